@@ -1,0 +1,30 @@
+// The toast message: its state, show_toast and draw_toast.
+#include "hud/toast.h"
+
+#include "render/frame_buffer.h"
+
+ToastState toast;
+
+void show_toast(const char* text, int32_t frames, int32_t colour) {
+  if (text != nullptr) {
+    uint32_t n = 0;
+    for (; n < TOAST_TEXT_SIZE - 1 && text[n] != 0; ++n) toast.toast_text[n] = text[n];
+    toast.toast_text[n] = 0;
+  }
+  toast.toast_timer = frames;
+  toast.toast_colour = colour;
+}
+
+void draw_toast() {
+  if (toast.toast_timer <= 0) return;
+  toast.toast_timer -= 1;  // a toast raised for n frames is drawn in n frames
+  int32_t n = 0;
+  while (n < static_cast<int32_t>(TOAST_TEXT_SIZE) - 1 && toast.toast_text[n] != 0) ++n;
+  if (n == 0) return;
+  int32_t w = 8 * n;
+  int32_t x = (320 - w) >> 1;
+  uint32_t colour = static_cast<uint32_t>(toast.toast_colour);
+  fill_rect(x - 6, 16, w + 12, 14, 0x101010);
+  frame_rect(x - 6, 16, w + 12, 14, colour);
+  draw_text(x, 19, toast.toast_text, colour);
+}

@@ -1,0 +1,22 @@
+// The toast: one short message at a time, centred near the top of the view, shown for a
+// number of frames in its own colour. A new toast replaces the old one at once.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t TOAST_TEXT_SIZE = 64;
+
+struct ToastState {
+  char toast_text[TOAST_TEXT_SIZE] = {};
+  int32_t toast_timer = 0;
+  int32_t toast_colour = 0;
+};
+
+extern ToastState toast;
+
+// Copies at most 63 bytes of text (Windows-1251; null keeps the old text), and sets the
+// timer and colour.
+void show_toast(const char* text, int32_t frames, int32_t colour);
+
+// Draws the toast and counts its timer down by one.
+void draw_toast();

@@ -1,0 +1,110 @@
+// The engine's only view of the host: window and presentation, messages, keys, ticks,
+// sleep, files, sound and the command line. Two back ends sit behind it: SDL2 with a real
+// window and sound, and a headless one with a virtual clock, no window and no sound device.
+#pragma once
+
+#include <cstdint>
+
+// --- Back end selection and process ----------------------------------------------------
+
+// Chooses the headless back end (no window, no sound, virtual clock). Call before anything
+// else; the default is the SDL back end.
+void platform_use_headless(int headless);
+int platform_is_headless();
+
+// Keeps argc/argv for platform_command_line(). Called once by main.
+void platform_set_args(int argc, char** argv);
+
+// The whole command line as one string, program path first: every argument that holds a
+// space or a tab is wrapped in double quotes, the others stand as they are, one space apart.
+const char* platform_command_line();
+
+// Prints one line to standard output or standard error (tools and diagnostics only).
+void platform_print(const char* text);
+void platform_print_error(const char* text);
+
+// Real time in microseconds from an arbitrary start; for the timedemo report only.
+uint64_t platform_real_time_us();
+
+// --- Window, messages and presentation -------------------------------------------------
+
+// Opens the game window with a client area of client_w x client_h at the outer position
+// (x, y). Returns 1 on success, 0 when there is no display or the window cannot be made.
+// The headless back end opens nothing and returns 1.
+int platform_open_window(const char* title, int x, int y, int client_w, int client_h);
+
+// Lets go of the presentation surface at exit. The window itself goes with the process.
+void platform_release_window();
+
+enum PlatformMessage : int32_t {
+  PLATFORM_MSG_NONE = 0,
+  PLATFORM_MSG_DESTROY = 1,  // the user closed the window
+  PLATFORM_MSG_QUIT = 2,     // a quit message posted with platform_post_quit
+  PLATFORM_MSG_OTHER = 3,    // anything else; the shell only dispatches it
+};
+
+// Takes one waiting message without blocking. Returns 1 and sets *message when one was
+// waiting, 0 when the queue is empty.
+int platform_peek_message(int32_t* message);
+
+// Queues a quit message that a later platform_peek_message returns.
+void platform_post_quit(int32_t exit_code);
+
+// Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels stretched to
+// dest_w x dest_h at the top-left corner of the client area, nearest neighbour.
+void platform_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
+
+// --- Keys -------------------------------------------------------------------------------
+
+// 1 while the key with this Windows virtual-key code is down (physical key position, so
+// letters follow the US layout whatever layout is active). 0x01 is the left mouse button.
+int platform_key_down(int32_t virtual_key);
+
+// 1 while the game window has the keyboard focus; the headless back end is always in front.
+int platform_window_in_front();
+
+// --- Time -------------------------------------------------------------------------------
+
+// Millisecond tick counter; wraps at 32 bits.
+uint32_t platform_ticks();
+
+// Moves the tick counter so that it reads `ticks` now (tests of wrap-around).
+void platform_set_ticks(uint32_t ticks);
+
+// Waits about ms milliseconds. The headless back end only advances its virtual clock.
+void platform_sleep(uint32_t ms);
+
+// Timer resolution requests; they have no meaning on this host and only keep the order.
+void platform_time_begin_period(uint32_t ms);
+void platform_time_end_period(uint32_t ms);
+
+// --- Files ------------------------------------------------------------------------------
+// Paths are the engine's own, with '\' as separator; the back end maps them to the host.
+
+constexpr int32_t PLATFORM_NO_FILE = -1;
+
+// Opens an existing file for reading; returns a handle or PLATFORM_NO_FILE.
+int32_t platform_file_open_read(const char* path);
+
+// Creates or truncates a file for writing; returns a handle or PLATFORM_NO_FILE.
+int32_t platform_file_create_write(const char* path);
+
+// Reads up to n bytes; *got receives how many arrived. Returns 1 unless the read failed.
+int platform_file_read(int32_t file, void* buffer, uint32_t n, uint32_t* got);
+
+// Writes n bytes; returns 1 when all of them were written.
+int platform_file_write(int32_t file, const void* data, uint32_t n);
+
+// Size in bytes, or 0xFFFFFFFF when it cannot be had.
+uint32_t platform_file_size(int32_t file);
+
+void platform_file_close(int32_t file);
+
+// --- Sound ------------------------------------------------------------------------------
+
+// Starts asynchronous playback of a wave file, replacing any sound that plays, looping
+// when loop is 1. Returns 1 when the sound started. Headless: plays nothing, returns 0.
+int platform_play_sound(const char* path, int loop);
+
+// Stops any sound that plays.
+void platform_stop_sound();

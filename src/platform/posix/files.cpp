@@ -1,0 +1,88 @@
+// Files on a POSIX host: the engine's '\' separators become '/', handles are descriptors.
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace {
+
+// Copies an engine path into a host path. Returns 0 when it does not fit.
+int host_path(const char* path, char (&out)[PATH_MAX]) {
+  if (path == nullptr) return 0;
+  uint32_t i = 0;
+  for (; path[i] != 0; ++i) {
+    if (i + 1 >= sizeof out) return 0;
+    out[i] = path[i] == '\\' ? '/' : path[i];
+  }
+  out[i] = 0;
+  return i > 0;
+}
+
+int32_t open_host(const char* path, int flags) {
+  char host[PATH_MAX];
+  if (!host_path(path, host)) return PLATFORM_NO_FILE;
+  int fd;
+  do {
+    fd = ::open(host, flags | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return PLATFORM_NO_FILE;
+  struct stat st;
+  // Directories open for reading on POSIX but are no files to the engine.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return PLATFORM_NO_FILE;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int32_t platform_file_open_read(const char* path) { return open_host(path, O_RDONLY); }
+
+int32_t platform_file_create_write(const char* path) {
+  return open_host(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+int platform_file_read(int32_t file, void* buffer, uint32_t n, uint32_t* got) {
+  uint32_t total = 0;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  int ok = 1;
+  while (total < n) {
+    ssize_t r = ::read(file, bytes + total, n - total);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ok = 0;
+      break;
+    }
+    if (r == 0) break;
+    total += static_cast<uint32_t>(r);
+  }
+  if (got != nullptr) *got = total;
+  return ok;
+}
+
+int platform_file_write(int32_t file, const void* data, uint32_t n) {
+  uint32_t total = 0;
+  auto* bytes = static_cast<const unsigned char*>(data);
+  while (total < n) {
+    ssize_t w = ::write(file, bytes + total, n - total);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return 0;
+    total += static_cast<uint32_t>(w);
+  }
+  return 1;
+}
+
+uint32_t platform_file_size(int32_t file) {
+  struct stat st;
+  if (::fstat(file, &st) != 0 || st.st_size < 0 || st.st_size >= 0xFFFFFFFFLL) return 0xFFFFFFFFu;
+  return static_cast<uint32_t>(st.st_size);
+}
+
+void platform_file_close(int32_t file) {
+  if (file >= 0) ::close(file);
+}

@@ -1,0 +1,26 @@
+// The one render target: 320x240 pixels of 0x00RRGGBB, row 0 at the top, element
+// y*320 + x; its clipped 2D primitives, the 8x8 Windows-1251 font and the screenshot.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t FB_WIDTH = 320;
+constexpr int32_t FB_HEIGHT = 240;
+constexpr int32_t FB_PIXELS = FB_WIDTH * FB_HEIGHT;
+
+extern uint32_t frame_buffer[FB_PIXELS];
+
+// 256 glyphs of 8 rows each; bit 7 of a row is the leftmost pixel.
+extern const uint8_t font_8x8[256][8];
+
+void put_pixel(int32_t x, int32_t y, uint32_t colour);
+void fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+void frame_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+// Glyph (code AND 0xFF) with a black shadow one pixel right and down.
+void draw_char(int32_t x, int32_t y, int32_t code, uint32_t colour);
+// A zero-terminated Windows-1251 string, 8 pixels per byte.
+void draw_text(int32_t x, int32_t y, const char* text, uint32_t colour);
+// value taken as unsigned 32-bit, in decimal.
+void draw_number(int32_t x, int32_t y, uint32_t value, uint32_t colour);
+// Writes the frame to "screenshot.bmp"; silently skipped when the file cannot be made.
+void save_screenshot();

@@ -1,0 +1,250 @@
+// Demo playback and recording: parsing the text form into runs of identical frames,
+// handing one frame per call to the key source, and writing captured frames as runs.
+#include "shell/demo.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+
+DemoState demo;
+
+namespace {
+
+struct DemoKey {
+  const char* name;
+  int32_t vk;
+};
+
+// The keys a demo can hold, in bit order. NOFOCUS is the bit after the last key.
+constexpr DemoKey DEMO_KEYS[] = {
+    {"A", 'A'}, {"B", 'B'}, {"C", 'C'}, {"D", 'D'}, {"E", 'E'}, {"F", 'F'}, {"G", 'G'},
+    {"H", 'H'}, {"I", 'I'}, {"J", 'J'}, {"K", 'K'}, {"L", 'L'}, {"M", 'M'}, {"N", 'N'},
+    {"O", 'O'}, {"P", 'P'}, {"Q", 'Q'}, {"R", 'R'}, {"S", 'S'}, {"T", 'T'}, {"U", 'U'},
+    {"V", 'V'}, {"W", 'W'}, {"X", 'X'}, {"Y", 'Y'}, {"Z", 'Z'}, {"0", '0'}, {"1", '1'},
+    {"2", '2'}, {"3", '3'}, {"4", '4'}, {"5", '5'}, {"6", '6'}, {"7", '7'}, {"8", '8'},
+    {"9", '9'}, {"UP", 0x26}, {"DOWN", 0x28}, {"LEFT", 0x25}, {"RIGHT", 0x27},
+    {"SPACE", 0x20}, {"SHIFT", 0x10}, {"CTRL", 0x11}, {"TAB", 0x09}, {"ESC", 0x1B},
+    {"F1", 0x70}, {"F2", 0x71}, {"F3", 0x72}, {"F4", 0x73}, {"F5", 0x74}, {"F6", 0x75},
+    {"F7", 0x76}, {"F8", 0x77}, {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
+    {"MOUSE1", 0x01},
+};
+constexpr uint32_t DEMO_KEY_COUNT = sizeof DEMO_KEYS / sizeof DEMO_KEYS[0];
+constexpr uint64_t NOFOCUS_BIT = uint64_t{1} << DEMO_KEY_COUNT;
+static_assert(DEMO_KEY_COUNT < 64);
+
+char file_text[DEMO_MAX_BYTES];
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// The bit of a key name of length n, or 0 when the name is unknown.
+uint64_t key_bit(const char* name, uint32_t n) {
+  char word[8];
+  if (n == 0 || n >= sizeof word) return 0;
+  for (uint32_t i = 0; i < n; ++i) word[i] = upper(name[i]);
+  word[n] = 0;
+  if (std::strcmp(word, "NOFOCUS") == 0) return NOFOCUS_BIT;
+  for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
+    if (std::strcmp(word, DEMO_KEYS[i].name) == 0) return uint64_t{1} << i;
+  }
+  return 0;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Parses one non-blank line into a run. Returns 0 with the fault in demo.error.
+int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run) {
+  run.count = 1;
+  run.keys = 0;
+  const char* colon = static_cast<const char*>(std::memchr(line, ':', n));
+  uint32_t at = 0;
+  if (colon != nullptr) {
+    uint32_t end = static_cast<uint32_t>(colon - line);
+    uint64_t count = 0;
+    uint32_t digits = 0;
+    for (; at < end && is_space(line[at]); ++at) {
+    }
+    for (; at < end && line[at] >= '0' && line[at] <= '9'; ++at, ++digits) {
+      count = count * 10 + static_cast<uint64_t>(line[at] - '0');
+      if (count > 0xFFFFFFFFu) break;
+    }
+    for (; at < end && is_space(line[at]); ++at) {
+    }
+    if (digits == 0 || at != end || count == 0 || count > 0xFFFFFFFFu) {
+      std::snprintf(demo.error, sizeof demo.error, "line %u: bad frame count", line_number);
+      return 0;
+    }
+    run.count = static_cast<uint32_t>(count);
+    at = end + 1;
+  }
+  uint32_t words = 0;
+  bool dash = false;
+  while (at < n) {
+    while (at < n && is_space(line[at])) ++at;
+    if (at >= n) break;
+    uint32_t start = at;
+    while (at < n && !is_space(line[at])) ++at;
+    ++words;
+    if (at - start == 1 && line[start] == '-') {
+      dash = true;
+      continue;
+    }
+    uint64_t bit = key_bit(line + start, at - start);
+    if (bit == 0) {
+      std::snprintf(demo.error, sizeof demo.error, "line %u: unknown key '%.*s'", line_number,
+                    static_cast<int>(at - start < 20 ? at - start : 20), line + start);
+      return 0;
+    }
+    run.keys |= bit;
+  }
+  if (words == 0 || (dash && words != 1)) {
+    std::snprintf(demo.error, sizeof demo.error,
+                  "line %u: expected '-' or key names", line_number);
+    return 0;
+  }
+  return 1;
+}
+
+// Recording.
+int32_t record_file = PLATFORM_NO_FILE;
+DemoRun record_run = {0, 0};
+char record_buffer[4096];
+uint32_t record_used = 0;
+
+void record_flush_buffer() {
+  if (record_file != PLATFORM_NO_FILE && record_used > 0) {
+    platform_file_write(record_file, record_buffer, record_used);
+  }
+  record_used = 0;
+}
+
+void record_write(const char* text, uint32_t n) {
+  if (record_used + n > sizeof record_buffer) record_flush_buffer();
+  std::memcpy(record_buffer + record_used, text, n);
+  record_used += n;
+}
+
+void record_write_run(const DemoRun& run) {
+  char line[512];
+  int n = 0;
+  if (run.count > 1) n = std::snprintf(line, sizeof line, "%u: ", run.count);
+  if (run.keys == 0) {
+    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "-");
+  }
+  bool first = true;
+  for (uint32_t i = 0; i <= DEMO_KEY_COUNT; ++i) {
+    if ((run.keys & (uint64_t{1} << i)) == 0) continue;
+    const char* name = i == DEMO_KEY_COUNT ? "NOFOCUS" : DEMO_KEYS[i].name;
+    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%s%s",
+                       first ? "" : " ", name);
+    first = false;
+  }
+  line[n++] = '\n';
+  record_write(line, static_cast<uint32_t>(n));
+}
+
+}  // namespace
+
+int demo_load_text(const char* text, uint32_t length) {
+  demo.run_count = 0;
+  demo.run_index = 0;
+  demo.run_used = 0;
+  demo.playing = 0;
+  demo.error[0] = 0;
+  uint32_t line_number = 0;
+  for (uint32_t at = 0; at < length;) {
+    uint32_t end = at;
+    while (end < length && text[end] != '\n') ++end;
+    ++line_number;
+    const char* line = text + at;
+    uint32_t n = end - at;
+    at = end + 1;
+    uint32_t first = 0;
+    while (first < n && is_space(line[first])) ++first;
+    if (first == n || line[first] == '#') continue;
+    if (demo.run_count == DEMO_MAX_RUNS) {
+      std::snprintf(demo.error, sizeof demo.error, "line %u: more than %u lines of frames",
+                    line_number, DEMO_MAX_RUNS);
+      return 0;
+    }
+    if (!parse_line(line, n, line_number, demo.runs[demo.run_count])) return 0;
+    ++demo.run_count;
+  }
+  demo.playing = 1;
+  return 1;
+}
+
+int demo_load_file(const char* path) {
+  int32_t file = platform_file_open_read(path);
+  if (file == PLATFORM_NO_FILE) {
+    std::snprintf(demo.error, sizeof demo.error, "cannot open the demo file");
+    return 0;
+  }
+  uint32_t size = platform_file_size(file);
+  uint32_t got = 0;
+  int ok = size <= DEMO_MAX_BYTES && platform_file_read(file, file_text, size, &got) && got == size;
+  platform_file_close(file);
+  if (!ok) {
+    std::snprintf(demo.error, sizeof demo.error, "cannot read the demo file (at most %u bytes)",
+                  DEMO_MAX_BYTES);
+    return 0;
+  }
+  return demo_load_text(file_text, size);
+}
+
+int demo_next_frame(uint8_t (&down)[256], int32_t& in_front) {
+  while (demo.run_index < demo.run_count && demo.run_used >= demo.runs[demo.run_index].count) {
+    ++demo.run_index;
+    demo.run_used = 0;
+  }
+  if (demo.run_index >= demo.run_count) return 0;
+  uint64_t keys = demo.runs[demo.run_index].keys;
+  ++demo.run_used;
+  std::memset(down, 0, sizeof down);
+  for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
+    if (keys & (uint64_t{1} << i)) down[DEMO_KEYS[i].vk] = 1;
+  }
+  in_front = (keys & NOFOCUS_BIT) ? 0 : 1;
+  return 1;
+}
+
+int demo_finished() {
+  if (!demo.playing) return 0;
+  for (uint32_t i = demo.run_index; i < demo.run_count; ++i) {
+    uint32_t used = i == demo.run_index ? demo.run_used : 0;
+    if (used < demo.runs[i].count) return 0;
+  }
+  return 1;
+}
+
+int demo_record_open(const char* path) {
+  record_file = platform_file_create_write(path);
+  record_run = {0, 0};
+  record_used = 0;
+  if (record_file == PLATFORM_NO_FILE) return 0;
+  const char header[] = "# murov demo: one line per run of frames, COUNT: KEYS\n";
+  record_write(header, sizeof header - 1);
+  return 1;
+}
+
+void demo_record_frame(const uint8_t (&down)[256], int32_t in_front) {
+  if (record_file == PLATFORM_NO_FILE) return;
+  uint64_t keys = in_front ? 0 : NOFOCUS_BIT;
+  for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
+    if (down[DEMO_KEYS[i].vk]) keys |= uint64_t{1} << i;
+  }
+  if (record_run.count > 0 && (record_run.keys != keys || record_run.count == 0xFFFFFFFFu)) {
+    record_write_run(record_run);
+    record_run.count = 0;
+  }
+  record_run.keys = keys;
+  record_run.count += 1;
+}
+
+void demo_record_close() {
+  if (record_file == PLATFORM_NO_FILE) return;
+  if (record_run.count > 0) record_write_run(record_run);
+  record_flush_buffer();
+  platform_file_close(record_file);
+  record_file = PLATFORM_NO_FILE;
+}

@@ -1,0 +1,64 @@
+// InputState: the keyboard and left mouse button turned into flags once per frame, with
+// the latches that make one-press actions fire once however long a key is held.
+#pragma once
+
+#include <cstdint>
+
+// Windows virtual-key codes, the engine's names for physical keys.
+enum VirtualKey : int32_t {
+  VK_MOUSE_LEFT = 0x01,
+  VK_TAB = 0x09,
+  VK_SHIFT = 0x10,
+  VK_CONTROL = 0x11,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_F1 = 0x70,
+  VK_F12 = 0x7B,
+};
+
+struct InputState {
+  // Held: set while the key is down.
+  uint8_t move_forward = 0;
+  uint8_t move_backward = 0;
+  uint8_t strafe_left = 0;
+  uint8_t strafe_right = 0;
+  uint8_t turn_left = 0;
+  uint8_t turn_right = 0;
+  uint8_t run_held = 0;
+  // One frame: set in the frame a key goes down.
+  uint8_t use_pressed = 0;
+  uint8_t fire_pressed = 0;
+  uint8_t screenshot_pressed = 0;
+  uint8_t scene_pressed = 0;
+  uint8_t skip_pressed = 0;
+  uint8_t restart_pressed = 0;
+  // Toggles.
+  uint8_t minimap_on = 1;
+  int32_t paused = 0;
+  // Latches, one per action (the five pause-menu digits share one).
+  uint8_t latch_use = 0;
+  uint8_t latch_fire = 0;
+  uint8_t latch_screenshot = 0;
+  uint8_t latch_scene = 0;
+  uint8_t latch_skip = 0;
+  uint8_t latch_restart = 0;
+  uint8_t latch_minimap = 0;
+  uint8_t latch_pause = 0;
+  uint8_t latch_hud = 0;
+  uint8_t latch_flashlight = 0;
+  uint8_t latch_light_mode = 0;
+  uint8_t latch_menu = 0;
+};
+
+extern InputState input;
+
+// Samples keys and mouse into InputState, runs the setting toggles and the pause menu's
+// keys. Called once per frame before anything reads a flag.
+void sample_input();
+
+// Flips hud_debug and shows the toast for its new state (F1, H and pause-menu entry [3]).
+void toggle_hud_debug();

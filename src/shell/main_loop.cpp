@@ -1,0 +1,153 @@
+// Start-up, the paced main loop, the frame order and the exit sequence. Every speed and
+// timer in the game counts frames, so the loop never runs extra frames to catch up.
+#include "shell/main_loop.h"
+
+#include <cstdio>
+
+#include "hud/info_overlay.h"
+#include "lighting/light_state.h"
+#include "platform/platform.h"
+#include "render/frame_buffer.h"
+#include "scenes/scene_state.h"
+#include "shell/demo.h"
+#include "shell/input_state.h"
+#include "shell/run_options.h"
+#include "shell/state_dump.h"
+#include "world/world_state.h"
+
+ShellState shell;
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "MUROV ENGINE 3D - Retro Raycaster [v" MUROV_VERSION " linux]";
+constexpr int32_t WINDOW_X = 100;
+constexpr int32_t WINDOW_Y = 50;
+constexpr int32_t CLIENT_WIDTH = 1280;
+constexpr int32_t CLIENT_HEIGHT = 960;
+
+uint64_t loop_start_us = 0;
+
+int32_t ticks_since(uint32_t now, uint32_t then) {
+  // Differences of the wrapping counter, compared as signed 32-bit numbers.
+  return static_cast<int32_t>(now - then);
+}
+
+void report_timedemo() {
+  uint64_t us = platform_real_time_us() - loop_start_us;
+  double seconds = static_cast<double>(us) / 1e6;
+  double fps = seconds > 0 ? shell.frames_run / seconds : 0.0;
+  char line[128];
+  std::snprintf(line, sizeof line, "timedemo: %u frames, %.3f s, %.1f fps", shell.frames_run,
+                seconds, fps);
+  platform_print(line);
+}
+
+}  // namespace
+
+int start_up() {
+  platform_time_begin_period(1);
+  reset_lights();
+  if (!platform_open_window(WINDOW_TITLE, WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT)) {
+    return 0;
+  }
+  uint32_t now = platform_ticks();
+  shell.last_frame_tick = now;
+  shell.fps_window_start = now;
+  return 1;
+}
+
+void window_destroyed() {
+  platform_post_quit(0);
+  shell.running = 0;
+}
+
+int is_world_frozen() {
+  return world.movement_blocked != 0 || stats.dead != 0 || scene.scene_playing != 0 ||
+         scene.scene_pending != 0 || world.transition_state != 0 || input.paused != 0;
+}
+
+void run_frame() {
+  if (world.load_error_timer != 0) world.load_error_timer -= 1;
+  sample_input();
+  draw_info_overlay();
+  if (input.screenshot_pressed) {
+    input.screenshot_pressed = 0;
+    save_screenshot();
+  }
+  platform_present(frame_buffer, FB_WIDTH, FB_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT);
+
+  shell.fps_frames += 1;
+  if (ticks_since(platform_ticks(), shell.fps_window_start) >= 1000) {
+    shell.fps_value = shell.fps_frames;
+    shell.fps_frames = 0;
+    shell.fps_window_start = platform_ticks();
+  }
+
+  input.move_forward = input.move_backward = input.strafe_left = input.strafe_right = 0;
+  input.turn_left = input.turn_right = 0;
+  input.use_pressed = input.fire_pressed = input.restart_pressed = 0;
+}
+
+int exit_sequence() {
+  if (run_options.dump_state != nullptr) write_state_dump(run_options.dump_state);
+  demo_record_close();
+  if (run_options.timedemo) report_timedemo();
+  stop_scene();
+  platform_release_window();
+  platform_time_end_period(1);
+  return 0;
+}
+
+int run_main_loop() {
+  loop_start_us = platform_real_time_us();
+  for (;;) {
+    if (shell.running == 0) return exit_sequence();
+    int32_t message;
+    while (platform_peek_message(&message)) {
+      if (message == PLATFORM_MSG_QUIT) return exit_sequence();
+      if (message == PLATFORM_MSG_DESTROY) window_destroyed();
+    }
+    uint32_t now = platform_ticks();
+    if (ticks_since(now, shell.last_frame_tick) < shell.frame_interval_ms) {
+      platform_sleep(1);
+      continue;
+    }
+    shell.last_frame_tick = now;
+    run_frame();
+    shell.frames_run += 1;
+    if (run_options.frame_limit_set && shell.frames_run >= run_options.frame_limit) {
+      shell.running = 0;
+    }
+    if (demo_finished()) shell.running = 0;
+  }
+}
+
+int process_entry(int argc, char** argv) {
+  platform_set_args(argc, argv);
+  int32_t parsed = parse_run_options(argc, argv);
+  if (parsed == RUN_OPTIONS_EXIT) return 0;
+  if (parsed == RUN_OPTIONS_ERROR) return 2;
+
+  char line[DEMO_ERROR_SIZE + 300];
+  if (run_options.playdemo != nullptr && !demo_load_file(run_options.playdemo)) {
+    std::snprintf(line, sizeof line, "murov: demo %s: %s", run_options.playdemo, demo.error);
+    platform_print_error(line);
+    return 2;
+  }
+  if (run_options.record != nullptr && !demo_record_open(run_options.record)) {
+    std::snprintf(line, sizeof line, "murov: cannot write the demo file %s", run_options.record);
+    platform_print_error(line);
+    return 2;
+  }
+  platform_use_headless(run_options.headless);
+  if (run_options.tick_start_set) platform_set_ticks(run_options.tick_start);
+  if (run_options.frame_limit_set && run_options.frame_limit == 0) shell.running = 0;
+
+  if (!start_up()) {
+    platform_print_error("murov: no display is available (set DISPLAY, or run with --headless)");
+    demo_record_close();
+    platform_time_end_period(1);
+    return 1;
+  }
+  return run_main_loop();
+}

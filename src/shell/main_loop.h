@@ -1,0 +1,39 @@
+// The shell: start-up, the paced main loop, the order of one frame, the exit sequence and
+// the world-frozen test.
+#pragma once
+
+#include <cstdint>
+
+struct ShellState {
+  int32_t running = 1;
+  int32_t frame_interval_ms = 16;
+  uint32_t last_frame_tick = 0;
+  int32_t fps_frames = 0;
+  uint32_t fps_window_start = 0;
+  int32_t fps_value = 60;
+  uint32_t frames_run = 0;  // frames completed since start-up
+};
+
+extern ShellState shell;
+
+// Process entry: run options, start-up, main loop, exit. Returns the exit code.
+int process_entry(int argc, char** argv);
+
+// Start-up from the timer resolution to the first tick. Returns 0 when no window could
+// be opened for a windowed run.
+int start_up();
+
+// Runs the loop until the exit sequence; returns its exit code.
+int run_main_loop();
+
+// One frame in the fixed order.
+void run_frame();
+
+// The window's destroy message: stop the loop and post the quit message.
+void window_destroyed();
+
+// Non-zero while movement, entities and weapons must stand still.
+int is_world_frozen();
+
+// The exit sequence shared by every way out of the game; returns the exit code 0.
+int exit_sequence();

@@ -1,0 +1,140 @@
+// The state dump: each subsystem's fields under its own group, by their engine names.
+// Texts are turned from Windows-1251 into UTF-8.
+#include "shell/state_dump.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "hud/toast.h"
+#include "lighting/light_state.h"
+#include "platform/platform.h"
+#include "render/cp1251.h"
+#include "shell/input_state.h"
+#include "shell/main_loop.h"
+#include "world/world_state.h"
+
+namespace {
+
+char out[1 << 16];
+uint32_t used = 0;
+bool first_in_group = true;
+
+void emit(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(out + used, sizeof out - used, format, args);
+  va_end(args);
+  if (n > 0) used = used + static_cast<uint32_t>(n) < sizeof out ? used + n : sizeof out - 1;
+}
+
+void key(const char* name) {
+  emit("%s\n    \"%s\": ", first_in_group ? "" : ",", name);
+  first_in_group = false;
+}
+
+void number(const char* name, long long value) {
+  key(name);
+  emit("%lld", value);
+}
+
+// A JSON string from Windows-1251 bytes.
+void text(const char* name, const char* cp1251_text) {
+  char utf8[1024];
+  cp1251_to_utf8(cp1251_text, utf8, sizeof utf8);
+  key(name);
+  emit("\"");
+  for (const char* p = utf8; *p != 0; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\') {
+      emit("\\%c", c);
+    } else if (c < 0x20) {
+      emit("\\u%04x", c);
+    } else {
+      emit("%c", c);
+    }
+  }
+  emit("\"");
+}
+
+void group(const char* name) {
+  emit(",\n  \"%s\": {", name);
+  first_in_group = true;
+}
+
+void end_group() { emit("\n  }"); }
+
+}  // namespace
+
+int write_state_dump(const char* path) {
+  used = 0;
+  emit("{\n  \"frame\": %u,\n  \"running\": %d,\n  \"fps_value\": %d", shell.frames_run,
+       shell.running, shell.fps_value);
+
+  group("player");
+  number("x", player.x);
+  number("y", player.y);
+  number("angle", player.angle);
+  end_group();
+
+  group("stats");
+  number("health", stats.health);
+  number("max_health", stats.max_health);
+  number("ammo", stats.ammo);
+  number("max_ammo", stats.max_ammo);
+  number("score", stats.score);
+  number("keys", stats.keys);
+  number("weapon_cooldown", stats.weapon_cooldown);
+  number("muzzle_flash_timer", stats.muzzle_flash_timer);
+  number("damage_flash_timer", stats.damage_flash_timer);
+  number("dead", stats.dead);
+  end_group();
+
+  group("options");
+  number("weapons_enabled", options.weapons_enabled);
+  number("hud_debug", options.hud_debug);
+  number("weapons_shown", options.weapons_shown);
+  number("crosshair_on", options.crosshair_on);
+  number("current_weapon", options.current_weapon);
+  end_group();
+
+  group("input");
+  number("minimap_on", input.minimap_on);
+  number("paused", input.paused);
+  end_group();
+
+  group("lights");
+  number("light_mode", lights.light_mode);
+  number("flashlight_on", lights.flashlight_on);
+  end_group();
+
+  group("level");
+  key("tiles");
+  emit("\"");
+  for (uint8_t tile : world.tiles) emit("%x", tile & 0xF);
+  emit("\"");
+  number("ceiling_color", world.ceiling_color);
+  number("floor_color", world.floor_color);
+  number("entity_count", world.entity_count);
+  number("portal_count", world.portal_count);
+  number("last_cell", world.last_cell);
+  number("load_error_timer", world.load_error_timer);
+  number("transition_state", world.transition_state);
+  number("transition_fade", world.transition_fade);
+  number("movement_blocked", world.movement_blocked);
+  text("level_path", world.level_path);
+  end_group();
+
+  group("toast");
+  text("toast_text", toast.toast_text);
+  number("toast_timer", toast.toast_timer);
+  number("toast_colour", toast.toast_colour);
+  end_group();
+
+  emit("\n}\n");
+
+  int32_t file = platform_file_create_write(path);
+  if (file == PLATFORM_NO_FILE) return 0;
+  int ok = platform_file_write(file, out, used);
+  platform_file_close(file);
+  return ok;
+}

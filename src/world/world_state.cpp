@@ -1,0 +1,7 @@
+// Storage of the world state, created with the process.
+#include "world/world_state.h"
+
+WorldState world;
+Player player;
+PlayerStats stats;
+GameOptions options;

@@ -1,0 +1,149 @@
+// The real binary in headless runs: exit codes, the state dump, the screenshot of a demo
+// run, demo record and replay, the timedemo line, and the errors of bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct RunResult {
+  int exit_code;
+  std::string output;  // standard output and standard error
+};
+
+RunResult run_murov(const std::string& args, const std::string& env = "") {
+  std::string command = env + " " + std::string(MUROV_BINARY) + " " + args + " 2>&1";
+  RunResult result{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int status = pclose(pipe);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The number after "name": in a JSON text (first occurrence), or a sentinel.
+long long json_number(const std::string& json, const std::string& name) {
+  size_t at = json.find("\"" + name + "\": ");
+  if (at == std::string::npos) return -999999;
+  return std::stoll(json.substr(at + name.size() + 4));
+}
+
+std::string json_string(const std::string& json, const std::string& name) {
+  size_t at = json.find("\"" + name + "\": \"");
+  if (at == std::string::npos) return "<absent>";
+  at += name.size() + 5;
+  return json.substr(at, json.find('"', at) - at);
+}
+
+TEST(HeadlessRun, FramesAndStateDump) {
+  TempDir dir;
+  RunResult r = run_murov("--headless --frames 100 --dump-state state.json");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::string json = read_file("state.json");
+  EXPECT_EQ(json_number(json, "frame"), 100);
+  EXPECT_EQ(json_number(json, "fps_value"), 63);
+  EXPECT_EQ(json_number(json, "running"), 0);
+  EXPECT_EQ(json_number(json, "health"), 100);
+  EXPECT_EQ(json_number(json, "current_weapon"), 1);
+  EXPECT_EQ(json_number(json, "minimap_on"), 1);
+  EXPECT_EQ(json_number(json, "flashlight_on"), 1);
+  EXPECT_EQ(json_number(json, "last_cell"), -1);  // dumped before the exit sequence
+  EXPECT_EQ(json_string(json, "tiles").size(), 1024u);
+  EXPECT_EQ(json_string(json, "toast_text"), "");
+}
+
+TEST(HeadlessRun, TheTickWrapDoesNotChangeTheRun) {
+  TempDir dir;
+  ASSERT_EQ(run_murov("--headless --frames 200 --dump-state a.json").exit_code, 0);
+  ASSERT_EQ(run_murov("--headless --frames 200 --tick-start 4294967000 --dump-state b.json")
+                .exit_code,
+            0);
+  EXPECT_EQ(read_file("a.json"), read_file("b.json"));
+}
+
+TEST(HeadlessRun, ADemoRunDumpsItsStateAndScreenshot) {
+  TempDir dir;
+  write_file("keys.demo", "# toggles, then a screenshot\nM\nF1\n-\nL\nF12\n3: -\n");
+  RunResult r = run_murov("--headless --playdemo keys.demo --dump-state state.json");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::string json = read_file("state.json");
+  EXPECT_EQ(json_number(json, "frame"), 8);
+  EXPECT_EQ(json_number(json, "minimap_on"), 0);
+  EXPECT_EQ(json_number(json, "hud_debug"), 1);
+  EXPECT_EQ(json_number(json, "light_mode"), 1);
+  EXPECT_EQ(json_string(json, "toast_text"), "СВЕТ: ЗАПЕЧЁННЫЙ (Lightmap)");
+  EXPECT_EQ(json_number(json, "toast_timer"), 60 - 5);
+  std::string bmp = read_file("screenshot.bmp");
+  ASSERT_EQ(bmp.size(), 307254u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+}
+
+TEST(HeadlessRun, ARecordedSessionReplaysExactly) {
+  TempDir dir;
+  write_file("in.demo", "3: W\nESC\n2\n-\nESC\n4: SPACE L\nF NOFOCUS\n-\n");
+  ASSERT_EQ(run_murov("--headless --playdemo in.demo --record out.demo --dump-state a.json")
+                .exit_code,
+            0);
+  ASSERT_EQ(run_murov("--headless --playdemo out.demo --dump-state b.json").exit_code, 0);
+  EXPECT_EQ(read_file("a.json"), read_file("b.json"));
+  EXPECT_NE(read_file("out.demo").find("4: L SPACE"), std::string::npos) << read_file("out.demo");
+}
+
+TEST(HeadlessRun, TimedemoReportsItsFrames) {
+  TempDir dir;
+  write_file("t.demo", "120: W\n");
+  RunResult r = run_murov("--timedemo t.demo");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("timedemo: 120 frames, ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find(" fps"), std::string::npos);
+}
+
+TEST(BadInput, ClearErrorsAndExitCodes) {
+  TempDir dir;
+  write_file("bad.demo", "W\n\nQ W JUMP\n");
+  struct Case {
+    std::string args, env;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--headless --playdemo bad.demo", "", 2, "line 3: unknown key 'JUMP'"},
+      {"--headless --playdemo missing.demo", "", 2, "cannot open the demo file"},
+      {"--headless --frames many", "", 2, "usage: murov"},
+      {"--headless --bogus", "", 2, "unknown option '--bogus'"},
+      {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display is available"},
+      {"--help", "", 0, "--playdemo FILE"},
+      {"--version", "", 0, "murov "},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run_murov(c.args, c.env);
+    EXPECT_EQ(r.exit_code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST(BadInput, AnUnwritableScreenshotIsSkipped) {
+  TempDir dir;
+  std::filesystem::create_directory("screenshot.bmp");
+  write_file("shot.demo", "F12\n-\nF12\n");
+  RunResult r = run_murov("--headless --playdemo shot.demo");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::is_directory("screenshot.bmp"));
+}
+
+TEST(BadInput, GameKeywordsWithDashesAreNoUnknownOptions) {
+  TempDir dir;
+  RunResult r = run_murov("--headless --frames 1 --noweapons --adventure --action --debug-hud "
+                          "--clean-hud");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.find("unknown option"), std::string::npos) << r.output;
+}
+
+}  // namespace

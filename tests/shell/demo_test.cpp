@@ -1,0 +1,93 @@
+// The demo text format: runs, key names, comments, errors that name their line, and a
+// recording that replays frame for frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/engine_reset.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The frames a demo text expands to, each as "keys|focus" with the pressed keys' codes.
+std::vector<std::string> expand(const std::string& text) {
+  EXPECT_EQ(demo_load_text(text.data(), static_cast<uint32_t>(text.size())), 1) << demo.error;
+  std::vector<std::string> frames;
+  uint8_t down[256];
+  int32_t in_front;
+  while (demo_next_frame(down, in_front)) {
+    std::string f;
+    for (int vk = 0; vk < 256; ++vk) {
+      if (down[vk]) f += std::to_string(vk) + " ";
+    }
+    frames.push_back(f + (in_front ? "|front" : "|away"));
+  }
+  return frames;
+}
+
+TEST(DemoFormat, LinesExpandToFrames) {
+  auto frames = expand("# comment\n\n3: w\n  -  \nSpace shift nofocus\r\n2 : f12 mouse1\n");
+  ASSERT_EQ(frames.size(), 7u);
+  EXPECT_EQ(frames[0], "87 |front");
+  EXPECT_EQ(frames[2], "87 |front");
+  EXPECT_EQ(frames[3], "|front");
+  EXPECT_EQ(frames[4], "16 32 |away");
+  EXPECT_EQ(frames[5], "1 123 |front");
+  EXPECT_EQ(frames[6], "1 123 |front");
+  EXPECT_EQ(demo_finished(), 1);
+}
+
+TEST(DemoFormat, EveryKeyNameIsKnown) {
+  auto frames = expand(
+      "A Z 0 9 UP DOWN LEFT RIGHT SPACE SHIFT CTRL TAB ESC F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 "
+      "F12 MOUSE1\n");
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0],
+            "1 9 16 17 27 32 37 38 39 40 48 57 65 90 112 113 114 115 116 117 118 119 120 121 "
+            "122 123 |front");
+}
+
+TEST(DemoFormat, MalformedLinesNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"W\nJUMP\n", "line 2: unknown key 'JUMP'"},
+      {"0: W\n", "line 1: bad frame count"},
+      {"x: W\n", "line 1: bad frame count"},
+      {": W\n", "line 1: bad frame count"},
+      {"-5: W\n", "line 1: bad frame count"},
+      {"99999999999: W\n", "line 1: bad frame count"},
+      {"# c\n\n3:\n", "line 3: expected '-' or key names"},
+      {"W -\n", "line 1: expected '-' or key names"},
+      {"F13\n", "line 1: unknown key 'F13'"},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.text;
+    EXPECT_EQ(demo_load_text(t.data(), static_cast<uint32_t>(t.size())), 0) << c.text;
+    EXPECT_STREQ(demo.error, c.error) << c.text;
+  }
+}
+
+TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
+  TempDir dir;
+  const std::string original = "2: W\nW NOFOCUS\n-\n4: space ctrl\nF12\n";
+  std::vector<std::string> frames = expand(original);
+
+  ASSERT_EQ(demo_record_open("rec.demo"), 1);
+  uint8_t down[256];
+  int32_t in_front;
+  expand(original);  // re-arm playback
+  demo_load_text(original.data(), static_cast<uint32_t>(original.size()));
+  while (demo_next_frame(down, in_front)) demo_record_frame(down, in_front);
+  demo_record_close();
+
+  std::string recorded = read_file("rec.demo");
+  EXPECT_NE(recorded.find("4: SPACE CTRL\n"), std::string::npos) << recorded;
+  EXPECT_EQ(expand(recorded), frames);
+  demo.playing = 0;
+}
+
+}  // namespace

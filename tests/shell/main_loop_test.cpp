@@ -1,0 +1,143 @@
+// The main loop on the headless back end: pacing on the virtual clock, the FPS window
+// (also across the tick counter's wrap), the ways out, and the order inside one frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/frame_buffer.h"
+#include "support/engine_reset.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_engine_state(); }
+
+  // Runs the game loop as the program would, on demo keys, for the frames of the demo.
+  int run_demo(const std::string& text, uint32_t start_tick = 5000) {
+    EXPECT_EQ(demo_load_text(text.data(), static_cast<uint32_t>(text.size())), 1) << demo.error;
+    platform_set_ticks(start_tick);
+    EXPECT_EQ(start_up(), 1);
+    return run_main_loop();
+  }
+};
+
+// The fps_value after each frame of a run of `frames` frames from start_tick.
+std::vector<int32_t> fps_series(uint32_t start_tick, uint32_t frames) {
+  reset_engine_state();
+  platform_set_ticks(start_tick);
+  start_up();
+  std::vector<int32_t> series;
+  for (uint32_t i = 0; i < frames; ++i) {
+    // One pass of the loop's pacing: sleep until 16 ms have passed, then run the frame.
+    while (static_cast<int32_t>(platform_ticks() - shell.last_frame_tick) < 16) platform_sleep(1);
+    shell.last_frame_tick = platform_ticks();
+    run_frame();
+    series.push_back(shell.fps_value);
+  }
+  return series;
+}
+
+TEST_F(MainLoop, HeadlessFramesComeExactly16MsApart) {
+  platform_set_ticks(1000);
+  uint32_t before = platform_ticks();
+  EXPECT_EQ(run_demo("10: -\n", 1000), 0);
+  EXPECT_EQ(shell.frames_run, 10u);
+  EXPECT_EQ(shell.last_frame_tick - before, 160u);
+}
+
+TEST_F(MainLoop, FpsShows60UntilTheFirstSecondThenTheCount) {
+  std::vector<int32_t> series = fps_series(5000, 130);
+  // Frame k starts at 16k ms; the first window closes at frame 63 (1008 ms) with 63 frames.
+  for (uint32_t k = 1; k < 63; ++k) EXPECT_EQ(series[k - 1], 60) << k;
+  EXPECT_EQ(series[62], 63);
+  EXPECT_EQ(series[129], 63);
+}
+
+TEST_F(MainLoop, PacingAndFpsSurviveTheTickWrap) {
+  std::vector<int32_t> plain = fps_series(5000, 200);
+  for (uint32_t start : {0xFFFFFFFFu - 500u, 0xFFFFFFFFu - 15u, 0xFFFFFFFFu, 0x7FFFFFF0u}) {
+    EXPECT_EQ(fps_series(start, 200), plain) << start;
+  }
+}
+
+TEST_F(MainLoop, ClosingTheWindowLeavesThroughTheExitSequence) {
+  ASSERT_EQ(demo_load_text("100: -\n", 7), 1);
+  start_up();
+  scene.scene_playing = 1;
+  window_destroyed();
+  EXPECT_EQ(shell.running, 0);
+  EXPECT_EQ(run_main_loop(), 0);
+  EXPECT_EQ(shell.frames_run, 0u);
+  EXPECT_EQ(scene.scene_playing, 0);  // the exit sequence stopped the scene
+}
+
+TEST_F(MainLoop, MenuEntryFiveFinishesTheFrameThenExits) {
+  EXPECT_EQ(run_demo("ESC\n5\n50: -\n"), 0);
+  EXPECT_EQ(shell.frames_run, 2u);
+  EXPECT_EQ(shell.running, 0);
+}
+
+TEST_F(MainLoop, ADemoEndsTheRunWhenItsFramesAreUsedUp) {
+  EXPECT_EQ(run_demo("7: W\n"), 0);
+  EXPECT_EQ(shell.frames_run, 7u);
+}
+
+TEST_F(MainLoop, TheFpsFigureKeepsUpdatingWhilePaused) {
+  EXPECT_EQ(run_demo("ESC\n70: -\n"), 0);
+  EXPECT_EQ(input.paused, 1);
+  EXPECT_EQ(shell.fps_value, 63);
+}
+
+TEST_F(MainLoop, OneFrameFlagsAreClearedAtTheEndOfTheFrame) {
+  ASSERT_EQ(demo_load_text("W SHIFT SPACE C TAB R\n", 22), 1);
+  start_up();
+  run_frame();
+  EXPECT_EQ(input.move_forward + input.use_pressed + input.fire_pressed + input.restart_pressed,
+            0);
+  // Run, scene and skip flags stay until the next sampling.
+  EXPECT_EQ(input.run_held, 1);
+  EXPECT_EQ(input.scene_pressed, 1);
+  EXPECT_EQ(input.skip_pressed, 1);
+}
+
+TEST_F(MainLoop, TheLoadErrorLineCountsDownOncePerFrame) {
+  world.load_error_timer = 2;
+  EXPECT_EQ(run_demo("3: -\n"), 0);
+  EXPECT_EQ(world.load_error_timer, 0);
+}
+
+TEST_F(MainLoop, TheScreenshotIsTakenInTheFrameOfThePressAndHoldsThatFrame) {
+  TempDir dir;
+  ASSERT_EQ(demo_load_text("-\nL F12\n-\n", 10), 1);
+  start_up();
+  run_frame();
+  EXPECT_FALSE(std::filesystem::exists("screenshot.bmp"));
+  run_frame();
+  ASSERT_TRUE(std::filesystem::exists("screenshot.bmp"));
+  EXPECT_EQ(input.screenshot_pressed, 0);
+  std::string bmp = read_file("screenshot.bmp");
+  ASSERT_EQ(bmp.size(), 307254u);
+  // The light-mode toast of the same frame is in the picture: its box outline starts at
+  // x = (320 - 8*27)/2 - 6 = 46 on row 16, in the toast's colour.
+  uint32_t pixel;
+  std::memcpy(&pixel, bmp.data() + 54 + (16 * 320 + 46) * 4, 4);
+  EXPECT_EQ(pixel, 0x00FFFFu);
+}
+
+TEST_F(MainLoop, TheWorldIsFrozenByAnyOfItsConditions) {
+  EXPECT_EQ(is_world_frozen(), 0);
+  int32_t* flags[] = {&world.movement_blocked, &stats.dead, &scene.scene_playing,
+                      &scene.scene_pending, &world.transition_state, &input.paused};
+  for (int32_t* flag : flags) {
+    *flag = 1;
+    EXPECT_NE(is_world_frozen(), 0);
+    *flag = 0;
+  }
+  EXPECT_EQ(is_world_frozen(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Puts every subsystem back to its process-start state, for in-process tests.
+#pragma once
+
+#include "hud/toast.h"
+#include "lighting/light_state.h"
+#include "platform/platform.h"
+#include "scenes/scene_state.h"
+#include "shell/demo.h"
+#include "shell/input_state.h"
+#include "shell/key_source.h"
+#include "shell/main_loop.h"
+#include "shell/run_options.h"
+#include "world/world_state.h"
+
+inline void reset_engine_state() {
+  world = WorldState{};
+  player = Player{};
+  stats = PlayerStats{};
+  options = GameOptions{};
+  lights = LightState{};
+  scene = SceneState{};
+  toast = ToastState{};
+  input = InputState{};
+  keys_now = KeySnapshot{};
+  shell = ShellState{};
+  run_options = RunOptions{};
+  demo_load_text("", 0);
+  demo.playing = 0;
+  platform_use_headless(1);
+  int32_t message;
+  while (platform_peek_message(&message)) {
+  }
+}
