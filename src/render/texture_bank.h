@@ -1,0 +1,38 @@
+// The TextureBank: sixteen 128x128 texture slots shared by walls and sprites, the portal
+// texture, and the procedural set and texture pack that fill them at start-up.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t TEXTURE_SIZE = 128;
+constexpr int32_t TEXTURE_TEXELS = TEXTURE_SIZE * TEXTURE_SIZE;
+constexpr int32_t TEXTURE_SLOTS = 16;
+
+// Sprites skip texels of exactly this value; walls and glass draw it as magenta.
+constexpr uint32_t TEXTURE_TRANSPARENT_KEY = 0x00FF00FF;
+
+constexpr const char* TEXTURE_PACK_PATH = "assets\\textures\\texturepack.bin";
+
+// Row-major: texel (u, v), column u and row v both 0..127, is element v*128 + u, i.e.
+// slots[s][texel_index(u, v)]. The texture pack and the editor's texels come in this
+// layout, so installing them is a straight copy; readers mask u and v to 0..127 first.
+constexpr int32_t texel_index(int32_t u, int32_t v) { return v * TEXTURE_SIZE + u; }
+
+struct TextureBank {
+  uint32_t slots[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};
+  uint32_t portal[TEXTURE_TEXELS] = {};  // walls of tile 10; never replaced by a pack
+  uint32_t staging[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};  // pack texels until all checks pass
+};
+
+extern TextureBank texture_bank;
+
+// Clears the sixteen slots to black, builds the sprite slots, then draws slots 1, 2, 3, 4,
+// 5, 7, 8, 9 and the portal texture. Slots 0 and 6 stay black.
+void build_textures();
+
+// Fills slots 10..15 with the transparent key and draws the sprites of slots 10, 11 and 12.
+void build_sprite_textures();
+
+// Reads TEXTURE_PACK_PATH and, when every check passes, copies its count slots over slots
+// 0..count-1. Returns 1 when a pack was installed; 0 leaves every slot unchanged.
+int load_texture_pack();

@@ -1,0 +1,170 @@
+// The texture pack: a valid pack replaces a prefix of the slots; every malformed pack is
+// refused whole and leaves the bank exactly as the procedural build left it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "render/texture_bank.h"
+
+namespace {
+
+constexpr uint32_t SLOT_BYTES = TEXTURE_TEXELS * 4;
+
+// The procedural slots and portal texture, kept for comparison.
+struct ProceduralCopy {
+  uint32_t slots[TEXTURE_SLOTS][TEXTURE_TEXELS];
+  uint32_t portal[TEXTURE_TEXELS];
+};
+ProceduralCopy procedural;
+
+// Pack texels unlike any procedural one, with the transparent key and a non-zero top byte
+// among them to show they are taken unchanged.
+uint32_t pack_texel(uint32_t slot, uint32_t i) {
+  if (i == 5) return TEXTURE_TRANSPARENT_KEY;
+  if (i == 6) return 0xFF000000u;
+  return (slot + 1) << 24 | (i * 37 + slot);
+}
+
+struct PackLayout {
+  char magic[5] = "MVTX";
+  uint16_t version = 1;
+  uint16_t count = 1;
+  uint32_t texel_slots = 1;  // slots of texels that follow the header
+  int32_t size_change = 0;   // bytes added (+) or cut (-) at the end
+};
+
+std::vector<uint8_t> pack_bytes(const PackLayout& p) {
+  std::vector<uint8_t> bytes(p.magic, p.magic + 4);
+  for (uint16_t word : {p.version, p.count}) {
+    bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(word >> 8));
+  }
+  for (uint32_t s = 0; s < p.texel_slots; ++s) {
+    for (uint32_t i = 0; i < TEXTURE_TEXELS; ++i) {
+      const uint32_t t = pack_texel(s, i);
+      for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<uint8_t>(t >> (8 * k)));
+    }
+  }
+  if (p.size_change > 0) bytes.insert(bytes.end(), static_cast<size_t>(p.size_change), 0);
+  if (p.size_change < 0) bytes.resize(bytes.size() - static_cast<size_t>(-p.size_change));
+  return bytes;
+}
+
+void write_file(const char* path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path, "wb");
+  ASSERT_NE(f, nullptr) << path;
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+}
+
+const char* const kPackFile = "assets/textures/texturepack.bin";
+
+class TexturePackTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getcwd(old_dir_, sizeof old_dir_), nullptr);
+    std::strcpy(dir_, "/tmp/murov_texture_pack_XXXXXX");
+    ASSERT_NE(mkdtemp(dir_), nullptr);
+    ASSERT_EQ(chdir(dir_), 0);
+    ASSERT_EQ(mkdir("assets", 0755), 0);
+    ASSERT_EQ(mkdir("assets/textures", 0755), 0);
+    build_textures();
+    std::memcpy(procedural.slots, texture_bank.slots, sizeof procedural.slots);
+    std::memcpy(procedural.portal, texture_bank.portal, sizeof procedural.portal);
+  }
+  void TearDown() override {
+    std::remove(kPackFile);
+    rmdir(kPackFile);
+    rmdir("assets/textures");
+    rmdir("assets");
+    EXPECT_EQ(chdir(old_dir_), 0);
+    rmdir(dir_);
+    texture_bank = TextureBank{};
+  }
+  static int slot_is_procedural(int32_t slot) {
+    return std::memcmp(texture_bank.slots[slot], procedural.slots[slot], SLOT_BYTES) == 0;
+  }
+  static int bank_is_procedural() {
+    return std::memcmp(texture_bank.slots, procedural.slots, sizeof procedural.slots) == 0 &&
+           std::memcmp(texture_bank.portal, procedural.portal, sizeof procedural.portal) == 0;
+  }
+
+ private:
+  char old_dir_[PATH_MAX] = {};
+  char dir_[64] = {};
+};
+
+TEST_F(TexturePackTest, ValidPackReplacesPrefixOfSlots) {
+  for (uint16_t count : {1, 3, 16}) {
+    SCOPED_TRACE(testing::Message() << "count " << count);
+    build_textures();
+    write_file(kPackFile, pack_bytes({.count = count, .texel_slots = count}));
+    EXPECT_EQ(load_texture_pack(), 1);
+    for (int32_t slot = 0; slot < TEXTURE_SLOTS; ++slot) {
+      if (slot < count) {
+        for (uint32_t i = 0; i < TEXTURE_TEXELS; ++i) {
+          ASSERT_EQ(texture_bank.slots[slot][i], pack_texel(static_cast<uint32_t>(slot), i))
+              << "slot " << slot << " texel " << i;
+        }
+      } else {
+        EXPECT_TRUE(slot_is_procedural(slot)) << "slot " << slot;
+      }
+    }
+    EXPECT_EQ(std::memcmp(texture_bank.portal, procedural.portal, sizeof procedural.portal), 0)
+        << "the portal texture is never replaced";
+  }
+}
+
+TEST_F(TexturePackTest, MissingPackChangesNothing) {
+  EXPECT_EQ(load_texture_pack(), 0);
+  EXPECT_TRUE(bank_is_procedural());
+}
+
+TEST_F(TexturePackTest, DirectoryInPlaceOfPackChangesNothing) {
+  ASSERT_EQ(mkdir(kPackFile, 0755), 0);
+  EXPECT_EQ(load_texture_pack(), 0);
+  EXPECT_TRUE(bank_is_procedural());
+}
+
+struct BadPackCase {
+  const char* what;
+  PackLayout layout;
+};
+
+const BadPackCase kBadPacks[] = {
+    {"empty file", {.texel_slots = 0, .size_change = -8}},
+    {"magic cut short", {.texel_slots = 0, .size_change = -5}},
+    {"version cut short", {.texel_slots = 0, .size_change = -3}},
+    {"count cut short", {.texel_slots = 0, .size_change = -1}},
+    {"wrong magic", {.magic = "MVTY"}},
+    {"lower-case magic", {.magic = "mvtx"}},
+    {"level file magic", {.magic = "MURV"}},
+    {"version 0", {.version = 0}},
+    {"version 2", {.version = 2}},
+    {"version 1 read big-endian", {.version = 0x0100}},
+    {"count 0", {.count = 0, .texel_slots = 0}},
+    {"count 17 with 17 slots", {.count = 17, .texel_slots = 17}},
+    {"count 256 read big-endian", {.count = 0x0100, .texel_slots = 1}},
+    {"header only", {.count = 3, .texel_slots = 0}},
+    {"one byte short", {.count = 3, .texel_slots = 3, .size_change = -1}},
+    {"one byte over", {.count = 3, .texel_slots = 3, .size_change = 1}},
+    {"one slot short", {.count = 16, .texel_slots = 15}},
+    {"one slot over", {.count = 2, .texel_slots = 3}},
+};
+
+TEST_F(TexturePackTest, MalformedPackLeavesProceduralBank) {
+  for (const BadPackCase& c : kBadPacks) {
+    SCOPED_TRACE(c.what);
+    write_file(kPackFile, pack_bytes(c.layout));
+    EXPECT_EQ(load_texture_pack(), 0);
+    EXPECT_TRUE(bank_is_procedural());
+  }
+}
+
+}  // namespace
