@@ -1,4 +1,5 @@
 // Files on a POSIX host: the engine's '\' separators become '/', handles are descriptors.
+#include "platform/host_path.h"
 #include "platform/platform.h"
 
 #include <fcntl.h>
@@ -9,18 +10,6 @@
 #include <climits>
 
 namespace {
-
-// Copies an engine path into a host path. Returns 0 when it does not fit.
-int host_path(const char* path, char (&out)[PATH_MAX]) {
-  if (path == nullptr) return 0;
-  uint32_t i = 0;
-  for (; path[i] != 0; ++i) {
-    if (i + 1 >= sizeof out) return 0;
-    out[i] = path[i] == '\\' ? '/' : path[i];
-  }
-  out[i] = 0;
-  return i > 0;
-}
 
 int32_t open_host(const char* path, int flags) {
   char host[PATH_MAX];

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/backend.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,12 +13,6 @@ SDL_AudioDeviceID device = 0;
 Uint8* wave = nullptr;
 Uint32 wave_length = 0;
 int looping = 0;
-
-void host_path(const char* path, char (&out)[PATH_MAX]) {
-  uint32_t i = 0;
-  for (; path[i] != 0 && i + 1 < sizeof out; ++i) out[i] = path[i] == '\\' ? '/' : path[i];
-  out[i] = 0;
-}
 
 }  // namespace
 
@@ -32,10 +27,9 @@ void sdl_stop_sound() {
 
 int sdl_play_sound(const char* path, int loop) {
   sdl_stop_sound();
-  if (path == nullptr) return 0;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   char host[PATH_MAX];
-  host_path(path, host);
+  if (!host_path(path, host)) return 0;
   SDL_AudioSpec spec;
   if (SDL_LoadWAV(host, &spec, &wave, &wave_length) == nullptr) return 0;
   device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);

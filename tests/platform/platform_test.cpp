@@ -1,0 +1,101 @@
+// The host layer: the rebuilt command line, engine paths on the host file system, exact
+// reads, and wave playback through SDL's disk audio driver (real output, no device).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(PlatformCommandLine, ArgumentsWithBlanksAreQuoted) {
+  struct Case {
+    std::vector<std::string> argv;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"./murov"}, "./murov"},
+      {{"./murov", "level.dat", "--headless"}, "./murov level.dat --headless"},
+      {{"/opt/my games/murov", "my level.dat"}, "\"/opt/my games/murov\" \"my level.dat\""},
+      {{"murov", "tab\there", ""}, "murov \"tab\there\" "},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    platform_set_args(static_cast<int>(argv.size()), argv.data());
+    EXPECT_STREQ(platform_command_line(), c.line);
+  }
+}
+
+TEST(PlatformFiles, EnginePathsOpenOnTheHost) {
+  TempDir dir;
+  std::filesystem::create_directories("assets/textures");
+  write_file("assets/textures/a.bin", "abcdef");
+
+  int32_t f = platform_file_open_read("assets\\textures\\a.bin");
+  ASSERT_NE(f, PLATFORM_NO_FILE);
+  EXPECT_EQ(platform_file_size(f), 6u);
+  char buffer[16] = {};
+  uint32_t got = 99;
+  EXPECT_EQ(platform_file_read(f, buffer, 4, &got), 1);
+  EXPECT_EQ(got, 4u);
+  EXPECT_EQ(platform_file_read(f, buffer + 4, 10, &got), 1);
+  EXPECT_EQ(got, 2u);  // a short read reports what arrived
+  EXPECT_STREQ(buffer, "abcdef");
+  platform_file_close(f);
+
+  EXPECT_EQ(platform_file_open_read("assets\\textures\\missing.bin"), PLATFORM_NO_FILE);
+  EXPECT_EQ(platform_file_open_read("assets\\textures"), PLATFORM_NO_FILE);  // a directory
+  EXPECT_EQ(platform_file_open_read(""), PLATFORM_NO_FILE);
+
+  int32_t w = platform_file_create_write("assets\\out.txt");
+  ASSERT_NE(w, PLATFORM_NO_FILE);
+  EXPECT_EQ(platform_file_write(w, "xyz", 3), 1);
+  platform_file_close(w);
+  EXPECT_EQ(read_file("assets/out.txt"), "xyz");
+  EXPECT_EQ(platform_file_create_write("no\\such\\dir\\x"), PLATFORM_NO_FILE);
+}
+
+// A mono 16-bit wave file of the given samples.
+std::string wave_file(const std::vector<int16_t>& samples, uint32_t rate) {
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
+  std::string w = "RIFF" + u32(36 + data_bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                  u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data_bytes);
+  w.append(reinterpret_cast<const char*>(samples.data()), data_bytes);
+  return w;
+}
+
+TEST(PlatformSound, AWaveFilePlaysToTheOutputAndStops) {
+  TempDir dir;
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 4410; ++i) samples.push_back(static_cast<int16_t>((i * 37) % 20000 - 10000));
+  std::filesystem::create_directories("assets/sounds");
+  write_file("assets/sounds/tone.wav", wave_file(samples, 22050));
+  std::string out = dir.path() + "/audio.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+
+  platform_use_headless(0);
+  EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
+  ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  platform_stop_sound();
+  platform_use_headless(1);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+
+  std::string played = read_file(out);
+  std::string expected(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
+  EXPECT_NE(played.find(expected.substr(0, 2000)), std::string::npos)
+      << "output holds " << played.size() << " bytes";
+}
+
+}  // namespace
