@@ -6,13 +6,17 @@
 
 #include "hud/info_overlay.h"
 #include "lighting/light_state.h"
+#include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "render/frame_buffer.h"
+#include "render/texture_bank.h"
+#include "render/wall_caster.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
 #include "shell/run_options.h"
 #include "shell/state_dump.h"
+#include "world/default_level.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -46,7 +50,12 @@ void report_timedemo() {
 
 int start_up() {
   platform_time_begin_period(1);
+  build_angle_tables();
+  build_textures();
+  load_texture_pack();
   reset_lights();
+  build_default_level();
+  // init_entity_states() follows here once entities exist.
   if (!platform_open_window(WINDOW_TITLE, WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT)) {
     return 0;
   }
@@ -69,6 +78,7 @@ int is_world_frozen() {
 void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
+  render_view();
   draw_info_overlay();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;

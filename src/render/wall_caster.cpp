@@ -1,0 +1,206 @@
+// render_view: ceiling and floor fills, then per screen column a grid-stepping ray through
+// the TileMap, the nearest glass face recorded for the glass pass, and one wall slice.
+#include "render/wall_caster.h"
+
+#include "lighting/light_state.h"
+#include "math/angle_tables.h"
+#include "math/fixed_point.h"
+#include "math/grid_step.h"
+#include "render/frame_buffer.h"
+#include "render/texture_bank.h"
+#include "world/tile_map.h"
+#include "world/world_state.h"
+
+ColumnBuffers column_buffers;
+
+namespace {
+
+constexpr int32_t VIEW_ROWS = FB_HEIGHT;
+constexpr int32_t LAST_ROW = VIEW_ROWS - 1;
+
+// A face one cell high at perpendicular distance p (1/256 map unit) is 3915776 / p pixels
+// tall: 239 pixels, the focal length of the 320-pixel view, at one cell (p = 64 * 256).
+constexpr uint32_t FACE_HEIGHT_SCALE = 3915776;
+// 128 texel rows in Fixed16, spread over the face height.
+constexpr uint32_t TEXTURE_SPAN = 128u << 16;
+
+// The flat light mode darkens walls by depth: halved from FADE_DEPTH, one dark grey from
+// DARK_DEPTH on, whatever the texel.
+constexpr int32_t FADE_DEPTH = 350;
+constexpr int32_t DARK_DEPTH = 700;
+constexpr uint32_t DARK_WALL = 0x111111;
+
+constexpr uint32_t FLASH_BOOST = 0x20;  // added to each channel of ceiling and floor
+
+// What the renderer needs of a face the ray has just crossed.
+struct Face {
+  int32_t depth;   // map units, >= 1
+  int32_t height;  // projected height in pixels, >= 1
+  int32_t top;     // first and last screen rows covered
+  int32_t bottom;
+  int32_t u;       // texture column 0..127
+};
+
+// The muzzle-flash brightening of ceiling and floor. A channel that would pass 255 stays at
+// 255, so a bright level colour whitens instead of carrying into the channel above.
+uint32_t brighten_for_flash(uint32_t colour) {
+  uint32_t result = colour & 0xFF000000u;
+  for (int32_t shift = 0; shift <= 16; shift += 8) {
+    uint32_t channel = ((colour >> shift) & 0xFF) + FLASH_BOOST;
+    if (channel > 0xFF) channel = 0xFF;
+    result |= channel << shift;
+  }
+  return result;
+}
+
+// Half the screen in one pass; unrolled, as the loop is all stores.
+void fill_rows(int32_t first_row, int32_t row_count, uint32_t colour) {
+  uint32_t* pixel = frame_buffer + first_row * FB_WIDTH;
+  const int32_t count = row_count * FB_WIDTH;
+#pragma GCC unroll 8
+  for (int32_t n = 0; n < count; ++n) pixel[n] = colour;
+}
+
+// side 0: the ray crossed a line x = const last, side 1 a line y = const; raw is the ray
+// length to that line in 1/256 map unit.
+Face face_geometry(int32_t column, int32_t side, int32_t raw, Fixed16 dir_x, Fixed16 dir_y) {
+  Face face;
+  // Distance along the camera axis, not along the ray, so straight walls stay straight.
+  int32_t perp = mul_shift(raw, column_cos[column], 16);
+  if (perp <= 1) perp = 1;
+  face.depth = wrap_add(perp, 128) >> 8;
+  if (face.depth == 0) face.depth = 1;
+  face.height = static_cast<int32_t>(FACE_HEIGHT_SCALE / static_cast<uint32_t>(perp));
+  if (face.height == 0) face.height = 1;
+  const int32_t half = face.height >> 1;
+  face.top = VIEW_HORIZON - half;
+  if (face.top < 0) face.top = 0;
+  face.bottom = VIEW_HORIZON + half;
+  if (face.bottom > LAST_ROW) face.bottom = LAST_ROW;
+
+  // Where along the face the ray hit, in Fixed16 map units; two texels per map unit, so one
+  // texture spans one cell. Faces seen from the other side are mirrored so that a texture
+  // reads left to right from every direction.
+  const int32_t along = side == 0 ? wrap_add(mul_shift(raw, dir_y, 8), wrap_mul(player.y, 65536))
+                                  : wrap_add(mul_shift(raw, dir_x, 8), wrap_mul(player.x, 65536));
+  face.u = static_cast<int32_t>((static_cast<uint32_t>(along) >> 15) & 127);
+  if ((side == 0 && dir_x > 0) || (side == 1 && dir_y < 0)) face.u = 127 - face.u;
+  return face;
+}
+
+// The per-pixel loops. Every choice that is fixed for a column (texture, side, depth band)
+// is made before the loop, so a row costs a shift, a mask, a texel read, the halvings of its
+// band and a store. Halving n times is one mask that clears the low n bits of every
+// channel, then a shift by n: (t AND 0xFEFEFE) >> 1 twice is (t AND 0xFCFCFC) >> 2.
+template <int32_t HALVINGS>
+void draw_texture_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v,
+                       uint32_t vstep, int32_t rows) {
+  constexpr uint32_t mask = HALVINGS == 0 ? 0xFFFFFFFFu : HALVINGS == 1 ? 0xFEFEFEu : 0xFCFCFCu;
+#pragma GCC unroll 4
+  for (; rows > 0; --rows) {
+    const uint32_t texel = texture_column[((v >> 16) & 127) * TEXTURE_SIZE];
+    *pixel = (texel & mask) >> HALVINGS;
+    pixel += FB_WIDTH;
+    v += vstep;
+  }
+}
+
+void draw_flat_rows(uint32_t* pixel, uint32_t colour, int32_t rows) {
+  for (; rows > 0; --rows) {
+    *pixel = colour;
+    pixel += FB_WIDTH;
+  }
+}
+
+void draw_wall_slice(int32_t column, const uint32_t* texture, const Face& face, int32_t side) {
+  uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
+  const int32_t rows = face.bottom - face.top + 1;
+  // Light modes 1 and 2 shade every texel through the lighting code, which the engine does
+  // not have yet; until it comes, every light mode draws the flat look of mode 0.
+  if (face.depth >= DARK_DEPTH) {
+    draw_flat_rows(pixel, DARK_WALL, rows);
+    return;
+  }
+  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
+  // 0 on the top row of a whole face; a face taller than the screen starts part-way down.
+  const uint32_t v = static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
+  const uint32_t* texture_column = texture + face.u;
+  switch (side + (face.depth >= FADE_DEPTH ? 1 : 0)) {
+    case 0: draw_texture_rows<0>(pixel, texture_column, v, vstep, rows); break;
+    case 1: draw_texture_rows<1>(pixel, texture_column, v, vstep, rows); break;
+    default: draw_texture_rows<2>(pixel, texture_column, v, vstep, rows); break;
+  }
+}
+
+void record_glass(int32_t column, const Face& face, int32_t side) {
+  column_buffers.glass_depth[column] = face.depth;
+  column_buffers.glass_top[column] = face.top;
+  column_buffers.glass_bottom[column] = face.bottom;
+  column_buffers.glass_height[column] = face.height;
+  column_buffers.glass_u[column] = face.u;
+  column_buffers.glass_side[column] = side;
+}
+
+// One column: walk the grid from the player's cell to the first solid cell, remembering the
+// nearest glass face passed on the way, then draw that cell's wall slice.
+void cast_column(int32_t column) {
+  const int32_t angle = wrap_add(column_angle[column], player.angle) & ANGLE_MASK;
+  const Fixed16 dir_x = cos_table[angle];
+  const Fixed16 dir_y = sin_table[angle];
+  const int32_t delta_x = grid_step_length(dir_x);
+  const int32_t delta_y = grid_step_length(dir_y);
+  int32_t side_x = grid_first_distance(player.x, dir_x, delta_x);
+  int32_t side_y = grid_first_distance(player.y, dir_y, delta_y);
+  const int32_t step_x = dir_x < 0 ? -1 : 1;
+  const int32_t step_y = dir_y < 0 ? -1 : 1;
+  int32_t cell_x = cell_of(player.x);
+  int32_t cell_y = cell_of(player.y);
+
+  column_buffers.glass_depth[column] = 0;
+  int32_t side = 0;
+  int32_t tile = 0;
+  // No step limit: everything outside the grid reads as a wall, so every ray ends at the
+  // latest one cell past the edge.
+  for (;;) {
+    if (side_x < side_y) {
+      side_x = wrap_add(side_x, delta_x);
+      cell_x = wrap_add(cell_x, step_x);
+      side = 0;
+    } else {
+      side_y = wrap_add(side_y, delta_y);
+      cell_y = wrap_add(cell_y, step_y);
+      side = 1;
+    }
+    tile = tile_at(cell_x, cell_y);
+    if (tile == TILE_GLASS) {
+      if (column_buffers.glass_depth[column] == 0) {
+        const int32_t raw = side == 0 ? wrap_sub(side_x, delta_x) : wrap_sub(side_y, delta_y);
+        record_glass(column, face_geometry(column, side, raw, dir_x, dir_y), side);
+      }
+      continue;
+    }
+    if (is_solid_tile(tile)) break;
+  }
+
+  const int32_t raw = side == 0 ? wrap_sub(side_x, delta_x) : wrap_sub(side_y, delta_y);
+  const Face face = face_geometry(column, side, raw, dir_x, dir_y);
+  column_buffers.wall_depth[column] = face.depth;
+  const uint32_t* texture =
+      tile == TILE_PORTAL ? texture_bank.portal : texture_bank.slots[tile & (TEXTURE_SLOTS - 1)];
+  draw_wall_slice(column, texture, face, side);
+}
+
+}  // namespace
+
+void render_view() {
+  uint32_t ceiling = static_cast<uint32_t>(world.ceiling_color);
+  uint32_t floor = static_cast<uint32_t>(world.floor_color);
+  if (lights.light_mode == 0 && stats.muzzle_flash_timer != 0) {
+    ceiling = brighten_for_flash(ceiling);
+    floor = brighten_for_flash(floor);
+  }
+  fill_rows(0, VIEW_HORIZON, ceiling);
+  fill_rows(VIEW_HORIZON, VIEW_ROWS - VIEW_HORIZON, floor);
+
+  for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column(column);
+}

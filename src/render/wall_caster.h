@@ -1,0 +1,27 @@
+// The wall raycaster: render_view's ceiling, floor and one textured wall slice per screen
+// column, and the per-column depth and glass buffers that the sprite and glass passes read.
+#pragma once
+
+#include <cstdint>
+
+#include "math/angle_tables.h"
+
+constexpr int32_t VIEW_HORIZON = 120;  // the screen row of the eye
+
+// Rewritten by every render_view, column by column, before anything reads them. The glass
+// fields other than glass_depth mean something only where glass_depth is not 0.
+struct ColumnBuffers {
+  int32_t wall_depth[VIEW_COLUMNS] = {};    // depth of the wall drawn, map units, >= 1
+  int32_t glass_depth[VIEW_COLUMNS] = {};   // nearest glass face in front of it, >= 1; 0 none
+  int32_t glass_top[VIEW_COLUMNS] = {};     // first screen row of the glass face, 0..120
+  int32_t glass_bottom[VIEW_COLUMNS] = {};  // last screen row of the glass face, 120..239
+  int32_t glass_height[VIEW_COLUMNS] = {};  // projected height of the glass face, >= 1
+  int32_t glass_u[VIEW_COLUMNS] = {};       // texture column of the glass face, 0..127
+  int32_t glass_side[VIEW_COLUMNS] = {};    // 0: crossed a line x = const, 1: y = const
+};
+
+extern ColumnBuffers column_buffers;
+
+// Paints every pixel of the FrameBuffer with the view from the player: ceiling and floor,
+// then one ray per column through the TileMap, filling the column buffers on the way.
+void render_view();
