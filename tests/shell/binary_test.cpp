@@ -55,7 +55,13 @@ TEST(HeadlessRun, FramesAndStateDump) {
   EXPECT_EQ(json_number(json, "minimap_on"), 1);
   EXPECT_EQ(json_number(json, "flashlight_on"), 1);
   EXPECT_EQ(json_number(json, "last_cell"), -1);  // dumped before the exit sequence
-  EXPECT_EQ(json_string(json, "tiles").size(), 1024u);
+  // With no level file the default level is loaded: border walls, the door at (10, 8).
+  std::string tiles = json_string(json, "tiles");
+  ASSERT_EQ(tiles.size(), 1024u);
+  EXPECT_EQ(tiles.substr(0, 32), std::string(32, '1'));
+  EXPECT_EQ(tiles[8 * 32 + 10], '5');
+  EXPECT_EQ(tiles[14 * 32 + 20], '0');
+  EXPECT_EQ(json_number(json, "x"), 160);
   EXPECT_EQ(json_string(json, "toast_text"), "");
 }
 
