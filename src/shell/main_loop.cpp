@@ -14,9 +14,10 @@
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
+#include "shell/launch_options.h"
 #include "shell/run_options.h"
 #include "shell/state_dump.h"
-#include "world/default_level.h"
+#include "world/level_file.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -49,13 +50,15 @@ void report_timedemo() {
 }  // namespace
 
 int start_up() {
+  read_project_file();
+  parse_command_line();
+  // A level_path beginning with "--preview:" hands the process to the preview server here.
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
   load_texture_pack();
   reset_lights();
-  build_default_level();
-  // init_entity_states() follows here once entities exist.
+  load_start_level();
   if (!platform_open_window(WINDOW_TITLE, WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT)) {
     return 0;
   }

@@ -4,11 +4,13 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
 #include "render/cp1251.h"
+#include "scenes/scene_state.h"
 #include "shell/input_state.h"
 #include "shell/main_loop.h"
 #include "world/world_state.h"
@@ -27,8 +29,15 @@ void emit(const char* format, ...) {
   if (n > 0) used = used + static_cast<uint32_t>(n) < sizeof out ? used + n : sizeof out - 1;
 }
 
+bool first_in_list = true;
+bool in_list_item = false;  // keys of a list's objects stand on one line
+
 void key(const char* name) {
-  emit("%s\n    \"%s\": ", first_in_group ? "" : ",", name);
+  if (in_list_item) {
+    emit("%s\"%s\": ", first_in_group ? "" : ", ", name);
+  } else {
+    emit("%s\n    \"%s\": ", first_in_group ? "" : ",", name);
+  }
   first_in_group = false;
 }
 
@@ -62,6 +71,26 @@ void group(const char* name) {
 }
 
 void end_group() { emit("\n  }"); }
+
+// A list of one-line objects: list, then item / end_item per record, then end_list.
+void list(const char* name) {
+  emit(",\n  \"%s\": [", name);
+  first_in_list = true;
+}
+
+void item() {
+  emit("%s\n    {", first_in_list ? "" : ",");
+  first_in_list = false;
+  first_in_group = true;
+  in_list_item = true;
+}
+
+void end_item() {
+  emit("}");
+  in_list_item = false;
+}
+
+void end_list() { emit(first_in_list ? "]" : "\n  ]"); }
 
 }  // namespace
 
@@ -122,6 +151,45 @@ int write_state_dump(const char* path) {
   number("transition_fade", world.transition_fade);
   number("movement_blocked", world.movement_blocked);
   text("level_path", world.level_path);
+  end_group();
+
+  list("portals");
+  for (int32_t i = 0; i < world.portal_count && i < MAX_PORTALS; ++i) {
+    const PortalRecord& p = world.portals[i];
+    char name[PORTAL_NAME_SIZE + 1] = {};
+    std::memcpy(name, p.level_name, PORTAL_NAME_SIZE);
+    item();
+    number("cell_x", p.cell_x);
+    number("cell_y", p.cell_y);
+    text("level_name", name);
+    number("dest_x", p.dest_x);
+    number("dest_y", p.dest_y);
+    number("dest_angle", p.dest_angle);
+    number("fade", p.fade);
+    number("spare", p.spare);
+    end_item();
+  }
+  end_list();
+
+  list("entities");
+  for (int32_t i = 0; i < world.entity_count && i < MAX_ENTITIES; ++i) {
+    const EntityRecord& e = world.entities[i];
+    item();
+    number("x", e.x);
+    number("y", e.y);
+    number("texture", e.texture);
+    number("scale", e.scale);
+    number("distance2", e.distance2);
+    number("behaviour", e.behaviour);
+    end_item();
+  }
+  end_list();
+
+  group("scene");
+  number("scene_event_count", scene.scene_event_count);
+  number("scene_text_count", scene.scene_text_count);
+  number("scene_flags", scene.scene_flags);
+  number("scene_pending", scene.scene_pending);
   end_group();
 
   group("toast");

@@ -1,0 +1,25 @@
+// Launch settings: the project file and the command line choose the start level, the
+// weapon mode and the HUD mode before anything else is prepared.
+#pragma once
+
+#include <cstdint>
+
+// The project file, read from the current directory.
+constexpr const char* PROJECT_FILE = "project.murovproj";
+// An argument starting with this asks for the editor preview instead of a level.
+constexpr const char* PREVIEW_PREFIX = "--preview:";
+
+// 1 if word occurs in text, ASCII letters compared without regard to case; 0 for a null
+// or empty text. An empty word is found in every non-empty text.
+int contains_text(const char* text, const char* word);
+
+// Applies the weapon mode keys of the project file's first 1023 bytes; a missing or
+// empty file changes nothing.
+void read_project_file();
+
+// Takes the first argument of the process command line as world.level_path, then
+// applies the keyword options found anywhere in the line.
+void parse_command_line();
+
+// The same on a given command line (program path first), for tests and tools.
+void parse_command_line_text(const char* line);

@@ -1,0 +1,304 @@
+// Launch options: the case-blind substring search, the project file's weapon keys, the
+// command line's level path and keywords, and what a real start-up makes of them.
+#include "shell/launch_options.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/engine_reset.h"
+#include "support/level_builder.h"
+#include "support/temp_dir.h"
+#include "world/level_file.h"
+
+namespace {
+
+constexpr GameOptions WEAPONS_ON = {1, 0, 1, 1, 1};
+constexpr GameOptions WEAPONS_OFF = {0, 0, 0, 0, -1};
+
+bool same_weapon_mode(const GameOptions& a, const GameOptions& b) {
+  return a.weapons_enabled == b.weapons_enabled && a.weapons_shown == b.weapons_shown &&
+         a.crosshair_on == b.crosshair_on && a.current_weapon == b.current_weapon;
+}
+
+const char* mode_name(const GameOptions& o) {
+  if (same_weapon_mode(o, WEAPONS_ON)) return "on";
+  if (same_weapon_mode(o, WEAPONS_OFF)) return "off";
+  return "mixed";
+}
+
+TEST(LaunchOptions, ContainsTextFoldsOnlyAsciiLetters) {
+  struct Case {
+    const char* text;
+    const char* word;
+    int expected;
+  };
+  const Case cases[] = {
+      {"GameMode=0", "gamemode=0", 1},
+      {"xxGAMEMODE=0yy", "GameMode=0", 1},
+      {"Hello", "hello", 1},
+      {"abc", "", 1},  // an empty word is in every non-empty text
+      {"", "", 0},     // but not in an empty one
+      {nullptr, "a", 0},
+      {"", "a", 0},
+      {"ab", "abc", 0},  // the text ends first
+      {"actio", "action", 0},
+      {"transaction.dat", "action", 1},
+      {"aaab", "aab", 1},  // a failed start does not skip the next one
+      {"\xC0\xE0", "\xE0", 1},
+      {"\xC0", "\xE0", 0},  // Cyrillic letters are compared unchanged
+      {"[", "{", 0},        // 0x5B is no letter
+      {"@", "`", 0},
+      {"Z", "z", 1},
+      {"A", "a", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(contains_text(c.text, c.word), c.expected)
+        << (c.text ? c.text : "(null)") << " / " << c.word;
+  }
+}
+
+class ProjectFile : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_state(); }
+  TempDir dir;
+};
+
+TEST_F(ProjectFile, WeaponKeysOfTheFirst1023Bytes) {
+  struct Case {
+    const char* name;
+    std::string contents;  // "<none>": no file
+    GameOptions start;
+    GameOptions expected;
+  };
+  const std::string pad1013(1013, 'x');
+  const Case cases[] = {
+      {"lower-case GameMode=0", "[game]\ngamemode=0\n", WEAPONS_ON, WEAPONS_OFF},
+      {"ShowWeapons=0", "SHOWWEAPONS=0", WEAPONS_ON, WEAPONS_OFF},
+      {"GameMode=10 holds GameMode=1", "GameMode=10", WEAPONS_OFF, WEAPONS_ON},
+      {"GameMode=1", "  GameMode=1  ", WEAPONS_OFF, WEAPONS_ON},
+      {"off keys win over GameMode=1", "GameMode=1\nShowWeapons=0\n", WEAPONS_ON, WEAPONS_OFF},
+      {"other values change nothing", "GameMode=2 ShowWeapons=1", WEAPONS_OFF, WEAPONS_OFF},
+      {"key ending at byte 1023", pad1013 + "GameMode=0", WEAPONS_ON, WEAPONS_OFF},
+      {"key beyond byte 1023", pad1013 + "xGameMode=0", WEAPONS_ON, WEAPONS_ON},
+      {"key far beyond", std::string(5000, ' ') + "GameMode=1", WEAPONS_OFF, WEAPONS_OFF},
+      {"empty file", "", WEAPONS_OFF, WEAPONS_OFF},
+      {"no file", "<none>", WEAPONS_OFF, WEAPONS_OFF},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(PROJECT_FILE);
+    if (c.contents != "<none>") write_file(PROJECT_FILE, c.contents);
+    options = c.start;
+    options.hud_debug = 1;
+    read_project_file();
+    EXPECT_TRUE(same_weapon_mode(options, c.expected)) << c.name << ": " << mode_name(options);
+    EXPECT_EQ(options.hud_debug, 1) << c.name;
+  }
+}
+
+TEST(LaunchOptions, FirstArgumentBecomesTheLevelPath) {
+  struct Case {
+    const char* line;
+    std::string level_path;
+  };
+  const std::string a258(258, 'a');
+  const std::string a259(259, 'a');
+  const std::string line258 = "murov " + a258;
+  const std::string line259 = "murov " + a259;
+  const std::string quoted259 =
+      "murov \"" + std::string(250, 'b') + " " + std::string(8, 'c') + "\"";
+  const std::string quoted258 =
+      "murov \"" + std::string(250, 'b') + " " + std::string(7, 'c') + "\"";
+  const Case cases[] = {
+      {"murov", ""},
+      {"", ""},
+      {"murov ", ""},
+      {"murov level2.dat", "level2.dat"},
+      {"murov level2.dat more args", "level2.dat"},
+      {"murov  \t level2.dat", "level2.dat"},
+      {"murov level2.dat\tnext", "level2.dat"},
+      {"murov a\"b\"", "a"},
+      {"\"C:\\Program Files\\murov.exe\" \"my level.dat\" --headless", "my level.dat"},
+      {"\"C:\\Program Files\\murov.exe\"level.dat", "level.dat"},
+      {"\"/opt/my games/murov\" \tmaps/a.dat", "maps/a.dat"},
+      {"\"unterminated program name level.dat", ""},
+      {"murov \"open quote runs to the end", "open quote runs to the end"},
+      {"murov \"\"", ""},
+      {"murov -abc", ""},
+      {"murov --headless --frames 10", ""},
+      {"murov -", ""},
+      {"murov --preview:MurovPreview_42", "--preview:MurovPreview_42"},
+      {"murov --preview:", "--preview:"},
+      {"murov --preview", ""},
+      {"murov --Preview:x", ""},
+      {"murov \"--preview:name with space\"", "--preview:name with space"},
+      {"murov /abs/level.dat", "/abs/level.dat"},
+      {line258.c_str(), a258},
+      {line259.c_str(), ""},
+      {quoted258.c_str(), quoted258.substr(7, 258)},
+      {quoted259.c_str(), ""},
+  };
+  for (const Case& c : cases) {
+    reset_engine_state();
+    std::strcpy(world.level_path, "previous.dat");
+    parse_command_line_text(c.line);
+    EXPECT_EQ(std::string(world.level_path), c.level_path) << c.line;
+  }
+  reset_engine_state();
+}
+
+TEST(LaunchOptions, KeywordsActAnywhereInTableOrder) {
+  struct Case {
+    const char* line;
+    GameOptions start;
+    GameOptions expected_weapons;
+    int32_t expected_hud;
+  };
+  const Case cases[] = {
+      {"murov", WEAPONS_OFF, WEAPONS_OFF, 0},
+      {"murov action", WEAPONS_OFF, WEAPONS_ON, 0},
+      {"murov --noweapons", WEAPONS_ON, WEAPONS_OFF, 0},
+      {"murov /adventure", WEAPONS_ON, WEAPONS_OFF, 0},
+      {"murov adventure action", WEAPONS_ON, WEAPONS_ON, 0},
+      {"murov action adventure", WEAPONS_ON, WEAPONS_ON, 0},  // the table's order, not the line's
+      {"murov action noweapons", WEAPONS_OFF, WEAPONS_ON, 0},
+      {"murov debug-hud", WEAPONS_ON, WEAPONS_ON, 1},
+      {"murov --DEBUG-HUD", WEAPONS_ON, WEAPONS_ON, 1},
+      {"murov debug-hud clean-hud", WEAPONS_ON, WEAPONS_ON, 0},
+      {"murov clean-hud debug-hud", WEAPONS_ON, WEAPONS_ON, 0},
+      {"/games/action/murov", WEAPONS_OFF, WEAPONS_ON, 0},
+      {"murov maps/transaction.dat", WEAPONS_OFF, WEAPONS_ON, 0},
+      {"murov debughud actionless", WEAPONS_OFF, WEAPONS_ON, 0},
+      {"murov noweapon", WEAPONS_ON, WEAPONS_ON, 0},
+  };
+  for (const Case& c : cases) {
+    reset_engine_state();
+    options = c.start;
+    parse_command_line_text(c.line);
+    EXPECT_TRUE(same_weapon_mode(options, c.expected_weapons))
+        << c.line << ": " << mode_name(options);
+    EXPECT_EQ(options.hud_debug, c.expected_hud) << c.line;
+  }
+  reset_engine_state();
+}
+
+TEST_F(ProjectFile, CommandLineWinsOverTheProjectFile) {
+  write_file(PROJECT_FILE, "GameMode=0");
+  read_project_file();
+  parse_command_line_text("murov action");
+  EXPECT_TRUE(same_weapon_mode(options, WEAPONS_ON));
+
+  options = GameOptions{};
+  read_project_file();
+  parse_command_line_text("murov level.dat");
+  EXPECT_TRUE(same_weapon_mode(options, WEAPONS_OFF));
+}
+
+TEST(LaunchOptions, ParsesTheProcessCommandLineUnchanged) {
+  reset_engine_state();
+  char program[] = "/opt/murov";
+  char level[] = "my level.dat";
+  char headless[] = "--headless";
+  char word[] = "debug-hud";
+  char* argv[] = {program, level, headless, word};
+  platform_set_args(4, argv);
+  parse_command_line();
+  EXPECT_STREQ(world.level_path, "my level.dat");
+  EXPECT_EQ(options.hud_debug, 1);
+  platform_set_args(0, nullptr);
+  reset_engine_state();
+}
+
+// --- Start-up, in process and as the real program ------------------------------------
+
+TEST_F(ProjectFile, StartUpLoadsTheNamedLevelWithTheLaunchOptions) {
+  std::filesystem::create_directories("assets");
+  LevelBuilder level;
+  level.spawn_x = 5;
+  level.spawn_y = 7;
+  write_file("assets/named level.dat", level.bytes());
+  write_file(PROJECT_FILE, "ShowWeapons=0");
+  char program[] = "murov";
+  char name[] = "named level.dat";
+  char* argv[] = {program, name};
+  platform_set_args(2, argv);
+  ASSERT_EQ(start_up(), 1);
+  EXPECT_STREQ(world.level_path, "named level.dat");
+  EXPECT_EQ(player.x, 5 * 64 + 32);
+  EXPECT_EQ(player.y, 7 * 64 + 32);
+  EXPECT_TRUE(same_weapon_mode(options, WEAPONS_OFF));
+  platform_set_args(0, nullptr);
+}
+
+std::string run_murov(const std::string& args, int* exit_code) {
+  std::string command = std::string(MUROV_BINARY) + " " + args + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  int status = pclose(pipe);
+  *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+long long json_number(const std::string& json, const std::string& name) {
+  size_t at = json.find("\"" + name + "\": ");
+  if (at == std::string::npos) return -999999;
+  return std::stoll(json.substr(at + name.size() + 4));
+}
+
+TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
+  TempDir dir;
+  std::filesystem::create_directories("assets");
+  LevelBuilder level;
+  level.version = 4;
+  level.spawn_x = 3;
+  level.spawn_y = 4;
+  level.tile(9, 9, TILE_PORTAL).portal(9, 9, "Next Level.dat", 1, 2, 128, 1);
+  level.entity(100, 200, 12, 0x8000, 0x04030201);
+  level.text("hi").event(0, SCENE_SHOW_SUBTITLE, 0, 0).event(5, SCENE_END);
+  write_file("assets/my level.dat", level.bytes());
+  write_file(PROJECT_FILE, "GameMode=0");
+
+  int code = -1;
+  const std::string output =
+      run_murov("\"my level.dat\" debug-hud --headless --frames 1 --dump-state s.json", &code);
+  ASSERT_EQ(code, 0) << output;
+  const std::string json = read_file("s.json");
+  EXPECT_NE(json.find("\"level_path\": \"my level.dat\""), std::string::npos) << json;
+  EXPECT_EQ(json_number(json, "weapons_enabled"), 0);
+  EXPECT_EQ(json_number(json, "current_weapon"), -1);
+  EXPECT_EQ(json_number(json, "hud_debug"), 1);
+  EXPECT_EQ(json_number(json, "portal_count"), 1);
+  EXPECT_NE(json.find("\"portals\": [\n    {\"cell_x\": 9, \"cell_y\": 9, \"level_name\": "
+                      "\"Next Level.dat\", \"dest_x\": 1, \"dest_y\": 2, \"dest_angle\": 128, "
+                      "\"fade\": 1, \"spare\": 0}\n  ]"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"entities\": [\n    {\"x\": 100, \"y\": 200, \"texture\": 12, \"scale\": "
+                      "32768, \"distance2\": 0, \"behaviour\": 67305985}\n  ]"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(json_number(json, "scene_event_count"), 2);
+  EXPECT_EQ(json_number(json, "scene_text_count"), 1);
+  EXPECT_EQ(json_number(json, "scene_flags"), 0);
+  EXPECT_EQ(json_number(json, "scene_pending"), 0);
+  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);  // the player group comes first
+
+  // Without a usable first argument the game plays assets/map.dat, else the default level.
+  const std::string no_level = run_murov("--headless --frames 1 --dump-state d.json", &code);
+  ASSERT_EQ(code, 0) << no_level;
+  EXPECT_NE(read_file("d.json").find("\"portals\": []"), std::string::npos);
+  std::filesystem::copy_file("assets/my level.dat", "assets/map.dat");
+  run_murov("-xyz --headless --frames 1 --dump-state m.json", &code);
+  EXPECT_EQ(json_number(read_file("m.json"), "portal_count"), 1);
+}
+
+}  // namespace
