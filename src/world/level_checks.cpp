@@ -7,7 +7,7 @@
 namespace {
 
 // Indexed by LevelCheck.
-constexpr LevelCheckInfo CHECK_INFO[LEVEL_CHECK_COUNT] = {
+constexpr LevelCheckInfo CHECK_INFO[] = {
     {"file", "ok", "all checks passed"},
     {"path", "path.length", "the resolved path must hold at most 258 characters"},
     {"file", "file.open", "the file must exist and open for reading"},
@@ -96,6 +96,9 @@ constexpr LevelCheckInfo CHECK_INFO[LEVEL_CHECK_COUNT] = {
     {"start", "start.cell", "the start cell's tile code must be 0, 6 or 10"},
 };
 
+static_assert(sizeof CHECK_INFO / sizeof CHECK_INFO[0] == LEVEL_CHECK_COUNT,
+              "every level check needs its words");
+
 constexpr LevelCheckInfo UNKNOWN_CHECK = {"?", "unknown", "unknown check"};
 
 int walkable(uint8_t code) {
@@ -103,12 +106,17 @@ int walkable(uint8_t code) {
 }
 
 int check_text(const SceneText& text, int32_t index, LevelCheckResult* result) {
-  for (uint32_t i = 0; i < SCENE_TEXT_SIZE; ++i) {
+  // The NUL must come within the field before the bytes ahead of it are looked at.
+  uint32_t length = 0;
+  while (length < SCENE_TEXT_SIZE && text.text[length] != 0) ++length;
+  if (length == SCENE_TEXT_SIZE) {
+    return fail_level_check(result, LEVEL_CHECK_TEXT_UNTERMINATED, index, 0);
+  }
+  for (uint32_t i = 0; i < length; ++i) {
     const uint8_t c = static_cast<uint8_t>(text.text[i]);
-    if (c == 0) return 1;
     if (c != 0x0A && c < 0x20) return fail_level_check(result, LEVEL_CHECK_TEXT_BYTE, index, c);
   }
-  return fail_level_check(result, LEVEL_CHECK_TEXT_UNTERMINATED, index, 0);
+  return 1;
 }
 
 uint32_t name_length(const char* name, uint32_t field) {

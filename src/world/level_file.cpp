@@ -250,7 +250,9 @@ int check_sections(const uint8_t* sections, int32_t start_x, int32_t start_y, in
       return fail_level_check(result, LEVEL_CHECK_PORTAL_CELL_UNCOVERED, cell, TILE_PORTAL);
     }
   }
-  return check_start(start_x, start_y, start_angle, result);
+  if (!check_start(start_x, start_y, start_angle, result)) return 0;
+  s.checks_passed = 1;
+  return 1;
 }
 
 // A fresh result and an empty staging for a new attempt.
@@ -334,8 +336,9 @@ int check_level_file(const char* name, int32_t start_x, int32_t start_y, int32_t
   return check_sections(file_bytes + LEVEL_HEADER_SIZE, start_x, start_y, start_angle, result);
 }
 
-void install_staged_level() {
+int install_staged_level() {
   const LevelStaging& s = level_staging;
+  if (!s.checks_passed) return 0;
   stop_scene();
   std::memcpy(scene.scene_events, s.scene_events, sizeof scene.scene_events);
   std::memcpy(scene.scene_texts, s.scene_texts, sizeof scene.scene_texts);
@@ -361,12 +364,12 @@ void install_staged_level() {
   world.load_error_timer = 0;
 
   set_lights(&s.light_config, s.light_sources, static_cast<int32_t>(s.light_count), s.lightmap);
+  return 1;
 }
 
 int load_level(const char* name, int32_t x, int32_t y, int32_t angle) {
   if (!check_level_file(name, x, y, angle, nullptr)) return 0;
-  install_staged_level();
-  return 1;
+  return install_staged_level();
 }
 
 int load_start_level() {

@@ -106,6 +106,8 @@ struct LevelStaging {
   int32_t start_column = 0;
   int32_t start_row = 0;
   int32_t start_angle = 0;
+  // 1 only after every check of the latest attempt passed; install refuses otherwise.
+  int32_t checks_passed = 0;
 };
 
 extern LevelStaging level_staging;
@@ -312,8 +314,9 @@ int load_level(const char* name, int32_t x, int32_t y, int32_t angle);
 
 // Copies the level staged by a successful check stage into the live state: stops the
 // scene, then scene tables, TileMap, entities, portals, colours, player and last cell,
-// the load-error line, and the light state.
-void install_staged_level();
+// the load-error line, and the light state. Returns 0 and changes nothing when the
+// latest check stage did not pass, so half-checked data can never be installed.
+int install_staged_level();
 
 // The start level: world.level_path if set, else the default level file, from the
 // header spawn; the built-in default level when that fails. Returns load_level's result.

@@ -178,6 +178,29 @@ TEST_F(WallCasterTest, EachTileCodeIsSeenThroughOrDrawnWithItsTexture) {
   }
 }
 
+// The sprite key colour means nothing to walls: a magenta wall texel is drawn as it is.
+TEST_F(WallCasterTest, TheTransparentKeyIsAnOrdinaryColourOnWalls) {
+  fill_slot(9, TEXTURE_TRANSPARENT_KEY);
+  set_tile(4, 2, 9);
+  place_player(160, 160, 0);
+  render_view();
+  EXPECT_EQ(pixel(CENTRE, 120), TEXTURE_TRANSPARENT_KEY);
+}
+
+// A camera outside the grid (the editor can put one anywhere) still ends every ray on
+// the first outside cell: the view is drawn, every depth at least 1.
+TEST_F(WallCasterTest, ACameraOutsideTheGridStillDrawsEveryColumn) {
+  const int32_t cameras[][3] = {{-10, 160, 0},   {160, -500, 128}, {3000, 3000, 300},
+                                {-2147483647 - 1, 0, 64}, {2147483647, 2147483647, 448}};
+  for (const auto& c : cameras) {
+    place_player(c[0], c[1], c[2]);
+    render_view();
+    for (int32_t i = 0; i < FB_WIDTH; ++i) {
+      ASSERT_GE(column_buffers.wall_depth[i], 1) << c[0] << "," << c[1] << " column " << i;
+    }
+  }
+}
+
 // The record is the nearest glass face only; the wall pass draws the wall behind it.
 TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
   fill_slot(9, 0x405060);

@@ -145,6 +145,8 @@ const BadFile BAD_FILES[] = {
     {"scene_flags 2", LEVEL_CHECK_SCENE_FLAGS, -1, 2, [](L& l) { l.scene_flags = 2; }},
     {"text without NUL", LEVEL_CHECK_TEXT_UNTERMINATED, 0, 0,
      [](L& l) { l.texts[0] = std::string(96, 'x'); }},
+    {"text with a tab and no NUL", LEVEL_CHECK_TEXT_UNTERMINATED, 0, 0,
+     [](L& l) { l.texts[0] = "a\tb" + std::string(93, 'x'); }},
     {"text with a tab", LEVEL_CHECK_TEXT_BYTE, 1, 9,
      [](L& l) { l.texts[1] = L::text_field("a\tb"); }},
     {"text with 0x1F", LEVEL_CHECK_TEXT_BYTE, 0, 0x1F,

@@ -446,9 +446,23 @@ TEST_F(LevelLoad, CheckStageAloneChangesNothingLive) {
   EXPECT_EQ(world.tiles[33], 0);
   EXPECT_EQ(player.x, 160);
 
-  install_staged_level();
+  EXPECT_EQ(install_staged_level(), 1);
   EXPECT_EQ(world.tiles[33], 4);
   EXPECT_EQ(player.x, 9 * 64 + 32);
+}
+
+TEST_F(LevelLoad, HalfCheckedDataIsNeverInstalled) {
+  LevelBuilder level;
+  level.tile(1, 1, 4).entity(4096, 64, 3);  // passes the header, fails on the entity
+  const std::string bytes = level.bytes();
+  ASSERT_EQ(check_level_bytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                              static_cast<uint32_t>(bytes.size()), nullptr),
+            0);
+  EXPECT_EQ(level_staging.tiles[33], 4);  // staged, but refused
+  EXPECT_EQ(install_staged_level(), 0);
+  EXPECT_EQ(world.tiles[33], 0);
+  EXPECT_EQ(world.entity_count, 0);
+  EXPECT_EQ(player.x, 160);
 }
 
 TEST_F(LevelLoad, FormatsTheFirstFailureForPeople) {
