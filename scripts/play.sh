@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game in a window. Extra arguments go to
-# the game (a level file first, then options).
+# Installs what is missing, builds (the game and its levels, into build/assets/), and
+# starts the game in a window from build/, where it finds assets/map.dat. Extra arguments
+# go to the game (a level file first, then options); level names resolve under assets/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build
-exec build/murov "$@"
+cd build
+exec ./murov "$@"

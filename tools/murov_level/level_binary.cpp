@@ -1,0 +1,216 @@
+// The binary side of murov-level: LevelData to level file bytes and back, section by
+// section in file order, little-endian.
+#include <cstring>
+
+#include "murov_level/level_data.h"
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+uint32_t get16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
+
+uint32_t get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+int32_t get_i32(const uint8_t* p) { return static_cast<int32_t>(get32(p)); }
+
+// The header's counts, as the layout reads them: 0 for the sections the version lacks.
+struct SectionCounts {
+  uint32_t entities, portals, events, texts, lights;
+};
+
+size_t layout_size(uint32_t version, const SectionCounts& n) {
+  size_t size = LEVEL_HEADER_SIZE + LEVEL_TILES_SIZE + size_t{LEVEL_ENTITY_SIZE} * n.entities +
+                size_t{LEVEL_PORTAL_SIZE} * n.portals + size_t{LEVEL_EVENT_SIZE} * n.events +
+                size_t{LEVEL_TEXT_SIZE} * n.texts;
+  if (version_has_lights(version)) {
+    size += LEVEL_LIGHT_CONFIG_SIZE + size_t{LEVEL_LIGHT_SIZE} * n.lights + LEVEL_LIGHTMAP_SIZE;
+  }
+  return size;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_level(const LevelData& level) {
+  const uint32_t v = level.version;
+  std::vector<uint8_t> out;
+  out.insert(out.end(), LEVEL_MAGIC, LEVEL_MAGIC + 4);
+  put16(out, v);
+  put16(out, level.width);
+  put16(out, level.height);
+  put16(out, level.spawn_x);
+  put16(out, level.spawn_y);
+  put16(out, level.spawn_angle);
+  put16(out, static_cast<uint32_t>(level.entities.size()));
+  put32(out, level.ceiling_color);
+  put32(out, level.floor_color);
+  put16(out, version_has_portals(v) ? level.portals.size() : level.unused_portal_count);
+  put16(out, version_has_scene(v) ? level.events.size() : level.unused_scene_event_count);
+  put16(out, version_has_scene(v) ? level.texts.size() : level.unused_scene_text_count);
+  put16(out, level.scene_flags);
+  put16(out, version_has_lights(v) ? level.lights.size() : level.unused_light_count);
+  put16(out, level.reserved);
+
+  out.insert(out.end(), level.tiles.begin(), level.tiles.end());
+  for (const EntityRecord& e : level.entities) {
+    put32(out, static_cast<uint32_t>(e.x));
+    put32(out, static_cast<uint32_t>(e.y));
+    put32(out, e.texture);
+    put32(out, static_cast<uint32_t>(e.scale));
+    put32(out, e.distance2);
+    put32(out, e.behaviour);
+  }
+  for (const PortalRecord& p : level.portals) {
+    out.push_back(p.cell_x);
+    out.push_back(p.cell_y);
+    out.insert(out.end(), p.level_name, p.level_name + PORTAL_NAME_SIZE);
+    put16(out, p.dest_x);
+    put16(out, p.dest_y);
+    put16(out, p.dest_angle);
+    out.push_back(p.fade);
+    out.push_back(p.spare);
+  }
+  for (const SceneEvent& e : level.events) {
+    put16(out, e.time);
+    out.push_back(e.type);
+    out.push_back(e.flags);
+    put32(out, static_cast<uint32_t>(e.arg1));
+    put32(out, static_cast<uint32_t>(e.arg2));
+    put32(out, static_cast<uint32_t>(e.arg3));
+  }
+  for (const SceneText& t : level.texts) out.insert(out.end(), t.text, t.text + SCENE_TEXT_SIZE);
+  if (version_has_lights(v)) {
+    uint32_t config[8];
+    std::memcpy(config, &level.light_config, sizeof config);
+    for (uint32_t word : config) put32(out, word);
+    for (const LightSource& l : level.lights) {
+      uint32_t words[10];
+      std::memcpy(words, &l, sizeof words);
+      for (uint32_t word : words) put32(out, word);
+    }
+    for (uint32_t cell : level.lightmap) put32(out, cell);
+  }
+  return out;
+}
+
+bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::string& error) {
+  level = LevelData{};
+  if (size < LEVEL_HEADER_SIZE) {
+    error = "truncated: " + std::to_string(size) + " bytes, fewer than the " +
+            std::to_string(LEVEL_HEADER_SIZE) + "-byte header";
+    return false;
+  }
+  if (std::memcmp(data, LEVEL_MAGIC, 4) != 0) {
+    error = "not a level file: it does not start with \"MURV\"";
+    return false;
+  }
+  const uint8_t* h = data;
+  const uint32_t v = get16(h + LEVEL_AT_VERSION);
+  if (v < LEVEL_VERSION_MIN || v > LEVEL_VERSION_MAX) {
+    error = "unknown version " + std::to_string(v) + " (the format has versions 1 to 5)";
+    return false;
+  }
+  level.version = static_cast<uint16_t>(v);
+  level.width = static_cast<uint16_t>(get16(h + LEVEL_AT_WIDTH));
+  level.height = static_cast<uint16_t>(get16(h + LEVEL_AT_HEIGHT));
+  level.spawn_x = static_cast<uint16_t>(get16(h + LEVEL_AT_SPAWN_X));
+  level.spawn_y = static_cast<uint16_t>(get16(h + LEVEL_AT_SPAWN_Y));
+  level.spawn_angle = static_cast<uint16_t>(get16(h + LEVEL_AT_SPAWN_ANGLE));
+  level.ceiling_color = get32(h + LEVEL_AT_CEILING_COLOR);
+  level.floor_color = get32(h + LEVEL_AT_FLOOR_COLOR);
+  level.scene_flags = static_cast<uint16_t>(get16(h + LEVEL_AT_SCENE_FLAGS));
+  level.reserved = static_cast<uint16_t>(get16(h + LEVEL_AT_RESERVED));
+
+  SectionCounts n{get16(h + LEVEL_AT_ENTITY_COUNT), get16(h + LEVEL_AT_PORTAL_COUNT),
+                  get16(h + LEVEL_AT_SCENE_EVENT_COUNT), get16(h + LEVEL_AT_SCENE_TEXT_COUNT),
+                  get16(h + LEVEL_AT_LIGHT_COUNT)};
+  if (!version_has_portals(v)) {
+    level.unused_portal_count = static_cast<uint16_t>(n.portals);
+    n.portals = 0;
+  }
+  if (!version_has_scene(v)) {
+    level.unused_scene_event_count = static_cast<uint16_t>(n.events);
+    level.unused_scene_text_count = static_cast<uint16_t>(n.texts);
+    n.events = n.texts = 0;
+  }
+  if (!version_has_lights(v)) {
+    level.unused_light_count = static_cast<uint16_t>(n.lights);
+    n.lights = 0;
+  }
+  const size_t expected = layout_size(v, n);
+  if (size != expected) {
+    error = std::string(size < expected ? "truncated: " : "oversized: ") + std::to_string(size) +
+            " bytes, but the header's counts make a version " + std::to_string(v) + " file of " +
+            std::to_string(expected) + " bytes";
+    return false;
+  }
+
+  const uint8_t* p = data + LEVEL_HEADER_SIZE;
+  std::memcpy(level.tiles.data(), p, LEVEL_TILES_SIZE);
+  p += LEVEL_TILES_SIZE;
+  level.entities.resize(n.entities);
+  for (EntityRecord& e : level.entities) {
+    e = EntityRecord{get_i32(p),      get_i32(p + 4), get32(p + 8),
+                     get_i32(p + 12), get32(p + 16),  get32(p + 20)};
+    p += LEVEL_ENTITY_SIZE;
+  }
+  level.portals.resize(n.portals);
+  for (PortalRecord& r : level.portals) {
+    r.cell_x = p[0];
+    r.cell_y = p[1];
+    std::memcpy(r.level_name, p + 2, PORTAL_NAME_SIZE);
+    r.dest_x = static_cast<uint16_t>(get16(p + 34));
+    r.dest_y = static_cast<uint16_t>(get16(p + 36));
+    r.dest_angle = static_cast<uint16_t>(get16(p + 38));
+    r.fade = p[40];
+    r.spare = p[41];
+    p += LEVEL_PORTAL_SIZE;
+  }
+  level.events.resize(n.events);
+  for (SceneEvent& e : level.events) {
+    e = SceneEvent{static_cast<uint16_t>(get16(p)),
+                   p[2],
+                   p[3],
+                   get_i32(p + 4),
+                   get_i32(p + 8),
+                   get_i32(p + 12)};
+    p += LEVEL_EVENT_SIZE;
+  }
+  level.texts.resize(n.texts);
+  for (SceneText& t : level.texts) {
+    std::memcpy(t.text, p, SCENE_TEXT_SIZE);
+    p += LEVEL_TEXT_SIZE;
+  }
+  if (version_has_lights(v)) {
+    uint32_t config[8];
+    for (uint32_t& word : config) {
+      word = get32(p);
+      p += 4;
+    }
+    std::memcpy(&level.light_config, config, sizeof config);
+    level.lights.resize(n.lights);
+    for (LightSource& l : level.lights) {
+      uint32_t words[10];
+      for (uint32_t& word : words) {
+        word = get32(p);
+        p += 4;
+      }
+      std::memcpy(&l, words, sizeof words);
+    }
+    for (uint32_t& cell : level.lightmap) {
+      cell = get32(p);
+      p += 4;
+    }
+  }
+  return true;
+}

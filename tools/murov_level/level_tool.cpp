@@ -1,0 +1,265 @@
+// The murov-level commands and their command line.
+#include "murov_level/level_tool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "murov_level/level_data.h"
+#include "murov_level/level_text.h"
+#include "world/level_file.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: murov-level build SOURCE.txt -o OUT.dat [--version N] [--allow-invalid]\n"
+    "       murov-level dump FILE.dat [-o OUT.txt]\n"
+    "       murov-level check FILE.dat... [--start COLUMN ROW ANGLE]\n";
+
+// No level file can be larger: every count word at 65535 with version 5's light data.
+constexpr size_t LARGEST_LAYOUT =
+    LEVEL_HEADER_SIZE + LEVEL_TILES_SIZE +
+    size_t{0xFFFF} * (LEVEL_ENTITY_SIZE + LEVEL_PORTAL_SIZE + LEVEL_EVENT_SIZE + LEVEL_TEXT_SIZE +
+                      LEVEL_LIGHT_SIZE) +
+    LEVEL_LIGHT_CONFIG_SIZE + LEVEL_LIGHTMAP_SIZE;
+
+std::string format_check(const LevelCheckResult& result) {
+  char text[256];
+  format_level_check(result, text, sizeof text);
+  return text;
+}
+
+// Writes bytes to path through a neighbouring temporary file, so a failed write leaves
+// no half file behind and an existing one untouched.
+bool write_file_bytes(const std::string& path, const std::string& bytes, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  const fs::path temporary = target.string() + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        !file.flush()) {
+      error = path + ": cannot write the file";
+      fs::remove(temporary, ec);
+      return false;
+    }
+  }
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    error = path + ": cannot write the file (" + ec.message() + ")";
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+struct Arguments {
+  std::vector<std::string> files;
+  std::string output;
+  uint32_t version = 0;
+  bool allow_invalid = false;
+  bool has_start = false;
+  int32_t start[3] = {};
+};
+
+bool parse_int(const std::string& text, int64_t low, int64_t high, int64_t& value) {
+  try {
+    size_t used = 0;
+    value = std::stoll(text, &used, 0);
+    return used == text.size() && value >= low && value <= high;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool refuse(std::string& error, const std::string& what) {
+  error = what;
+  return false;
+}
+
+// The options each command takes; anything else is a usage error.
+bool parse_arguments(const std::string& command, const std::vector<std::string>& args, Arguments& a,
+                     std::string& error) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](size_t n) { return i + n < args.size(); };
+    if (arg == "-o" && command != "check") {
+      if (!value(1)) return refuse(error, "-o needs a file name");
+      a.output = args[++i];
+    } else if (arg == "--version" && command == "build") {
+      int64_t v;
+      if (!value(1) || !parse_int(args[i + 1], 1, 5, v))
+        return refuse(error, "--version needs 1..5");
+      a.version = static_cast<uint32_t>(v);
+      ++i;
+    } else if (arg == "--allow-invalid" && command == "build") {
+      a.allow_invalid = true;
+    } else if (arg == "--start" && command == "check") {
+      int64_t v[3];
+      if (!value(3) || !parse_int(args[i + 1], -0x80000000ll, 0x7FFFFFFF, v[0]) ||
+          !parse_int(args[i + 2], -0x80000000ll, 0x7FFFFFFF, v[1]) ||
+          !parse_int(args[i + 3], -0x80000000ll, 0x7FFFFFFF, v[2])) {
+        return refuse(error, "--start needs a column, a row and an angle");
+      }
+      for (int k = 0; k < 3; ++k) a.start[k] = static_cast<int32_t>(v[k]);
+      a.has_start = true;
+      i += 3;
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return refuse(error, "unknown option " + arg + " for " + command);
+    } else {
+      a.files.push_back(arg);
+    }
+  }
+  if (a.files.empty()) return refuse(error, command + " needs a file");
+  if (command != "check" && a.files.size() > 1) return refuse(error, command + " takes one file");
+  if (command == "build" && a.output.empty()) return refuse(error, "build needs -o OUT.dat");
+  return true;
+}
+
+int build(const Arguments& a, std::ostream& err) {
+  const std::string& source_name = a.files[0];
+  std::vector<uint8_t> text_bytes;
+  uint64_t size;
+  std::string error;
+  if (!read_file_bytes(source_name, 64u << 20, text_bytes, size, error) || size > (64u << 20)) {
+    err << (error.empty() ? source_name + ": too large for a level source" : error) << "\n";
+    return 1;
+  }
+  LevelSource source;
+  const std::string text(text_bytes.begin(), text_bytes.end());
+  if (!parse_level_text(text, source_name, a.version, source, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  const std::vector<uint8_t> bytes = encode_level(source.level);
+  LevelCheckResult result;
+  if (!check_level_bytes(bytes.data(), static_cast<uint32_t>(bytes.size()), &result) &&
+      !a.allow_invalid && !source.allow_invalid) {
+    const int line = source_line_of(source.lines, result);
+    err << source_name << (line > 0 ? ":" + std::to_string(line) : std::string())
+        << ": the loader refuses this level: " << format_check(result)
+        << " (give allow_invalid in the source or --allow-invalid to write it anyway)\n";
+    return 1;
+  }
+  if (!write_file_bytes(a.output, std::string(bytes.begin(), bytes.end()), error)) {
+    err << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int dump(const Arguments& a, std::ostream& out, std::ostream& err) {
+  const std::string& name = a.files[0];
+  std::vector<uint8_t> bytes;
+  uint64_t size;
+  std::string error;
+  if (!read_file_bytes(name, LARGEST_LAYOUT, bytes, size, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  if (size > LARGEST_LAYOUT) {
+    err << name << ": oversized: " << size << " bytes, more than any level file can hold\n";
+    return 1;
+  }
+  LevelData level;
+  if (!decode_level(bytes.data(), bytes.size(), level, error)) {
+    err << name << ": " << error << "\n";
+    return 1;
+  }
+  const std::string text = write_level_text(level, loader_refusal(bytes));
+  if (a.output.empty()) {
+    out << text;
+    return 0;
+  }
+  if (!write_file_bytes(a.output, text, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int check(const Arguments& a, std::ostream& out, std::ostream& err) {
+  int exit_code = 0;
+  for (const std::string& name : a.files) {
+    std::vector<uint8_t> bytes;
+    uint64_t size;
+    std::string error;
+    // One byte past the largest loadable file is enough for the loader's verdict.
+    if (!read_file_bytes(name, LEVEL_FILE_MAX_SIZE, bytes, size, error)) {
+      err << error << "\n";
+      exit_code = 1;
+      continue;
+    }
+    LevelCheckResult result;
+    const uint32_t n = static_cast<uint32_t>(bytes.size());
+    const int ok = a.has_start ? check_level_bytes(bytes.data(), n, a.start[0], a.start[1],
+                                                   a.start[2], &result)
+                               : check_level_bytes(bytes.data(), n, &result);
+    // A longer file fails its size check on what was read; report the whole size.
+    if (result.check == LEVEL_CHECK_FILE_SIZE && size > bytes.size()) {
+      result.value = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+    }
+    const std::string verdict = format_check(result);
+    if (a.files.size() > 1 || !ok) out << name << ": ";
+    out << verdict << "\n";
+    if (!ok) exit_code = 1;
+  }
+  return exit_code;
+}
+
+}  // namespace
+
+bool read_file_bytes(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
+                     uint64_t& real_size, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a directory";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot open the file";
+    return false;
+  }
+  real_size = std::filesystem::file_size(path, ec);
+  if (ec) real_size = 0;
+  const size_t want = real_size > max_size ? max_size + 1 : static_cast<size_t>(real_size);
+  bytes.assign(want, 0);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(want));
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  if (bytes.size() != want) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  return true;
+}
+
+std::string loader_refusal(const std::vector<uint8_t>& bytes) {
+  LevelCheckResult result;
+  if (check_level_bytes(bytes.data(), static_cast<uint32_t>(bytes.size()), &result)) return "";
+  return format_check(result);
+}
+
+int run_level_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    (args.empty() ? err : out) << USAGE;
+    return args.empty() ? 1 : 0;
+  }
+  const std::string& command = args[0];
+  if (command != "build" && command != "dump" && command != "check") {
+    err << "murov-level: unknown command " << command << "\n" << USAGE;
+    return 1;
+  }
+  Arguments a;
+  std::string error;
+  if (!parse_arguments(command, args, a, error)) {
+    err << "murov-level " << command << ": " << error << "\n" << USAGE;
+    return 1;
+  }
+  if (command == "build") return build(a, err);
+  if (command == "dump") return dump(a, out, err);
+  return check(a, out, err);
+}
