@@ -33,7 +33,8 @@ constexpr uint32_t DEMO_KEY_COUNT = sizeof DEMO_KEYS / sizeof DEMO_KEYS[0];
 constexpr uint64_t NOFOCUS_BIT = uint64_t{1} << DEMO_KEY_COUNT;
 static_assert(DEMO_KEY_COUNT < 64);
 
-char file_text[DEMO_MAX_BYTES];
+// The demo's text: read here from the file, or copied here by demo_load_text.
+char demo_text[DEMO_MAX_BYTES];
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -105,23 +106,22 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
   return 1;
 }
 
-// Recording.
-int32_t record_file = PLATFORM_NO_FILE;
-DemoRun record_run = {0, 0};
-char record_buffer[4096];
-uint32_t record_used = 0;
-
 void record_flush_buffer() {
-  if (record_file != PLATFORM_NO_FILE && record_used > 0) {
-    platform_file_write(record_file, record_buffer, record_used);
+  if (demo.record_file != PLATFORM_NO_FILE && demo.record_used > 0) {
+    platform_file_write(demo.record_file, demo.record_buffer, demo.record_used);
+    demo.record_written += demo.record_used;
   }
-  record_used = 0;
+  demo.record_used = 0;
 }
 
 void record_write(const char* text, uint32_t n) {
-  if (record_used + n > sizeof record_buffer) record_flush_buffer();
-  std::memcpy(record_buffer + record_used, text, n);
-  record_used += n;
+  if (demo.record_written + demo.record_used + n > DEMO_MAX_BYTES) {
+    demo.record_truncated = 1;  // a longer file could not be played back
+    return;
+  }
+  if (demo.record_used + n > sizeof demo.record_buffer) record_flush_buffer();
+  std::memcpy(demo.record_buffer + demo.record_used, text, n);
+  demo.record_used += n;
 }
 
 void record_write_run(const DemoRun& run) {
@@ -143,33 +143,53 @@ void record_write_run(const DemoRun& run) {
   record_write(line, static_cast<uint32_t>(n));
 }
 
-}  // namespace
-
-int demo_load_text(const char* text, uint32_t length) {
-  demo.run_count = 0;
-  demo.run_index = 0;
-  demo.run_used = 0;
-  demo.playing = 0;
-  demo.error[0] = 0;
-  uint32_t line_number = 0;
-  for (uint32_t at = 0; at < length;) {
+// The next non-blank, non-comment line from `at`: its bounds and number. Returns 0 at the
+// end of the text.
+int next_line(uint32_t& at, uint32_t& line_number, const char*& line, uint32_t& n) {
+  while (at < demo.length) {
     uint32_t end = at;
-    while (end < length && text[end] != '\n') ++end;
+    while (end < demo.length && demo_text[end] != '\n') ++end;
     ++line_number;
-    const char* line = text + at;
-    uint32_t n = end - at;
+    line = demo_text + at;
+    n = end - at;
     at = end + 1;
     uint32_t first = 0;
     while (first < n && is_space(line[first])) ++first;
-    if (first == n || line[first] == '#') continue;
-    if (demo.run_count == DEMO_MAX_RUNS) {
-      std::snprintf(demo.error, sizeof demo.error, "line %u: more than %u lines of frames",
-                    line_number, DEMO_MAX_RUNS);
-      return 0;
-    }
-    if (!parse_line(line, n, line_number, demo.runs[demo.run_count])) return 0;
-    ++demo.run_count;
+    if (first < n && line[first] != '#') return 1;
   }
+  return 0;
+}
+
+}  // namespace
+
+int demo_load_text(const char* text, uint32_t length) {
+  demo.playing = 0;
+  demo.error[0] = 0;
+  if (length > DEMO_MAX_BYTES) {
+    std::snprintf(demo.error, sizeof demo.error, "more than %u bytes", DEMO_MAX_BYTES);
+    return 0;
+  }
+  // A UTF-8 byte order mark is no part of the first line.
+  if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+    text += 3;
+    length -= 3;
+  }
+  std::memmove(demo_text, text, length);
+  demo.length = length;
+
+  // Check every line now, so a bad demo stops the program before it starts.
+  uint64_t frames = 0;
+  uint32_t at = 0, line_number = 0, n = 0;
+  const char* line = nullptr;
+  DemoRun run;
+  while (next_line(at, line_number, line, n)) {
+    if (!parse_line(line, n, line_number, run)) return 0;
+    frames += run.count;
+  }
+  demo.cursor = 0;
+  demo.run = {0, 0};
+  demo.run_used = 0;
+  demo.frames_left = frames;
   demo.playing = 1;
   return 1;
 }
@@ -182,69 +202,77 @@ int demo_load_file(const char* path) {
   }
   uint32_t size = platform_file_size(file);
   uint32_t got = 0;
-  int ok = size <= DEMO_MAX_BYTES && platform_file_read(file, file_text, size, &got) && got == size;
+  int ok = size <= DEMO_MAX_BYTES && platform_file_read(file, demo_text, size, &got) && got == size;
   platform_file_close(file);
   if (!ok) {
     std::snprintf(demo.error, sizeof demo.error, "cannot read the demo file (at most %u bytes)",
                   DEMO_MAX_BYTES);
     return 0;
   }
-  return demo_load_text(file_text, size);
+  return demo_load_text(demo_text, size);
 }
 
 int demo_next_frame(uint8_t (&down)[256], int32_t& in_front) {
-  while (demo.run_index < demo.run_count && demo.run_used >= demo.runs[demo.run_index].count) {
-    ++demo.run_index;
+  if (!demo.playing || demo.frames_left == 0) return 0;
+  if (demo.run_used >= demo.run.count) {
+    // The text was checked on load: every line that is left parses.
+    uint32_t line_number = 0, n = 0;
+    const char* line = nullptr;
+    do {
+      if (!next_line(demo.cursor, line_number, line, n)) return 0;
+      parse_line(line, n, line_number, demo.run);
+    } while (demo.run.count == 0);
     demo.run_used = 0;
   }
-  if (demo.run_index >= demo.run_count) return 0;
-  uint64_t keys = demo.runs[demo.run_index].keys;
   ++demo.run_used;
+  --demo.frames_left;
   std::memset(down, 0, sizeof down);
   for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
-    if (keys & (uint64_t{1} << i)) down[DEMO_KEYS[i].vk] = 1;
+    if (demo.run.keys & (uint64_t{1} << i)) down[DEMO_KEYS[i].vk] = 1;
   }
-  in_front = (keys & NOFOCUS_BIT) ? 0 : 1;
+  in_front = (demo.run.keys & NOFOCUS_BIT) ? 0 : 1;
   return 1;
 }
 
-int demo_finished() {
-  if (!demo.playing) return 0;
-  for (uint32_t i = demo.run_index; i < demo.run_count; ++i) {
-    uint32_t used = i == demo.run_index ? demo.run_used : 0;
-    if (used < demo.runs[i].count) return 0;
-  }
-  return 1;
-}
+int demo_finished() { return demo.playing && demo.frames_left == 0; }
 
 int demo_record_open(const char* path) {
-  record_file = platform_file_create_write(path);
-  record_run = {0, 0};
-  record_used = 0;
-  if (record_file == PLATFORM_NO_FILE) return 0;
-  const char header[] = "# murov demo: one line per run of frames, COUNT: KEYS\n";
+  demo.record_file = platform_file_create_write(path);
+  demo.record_run = {0, 0};
+  demo.record_used = 0;
+  demo.record_written = 0;
+  demo.record_truncated = 0;
+  if (demo.record_file == PLATFORM_NO_FILE) return 0;
+  const char header[] = "# murov demo: one line per run of frames, COUNT: KEYS\n# recorded by: ";
   record_write(header, sizeof header - 1);
+  const char* command_line = platform_command_line();
+  uint32_t n = 0;
+  while (command_line[n] != 0 && command_line[n] != '\n' && n < 2048) ++n;
+  record_write(command_line, n);
+  record_write("\n", 1);
   return 1;
 }
 
 void demo_record_frame(const uint8_t (&down)[256], int32_t in_front) {
-  if (record_file == PLATFORM_NO_FILE) return;
+  if (demo.record_file == PLATFORM_NO_FILE) return;
   uint64_t keys = in_front ? 0 : NOFOCUS_BIT;
   for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
     if (down[DEMO_KEYS[i].vk]) keys |= uint64_t{1} << i;
   }
-  if (record_run.count > 0 && (record_run.keys != keys || record_run.count == 0xFFFFFFFFu)) {
-    record_write_run(record_run);
-    record_run.count = 0;
+  DemoRun& run = demo.record_run;
+  if (run.count > 0 && (run.keys != keys || run.count == 0xFFFFFFFFu)) {
+    record_write_run(run);
+    run.count = 0;
   }
-  record_run.keys = keys;
-  record_run.count += 1;
+  run.keys = keys;
+  run.count += 1;
 }
 
-void demo_record_close() {
-  if (record_file == PLATFORM_NO_FILE) return;
-  if (record_run.count > 0) record_write_run(record_run);
+int demo_record_close() {
+  if (demo.record_file == PLATFORM_NO_FILE) return 1;
+  if (demo.record_run.count > 0) record_write_run(demo.record_run);
   record_flush_buffer();
-  platform_file_close(record_file);
-  record_file = PLATFORM_NO_FILE;
+  platform_file_close(demo.record_file);
+  demo.record_file = PLATFORM_NO_FILE;
+  return !demo.record_truncated;
 }

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-constexpr uint32_t DEMO_MAX_RUNS = 65536;
-constexpr uint32_t DEMO_MAX_BYTES = 4u << 20;
+constexpr uint32_t DEMO_MAX_BYTES = 32u << 20;  // a demo file; recordings stop there too
 constexpr uint32_t DEMO_ERROR_SIZE = 160;
 
 // One run of identical frames: bit i of keys is key i of the demo key list; the top bit
@@ -19,21 +18,30 @@ struct DemoRun {
 };
 
 struct DemoState {
-  DemoRun runs[DEMO_MAX_RUNS] = {};
-  uint32_t run_count = 0;
+  // Playback: the whole text is checked on load, then read line by line as frames go.
   int32_t playing = 0;
-  uint32_t run_index = 0;     // the run the next frame comes from
-  uint32_t run_used = 0;      // frames already taken from it
+  uint32_t length = 0;         // bytes of text in the demo buffer
+  uint32_t cursor = 0;         // where the next line starts
+  DemoRun run = {0, 0};        // the run the next frames come from
+  uint32_t run_used = 0;       // frames already taken from it
+  uint64_t frames_left = 0;    // frames not yet handed out
   char error[DEMO_ERROR_SIZE] = {};
+  // Recording.
+  int32_t record_file = -1;
+  DemoRun record_run = {0, 0};
+  uint32_t record_used = 0;    // bytes waiting in the record buffer
+  uint32_t record_written = 0; // bytes in the file so far
+  int32_t record_truncated = 0;
+  char record_buffer[4096] = {};
 };
 
 extern DemoState demo;
 
-// Parses demo text (length bytes, no terminator needed) and arms playback. Returns 1, or
-// 0 with demo.error naming the line and the fault.
+// Checks demo text (length bytes, no terminator needed), keeps a copy and arms playback.
+// Returns 1, or 0 with demo.error naming the line and the fault.
 int demo_load_text(const char* text, uint32_t length);
 
-// Reads and parses a demo file. Returns 1, or 0 with demo.error set.
+// Reads and checks a demo file. Returns 1, or 0 with demo.error set.
 int demo_load_file(const char* path);
 
 // Fills the snapshot from the next demo frame. Returns 0 when the demo has no frame left.
@@ -42,7 +50,10 @@ int demo_next_frame(uint8_t (&down)[256], int32_t& in_front);
 // 1 once playback has handed out every frame.
 int demo_finished();
 
-// Recording: every captured frame is appended, in runs, to the file.
+// Recording: every captured frame is appended, in runs, to the file. The first line names
+// the command line the recording was made with.
 int demo_record_open(const char* path);
 void demo_record_frame(const uint8_t (&down)[256], int32_t in_front);
-void demo_record_close();
+// Writes what is left and closes the file; returns 0 when the recording had to stop at
+// DEMO_MAX_BYTES.
+int demo_record_close();

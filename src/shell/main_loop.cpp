@@ -3,6 +3,7 @@
 #include "shell/main_loop.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "hud/info_overlay.h"
 #include "lighting/light_state.h"
@@ -30,7 +31,6 @@ constexpr int32_t WINDOW_Y = 50;
 constexpr int32_t CLIENT_WIDTH = 1280;
 constexpr int32_t CLIENT_HEIGHT = 960;
 
-uint64_t loop_start_us = 0;
 
 int32_t ticks_since(uint32_t now, uint32_t then) {
   // Differences of the wrapping counter, compared as signed 32-bit numbers.
@@ -38,7 +38,7 @@ int32_t ticks_since(uint32_t now, uint32_t then) {
 }
 
 void report_timedemo() {
-  uint64_t us = platform_real_time_us() - loop_start_us;
+  uint64_t us = platform_real_time_us() - shell.loop_start_us;
   double seconds = static_cast<double>(us) / 1e6;
   double fps = seconds > 0 ? shell.frames_run / seconds : 0.0;
   char line[128];
@@ -49,10 +49,12 @@ void report_timedemo() {
 
 }  // namespace
 
-int start_up() {
+int32_t start_up() {
   read_project_file();
   parse_command_line();
-  // A level_path beginning with "--preview:" hands the process to the preview server here.
+  // A level_path beginning with "--preview:" hands the process to the preview server,
+  // which this build does not have yet: nothing of the game starts then.
+  if (std::strncmp(world.level_path, "--preview:", 10) == 0) return START_UP_PREVIEW;
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
@@ -60,12 +62,12 @@ int start_up() {
   reset_lights();
   load_start_level();
   if (!platform_open_window(WINDOW_TITLE, WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT)) {
-    return 0;
+    return START_UP_NO_WINDOW;
   }
   uint32_t now = platform_ticks();
   shell.last_frame_tick = now;
   shell.fps_window_start = now;
-  return 1;
+  return START_UP_OK;
 }
 
 void window_destroyed() {
@@ -102,8 +104,16 @@ void run_frame() {
 }
 
 int exit_sequence() {
-  if (run_options.dump_state != nullptr) write_state_dump(run_options.dump_state);
-  demo_record_close();
+  char line[300];
+  if (run_options.dump_state != nullptr && !write_state_dump(run_options.dump_state)) {
+    std::snprintf(line, sizeof line, "murov: cannot write the state dump %s", run_options.dump_state);
+    platform_print_error(line);
+  }
+  if (!demo_record_close()) {
+    std::snprintf(line, sizeof line, "murov: the recording %s stopped at %u bytes", run_options.record,
+                  DEMO_MAX_BYTES);
+    platform_print_error(line);
+  }
   if (run_options.timedemo) report_timedemo();
   stop_scene();
   platform_release_window();
@@ -112,7 +122,7 @@ int exit_sequence() {
 }
 
 int run_main_loop() {
-  loop_start_us = platform_real_time_us();
+  shell.loop_start_us = platform_real_time_us();
   for (;;) {
     if (shell.running == 0) return exit_sequence();
     int32_t message;
@@ -123,6 +133,11 @@ int run_main_loop() {
     uint32_t now = platform_ticks();
     if (ticks_since(now, shell.last_frame_tick) < shell.frame_interval_ms) {
       platform_sleep(1);
+      continue;
+    }
+    // A demo's last frame ends the run; a demo without frames runs none.
+    if (demo_finished()) {
+      shell.running = 0;
       continue;
     }
     shell.last_frame_tick = now;
@@ -156,7 +171,13 @@ int process_entry(int argc, char** argv) {
   if (run_options.tick_start_set) platform_set_ticks(run_options.tick_start);
   if (run_options.frame_limit_set && run_options.frame_limit == 0) shell.running = 0;
 
-  if (!start_up()) {
+  int32_t started = start_up();
+  if (started == START_UP_PREVIEW) {
+    platform_print_error("murov: the editor preview (--preview:NAME) is not available in this build");
+    demo_record_close();
+    return 2;
+  }
+  if (started == START_UP_NO_WINDOW) {
     platform_print_error("murov: no display is available (set DISPLAY, or run with --headless)");
     demo_record_close();
     platform_time_end_period(1);

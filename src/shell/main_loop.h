@@ -11,7 +11,14 @@ struct ShellState {
   int32_t fps_frames = 0;
   uint32_t fps_window_start = 0;
   int32_t fps_value = 60;
-  uint32_t frames_run = 0;  // frames completed since start-up
+  uint32_t frames_run = 0;     // frames completed since start-up
+  uint64_t loop_start_us = 0;  // real time at the start of the loop, for the timedemo
+};
+
+enum StartUpResult : int32_t {
+  START_UP_NO_WINDOW = 0,  // a windowed run found no display
+  START_UP_OK = 1,
+  START_UP_PREVIEW = 2,    // the command line asks for the editor preview server
 };
 
 extern ShellState shell;
@@ -19,9 +26,8 @@ extern ShellState shell;
 // Process entry: run options, start-up, main loop, exit. Returns the exit code.
 int process_entry(int argc, char** argv);
 
-// Start-up from the timer resolution to the first tick. Returns 0 when no window could
-// be opened for a windowed run.
-int start_up();
+// Start-up from the launch options to the first tick; see StartUpResult.
+int32_t start_up();
 
 // Runs the loop until the exit sequence; returns its exit code.
 int run_main_loop();

@@ -46,10 +46,8 @@ void number(const char* name, long long value) {
   emit("%lld", value);
 }
 
-// A JSON string from Windows-1251 bytes.
-void text(const char* name, const char* cp1251_text) {
-  char utf8[1024];
-  cp1251_to_utf8(cp1251_text, utf8, sizeof utf8);
+// A JSON string of UTF-8 bytes, escaped.
+void utf8_text(const char* name, const char* utf8) {
   key(name);
   emit("\"");
   for (const char* p = utf8; *p != 0; ++p) {
@@ -63,6 +61,13 @@ void text(const char* name, const char* cp1251_text) {
     }
   }
   emit("\"");
+}
+
+// A JSON string from the engine's own Windows-1251 text.
+void text(const char* name, const char* cp1251_text) {
+  char utf8[1024];
+  cp1251_to_utf8(cp1251_text, utf8, sizeof utf8);
+  utf8_text(name, utf8);
 }
 
 void group(const char* name) {
@@ -150,7 +155,7 @@ int write_state_dump(const char* path) {
   number("transition_state", world.transition_state);
   number("transition_fade", world.transition_fade);
   number("movement_blocked", world.movement_blocked);
-  text("level_path", world.level_path);
+  utf8_text("level_path", world.level_path);  // host bytes, as given
   end_group();
 
   list("portals");

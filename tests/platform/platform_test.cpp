@@ -1,6 +1,7 @@
 // The host layer: the rebuilt command line, engine paths on the host file system, exact
 // reads, and wave playback through SDL's disk audio driver (real output, no device).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -60,6 +61,20 @@ TEST(PlatformFiles, EnginePathsOpenOnTheHost) {
   platform_file_close(w);
   EXPECT_EQ(read_file("assets/out.txt"), "xyz");
   EXPECT_EQ(platform_file_create_write("no\\such\\dir\\x"), PLATFORM_NO_FILE);
+
+  // Rewriting a file replaces all of it.
+  w = platform_file_create_write("assets\\out.txt");
+  ASSERT_NE(w, PLATFORM_NO_FILE);
+  EXPECT_EQ(platform_file_write(w, "q", 1), 1);
+  platform_file_close(w);
+  EXPECT_EQ(read_file("assets/out.txt"), "q");
+}
+
+TEST(PlatformFiles, AFifoIsNoFileAndNeverBlocks) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("screenshot.bmp", 0600), 0);
+  EXPECT_EQ(platform_file_open_read("screenshot.bmp"), PLATFORM_NO_FILE);
+  EXPECT_EQ(platform_file_create_write("screenshot.bmp"), PLATFORM_NO_FILE);
 }
 
 // A mono 16-bit wave file of the given samples.

@@ -76,17 +76,43 @@ TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
   const std::string original = "2: W\nW NOFOCUS\n-\n4: space ctrl\nF12\n";
   std::vector<std::string> frames = expand(original);
 
+  // Play the demo again and record every frame it hands out.
   ASSERT_EQ(demo_record_open("rec.demo"), 1);
+  ASSERT_EQ(demo_load_text(original.data(), static_cast<uint32_t>(original.size())), 1);
   uint8_t down[256];
   int32_t in_front;
-  expand(original);  // re-arm playback
-  demo_load_text(original.data(), static_cast<uint32_t>(original.size()));
   while (demo_next_frame(down, in_front)) demo_record_frame(down, in_front);
-  demo_record_close();
+  EXPECT_EQ(demo_record_close(), 1);
 
   std::string recorded = read_file("rec.demo");
-  EXPECT_NE(recorded.find("4: SPACE CTRL\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\n# recorded by: "), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\n4: SPACE CTRL\n"), std::string::npos) << recorded;
   EXPECT_EQ(expand(recorded), frames);
+  demo.playing = 0;
+}
+
+TEST(DemoFormat, LongDemosPlayToTheEnd) {
+  // Far more lines than a session changes keys in an hour, each a run of its own.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += (i % 2 ? "W\n" : "2: -\n");
+  ASSERT_EQ(demo_load_text(text.data(), static_cast<uint32_t>(text.size())), 1) << demo.error;
+  uint8_t down[256];
+  int32_t in_front;
+  uint32_t frames = 0, forward = 0;
+  while (demo_next_frame(down, in_front)) {
+    ++frames;
+    forward += down['W'];
+  }
+  EXPECT_EQ(frames, 150000u);
+  EXPECT_EQ(forward, 50000u);
+  EXPECT_EQ(demo_finished(), 1);
+  demo.playing = 0;
+}
+
+TEST(DemoFormat, AByteOrderMarkIsNoKey) {
+  auto frames = expand("\xEF\xBB\xBFW\n");
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], "87 |front");
   demo.playing = 0;
 }
 

@@ -99,18 +99,42 @@ TEST_F(InputSampling, NothingActsWhileTheWindowIsNotInFront) {
 }
 
 TEST_F(InputSampling, FocusLossReleasesOnlyTheActionLatches) {
-  // Use, M and F12 held across the focus loss fire again on return...
-  auto frames = sample("E M F12\nE M F12 NOFOCUS\nE M F12\n");
-  EXPECT_EQ(frames[2].use_pressed, 1);
-  EXPECT_EQ(frames[2].screenshot_pressed, 1);
-  EXPECT_EQ(frames[2].minimap_on, 1);  // flipped twice
-
-  // ...while Esc, L and F keep their latches and act only once.
+  // Actions held across the focus loss fire again on return...
+  struct Action {
+    const char* key;
+    uint8_t InputState::*flag;
+  };
+  const Action actions[] = {
+      {"E", &InputState::use_pressed},   {"F12", &InputState::screenshot_pressed},
+      {"C", &InputState::scene_pressed}, {"TAB", &InputState::skip_pressed},
+      {"CTRL", &InputState::fire_pressed}, {"R", &InputState::restart_pressed},
+  };
+  for (const Action& a : actions) {
+    reset_engine_state();
+    std::string k = a.key;
+    auto frames = sample(k + "\n" + k + " NOFOCUS\n" + k + "\n");
+    EXPECT_EQ(frames[1].*a.flag, 0) << a.key;
+    EXPECT_EQ(frames[2].*a.flag, 1) << a.key;
+  }
   reset_engine_state();
-  frames = sample("ESC L F\nESC L F NOFOCUS\nESC L F\n");
+  EXPECT_EQ(sample("M\nM NOFOCUS\nM\n")[2].minimap_on, 1);  // flipped twice
+
+  // ...while Esc, F1/H, L and F keep their latches and act only once.
+  reset_engine_state();
+  auto frames = sample("ESC L F H\nESC L F H NOFOCUS\nESC L F H\n");
   EXPECT_EQ(frames[2].paused, 1);
   EXPECT_EQ(lights.light_mode, 1);
   EXPECT_EQ(lights.flashlight_on, 0);
+  EXPECT_EQ(options.hud_debug, 1);
+}
+
+TEST_F(InputSampling, TheMenuDigitsKeepTheirSharedLatchAcrossFocusLoss) {
+  // [2] held through the focus loss does not act again, and a second digit pressed while
+  // one is held does not act either: the five digits share one latch.
+  sample("ESC\n2\n2 NOFOCUS\n2\n2 3\n");
+  EXPECT_EQ(options.weapons_shown, 0);  // flipped once
+  EXPECT_EQ(options.hud_debug, 0);      // [3] never acted
+  EXPECT_EQ(input.paused, 1);
 }
 
 TEST_F(InputSampling, TogglesShowTheirToasts) {
@@ -139,9 +163,16 @@ TEST_F(InputSampling, TogglesShowTheirToasts) {
   EXPECT_NE(std::strchr(cp1251("ЗАПЕЧЁННЫЙ").c_str(), '\xA8'), nullptr);
 }
 
-TEST_F(InputSampling, ThreePressesOfLReturnToTheStartingLightMode) {
+TEST_F(InputSampling, ThreePressesOfLReturnToTheStartingLightModeWithThreeToasts) {
   lights.light_mode = 2;
-  auto frames = sample("L\n-\nL\n-\nL\n");
+  demo_load_text("L\n-\nL\n-\nL\n", 10);
+  int toasts = 0;
+  while (!demo_finished()) {
+    toast.toast_timer = 0;
+    sample_input();
+    toasts += toast.toast_timer == 60;
+  }
+  EXPECT_EQ(toasts, 3);
   EXPECT_EQ(lights.light_mode, 2);
 }
 

@@ -12,9 +12,13 @@
 
 namespace {
 
+// Each test runs in an empty directory, so no project file or level of the build
+// directory changes what start-up does.
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_state(); }
+  TempDir dir;
 
   // Runs the game loop as the program would, on demo keys, for the frames of the demo.
   int run_demo(const std::string& text, uint32_t start_tick = 5000) {
@@ -58,10 +62,30 @@ TEST_F(MainLoop, FpsShows60UntilTheFirstSecondThenTheCount) {
 }
 
 TEST_F(MainLoop, PacingAndFpsSurviveTheTickWrap) {
-  std::vector<int32_t> plain = fps_series(5000, 200);
+  struct Run {
+    uint32_t frames, elapsed;
+    int32_t fps_value, fps_frames;
+  };
+  auto run_from = [this](uint32_t start) {
+    reset_engine_state();
+    run_demo("200: -\n", start);
+    return Run{shell.frames_run, shell.last_frame_tick - start, shell.fps_value, shell.fps_frames};
+  };
+  const Run plain = run_from(5000);
+  EXPECT_EQ(plain.frames, 200u);
+  EXPECT_EQ(plain.elapsed, 3200u);
   for (uint32_t start : {0xFFFFFFFFu - 500u, 0xFFFFFFFFu - 15u, 0xFFFFFFFFu, 0x7FFFFFF0u}) {
-    EXPECT_EQ(fps_series(start, 200), plain) << start;
+    const Run wrapped = run_from(start);
+    EXPECT_EQ(wrapped.frames, plain.frames) << start;
+    EXPECT_EQ(wrapped.elapsed, plain.elapsed) << start;
+    EXPECT_EQ(wrapped.fps_value, plain.fps_value) << start;
+    EXPECT_EQ(wrapped.fps_frames, plain.fps_frames) << start;
   }
+}
+
+TEST_F(MainLoop, ADemoWithoutFramesRunsNone) {
+  EXPECT_EQ(run_demo("# only a comment\n\n"), 0);
+  EXPECT_EQ(shell.frames_run, 0u);
 }
 
 TEST_F(MainLoop, ClosingTheWindowLeavesThroughTheExitSequence) {
@@ -111,7 +135,6 @@ TEST_F(MainLoop, TheLoadErrorLineCountsDownOncePerFrame) {
 }
 
 TEST_F(MainLoop, TheScreenshotIsTakenInTheFrameOfThePressAndHoldsThatFrame) {
-  TempDir dir;
   ASSERT_EQ(demo_load_text("-\nL F12\n-\n", 10), 1);
   start_up();
   run_frame();

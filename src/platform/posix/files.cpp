@@ -15,13 +15,16 @@ int32_t open_host(const char* path, int flags) {
   char host[PATH_MAX];
   if (!host_path(path, host)) return PLATFORM_NO_FILE;
   int fd;
+  // Opened without blocking and without truncating until it is known to be a regular
+  // file: a FIFO or a device must neither hang the game nor be emptied.
   do {
-    fd = ::open(host, flags | O_CLOEXEC, 0644);
+    fd = ::open(host, (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return PLATFORM_NO_FILE;
   struct stat st;
-  // Directories open for reading on POSIX but are no files to the engine.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      ((flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return PLATFORM_NO_FILE;
   }
