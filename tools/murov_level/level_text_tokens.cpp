@@ -118,27 +118,27 @@ Fields::Fields(const std::vector<Token>& tokens, size_t first, int line, const c
                const std::vector<KeySpec>& specs)
     : line_(line) {
   for (size_t i = first; i < tokens.size();) {
-    const KeySpec* spec = nullptr;
+    const KeySpec* key_spec = nullptr;
     for (const KeySpec& s : specs) {
-      if (!tokens[i].quoted && tokens[i].text == s.name) spec = &s;
+      if (!tokens[i].quoted && tokens[i].text == s.name) key_spec = &s;
     }
-    if (spec == nullptr) {
+    if (key_spec == nullptr) {
       std::string known;
       for (const KeySpec& s : specs) known += std::string(known.empty() ? "" : ", ") + s.name;
       fail(line, std::string(record) + ": unknown field '" + tokens[i].text +
                      "' (fields: " + known + ")");
     }
-    if (values_.count(spec->name) != 0) {
-      fail(line, std::string(record) + ": " + spec->name + " given twice");
+    if (values_.count(key_spec->name) != 0) {
+      fail(line, std::string(record) + ": " + key_spec->name + " given twice");
     }
-    if (spec->values > 0 && i + static_cast<size_t>(spec->values) >= tokens.size()) {
-      fail(line, std::string(record) + ": " + spec->name + " needs " +
-                     std::to_string(spec->values) + " value" + (spec->values == 1 ? "" : "s"));
+    if (key_spec->values > 0 && i + static_cast<size_t>(key_spec->values) >= tokens.size()) {
+      fail(line, std::string(record) + ": " + key_spec->name + " needs " +
+                     std::to_string(key_spec->values) + " value" + (key_spec->values == 1 ? "" : "s"));
     }
-    values_[spec->name] =
+    values_[key_spec->name] =
         std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                           tokens.begin() + static_cast<std::ptrdiff_t>(i + 1 + spec->values));
-    i += 1 + static_cast<size_t>(spec->values);
+                           tokens.begin() + static_cast<std::ptrdiff_t>(i + 1 + key_spec->values));
+    i += 1 + static_cast<size_t>(key_spec->values);
   }
 }
 

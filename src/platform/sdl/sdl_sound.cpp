@@ -30,9 +30,9 @@ int sdl_play_sound(const char* path, int loop) {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   char host[PATH_MAX];
   if (!host_path(path, host)) return 0;
-  SDL_AudioSpec spec;
-  if (SDL_LoadWAV(host, &spec, &wave, &wave_length) == nullptr) return 0;
-  device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+  SDL_AudioSpec wave_format;
+  if (SDL_LoadWAV(host, &wave_format, &wave, &wave_length) == nullptr) return 0;
+  device = SDL_OpenAudioDevice(nullptr, 0, &wave_format, nullptr, 0);
   if (device == 0) {
     sdl_stop_sound();
     return 0;
