@@ -54,7 +54,7 @@ int32_t start_up() {
   parse_command_line();
   // A level_path beginning with "--preview:" hands the process to the preview server,
   // which this build does not have yet: nothing of the game starts then.
-  if (std::strncmp(world.level_path, "--preview:", 10) == 0) return START_UP_PREVIEW;
+  if (std::strncmp(world.level_path, PREVIEW_PREFIX, 10) == 0) return START_UP_PREVIEW;
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();

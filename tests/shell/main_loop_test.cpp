@@ -29,22 +29,6 @@ class MainLoop : public ::testing::Test {
   }
 };
 
-// The fps_value after each frame of a run of `frames` frames from start_tick.
-std::vector<int32_t> fps_series(uint32_t start_tick, uint32_t frames) {
-  reset_engine_state();
-  platform_set_ticks(start_tick);
-  start_up();
-  std::vector<int32_t> series;
-  for (uint32_t i = 0; i < frames; ++i) {
-    // One pass of the loop's pacing: sleep until 16 ms have passed, then run the frame.
-    while (static_cast<int32_t>(platform_ticks() - shell.last_frame_tick) < 16) platform_sleep(1);
-    shell.last_frame_tick = platform_ticks();
-    run_frame();
-    series.push_back(shell.fps_value);
-  }
-  return series;
-}
-
 TEST_F(MainLoop, HeadlessFramesComeExactly16MsApart) {
   platform_set_ticks(1000);
   uint32_t before = platform_ticks();
@@ -54,11 +38,18 @@ TEST_F(MainLoop, HeadlessFramesComeExactly16MsApart) {
 }
 
 TEST_F(MainLoop, FpsShows60UntilTheFirstSecondThenTheCount) {
-  std::vector<int32_t> series = fps_series(5000, 130);
   // Frame k starts at 16k ms; the first window closes at frame 63 (1008 ms) with 63 frames.
-  for (uint32_t k = 1; k < 63; ++k) EXPECT_EQ(series[k - 1], 60) << k;
-  EXPECT_EQ(series[62], 63);
-  EXPECT_EQ(series[129], 63);
+  struct Case {
+    uint32_t frames;
+    int32_t fps_value;
+  };
+  for (const Case& c : {Case{1, 60}, Case{62, 60}, Case{63, 63}, Case{130, 63}}) {
+    reset_engine_state();
+    const std::string demo_text = std::to_string(c.frames) + ": -\n";
+    EXPECT_EQ(run_demo(demo_text), 0);
+    EXPECT_EQ(shell.frames_run, c.frames);
+    EXPECT_EQ(shell.fps_value, c.fps_value) << c.frames;
+  }
 }
 
 TEST_F(MainLoop, PacingAndFpsSurviveTheTickWrap) {

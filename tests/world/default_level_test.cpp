@@ -10,6 +10,7 @@
 #include "world/default_level.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -58,16 +59,8 @@ int32_t map_code(char c) {
 
 class DefaultLevelTest : public ::testing::Test {
  protected:
-  void SetUp() override { restore(); }
-  void TearDown() override { restore(); }
-  static void restore() {
-    world = WorldState{};
-    player = Player{};
-    stats = PlayerStats{};
-    options = GameOptions{};
-    scene = SceneState{};
-    lights = LightState{};
-  }
+  void SetUp() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_state(); }
 };
 
 TEST_F(DefaultLevelTest, MapMatchesTheDrawnLevelCellByCell) {
