@@ -12,6 +12,7 @@
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
+#include "shell/build_tag.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
@@ -25,7 +26,7 @@ ShellState shell;
 
 namespace {
 
-constexpr const char* WINDOW_TITLE = "MUROV ENGINE 3D - Retro Raycaster [v" MUROV_VERSION " linux]";
+constexpr const char* WINDOW_TITLE = "MUROV ENGINE 3D - Retro Raycaster [" MUROV_BUILD_TAG "]";
 constexpr int32_t WINDOW_X = 100;
 constexpr int32_t WINDOW_Y = 50;
 constexpr int32_t CLIENT_WIDTH = 1280;

@@ -2,7 +2,6 @@
 // what each tile code shows, glass records, faces taller than the screen, the flat light's
 // side and distance darkening, the muzzle flash, and the golden frame of the default level.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "world/default_level.h"
 #include "world/tile_map.h"
@@ -384,15 +384,8 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
 TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
   TempDir dir;
   write_file("shot.demo", "F12\n");
-  const std::string command = std::string(MUROV_BINARY) + " --headless --playdemo shot.demo 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const CommandRun run = run_murov("--headless --playdemo shot.demo");
+  ASSERT_EQ(run.exit_code, 0) << run.all();
   const std::string shot = read_file("screenshot.bmp");
   const std::string golden = read_file(GOLDEN_FRAME);
   ASSERT_EQ(shot.size(), golden.size());

@@ -1,51 +1,19 @@
 // The real binary in headless runs: exit codes, the state dump, the screenshot of a demo
 // run, demo record and replay, the timedemo line, and the errors of bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct RunResult {
-  int exit_code;
-  std::string output;  // standard output and standard error
-};
-
-RunResult run_murov(const std::string& args, const std::string& env = "") {
-  std::string command = env + " " + std::string(MUROV_BINARY) + " " + args + " 2>&1";
-  RunResult result{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-// The number after "name": in a JSON text (first occurrence), or a sentinel.
-long long json_number(const std::string& json, const std::string& name) {
-  size_t at = json.find("\"" + name + "\": ");
-  if (at == std::string::npos) return -999999;
-  return std::stoll(json.substr(at + name.size() + 4));
-}
-
-std::string json_string(const std::string& json, const std::string& name) {
-  size_t at = json.find("\"" + name + "\": \"");
-  if (at == std::string::npos) return "<absent>";
-  at += name.size() + 5;
-  return json.substr(at, json.find('"', at) - at);
-}
-
 TEST(HeadlessRun, FramesAndStateDump) {
   TempDir dir;
-  RunResult r = run_murov("--headless --frames 100 --dump-state state.json");
-  ASSERT_EQ(r.exit_code, 0) << r.output;
+  CommandRun r = run_murov("--headless --frames 100 --dump-state state.json");
+  ASSERT_EQ(r.exit_code, 0) << r.all();
   std::string json = read_file("state.json");
   EXPECT_EQ(json_number(json, "frame"), 100);
   EXPECT_EQ(json_number(json, "fps_value"), 63);
@@ -77,8 +45,8 @@ TEST(HeadlessRun, TheTickWrapDoesNotChangeTheRun) {
 TEST(HeadlessRun, ADemoRunDumpsItsStateAndScreenshot) {
   TempDir dir;
   write_file("keys.demo", "# toggles, then a screenshot\nM\nF1\n-\nL\nF12\n3: -\n");
-  RunResult r = run_murov("--headless --playdemo keys.demo --dump-state state.json");
-  ASSERT_EQ(r.exit_code, 0) << r.output;
+  CommandRun r = run_murov("--headless --playdemo keys.demo --dump-state state.json");
+  ASSERT_EQ(r.exit_code, 0) << r.all();
   std::string json = read_file("state.json");
   EXPECT_EQ(json_number(json, "frame"), 8);
   EXPECT_EQ(json_number(json, "minimap_on"), 0);
@@ -105,10 +73,10 @@ TEST(HeadlessRun, ARecordedSessionReplaysExactly) {
 TEST(HeadlessRun, TimedemoReportsItsFrames) {
   TempDir dir;
   write_file("t.demo", "120: W\n");
-  RunResult r = run_murov("--timedemo t.demo");
-  ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(r.output.rfind("timedemo: 120 frames, ", 0), 0u) << r.output;
-  EXPECT_NE(r.output.find(" fps"), std::string::npos);
+  CommandRun r = run_murov("--timedemo t.demo");
+  ASSERT_EQ(r.exit_code, 0) << r.all();
+  EXPECT_EQ(r.all().rfind("timedemo: 120 frames, ", 0), 0u) << r.all();
+  EXPECT_NE(r.all().find(" fps"), std::string::npos);
 }
 
 TEST(BadInput, ClearErrorsAndExitCodes) {
@@ -132,9 +100,9 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
       {"--version", "", 0, "murov "},
   };
   for (const Case& c : cases) {
-    RunResult r = run_murov(c.args, c.env);
-    EXPECT_EQ(r.exit_code, c.code) << c.args << "\n" << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    CommandRun r = run_murov(c.args, c.env);
+    EXPECT_EQ(r.exit_code, c.code) << c.args << "\n" << r.all();
+    EXPECT_NE(r.all().find(c.message), std::string::npos) << c.args << "\n" << r.all();
   }
 }
 
@@ -142,17 +110,17 @@ TEST(BadInput, AnUnwritableScreenshotIsSkipped) {
   TempDir dir;
   std::filesystem::create_directory("screenshot.bmp");
   write_file("shot.demo", "F12\n-\nF12\n");
-  RunResult r = run_murov("--headless --playdemo shot.demo");
-  EXPECT_EQ(r.exit_code, 0) << r.output;
+  CommandRun r = run_murov("--headless --playdemo shot.demo");
+  EXPECT_EQ(r.exit_code, 0) << r.all();
   EXPECT_TRUE(std::filesystem::is_directory("screenshot.bmp"));
 }
 
 TEST(BadInput, GameKeywordsWithDashesAreNoUnknownOptions) {
   TempDir dir;
-  RunResult r = run_murov("--headless --frames 1 --noweapons --adventure --action --debug-hud "
+  CommandRun r = run_murov("--headless --frames 1 --noweapons --adventure --action --debug-hud "
                           "--clean-hud");
-  EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(r.output.find("unknown option"), std::string::npos) << r.output;
+  EXPECT_EQ(r.exit_code, 0) << r.all();
+  EXPECT_EQ(r.all().find("unknown option"), std::string::npos) << r.all();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "shell/launch_options.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "world/level_file.h"
 
@@ -235,25 +235,6 @@ TEST_F(ProjectFile, StartUpLoadsTheNamedLevelWithTheLaunchOptions) {
   platform_set_args(0, nullptr);
 }
 
-std::string run_murov(const std::string& args, int* exit_code) {
-  std::string command = std::string(MUROV_BINARY) + " " + args + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  int status = pclose(pipe);
-  *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
-
-long long json_number(const std::string& json, const std::string& name) {
-  size_t at = json.find("\"" + name + "\": ");
-  if (at == std::string::npos) return -999999;
-  return std::stoll(json.substr(at + name.size() + 4));
-}
-
 TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   TempDir dir;
   std::filesystem::create_directories("assets");
@@ -267,10 +248,9 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   write_file("assets/my level.dat", level.bytes());
   write_file(PROJECT_FILE, "GameMode=0");
 
-  int code = -1;
-  const std::string output =
-      run_murov("\"my level.dat\" debug-hud --headless --frames 1 --dump-state s.json", &code);
-  ASSERT_EQ(code, 0) << output;
+  const CommandRun run =
+      run_murov("\"my level.dat\" debug-hud --headless --frames 1 --dump-state s.json");
+  ASSERT_EQ(run.exit_code, 0) << run.all();
   const std::string json = read_file("s.json");
   EXPECT_NE(json.find("\"level_path\": \"my level.dat\""), std::string::npos) << json;
   EXPECT_EQ(json_number(json, "weapons_enabled"), 0);
@@ -293,11 +273,11 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);  // the player group comes first
 
   // Without a usable first argument the game plays assets/map.dat, else the default level.
-  const std::string no_level = run_murov("--headless --frames 1 --dump-state d.json", &code);
-  ASSERT_EQ(code, 0) << no_level;
+  const CommandRun no_level = run_murov("--headless --frames 1 --dump-state d.json");
+  ASSERT_EQ(no_level.exit_code, 0) << no_level.all();
   EXPECT_NE(read_file("d.json").find("\"portals\": []"), std::string::npos);
   std::filesystem::copy_file("assets/my level.dat", "assets/map.dat");
-  run_murov("-xyz --headless --frames 1 --dump-state m.json", &code);
+  run_murov("-xyz --headless --frames 1 --dump-state m.json");
   EXPECT_EQ(json_number(read_file("m.json"), "portal_count"), 1);
 }
 

@@ -5,7 +5,6 @@
 // the loader accepts the tool can dump, and check reports what load_level decides on the
 // same bytes in a file. Nothing may crash (the sanitizer build runs this too).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "murov_level/level_tool.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "world/level_file.h"
 
@@ -161,10 +161,8 @@ TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
   reset_engine_state();
 }
 
-// The wait status of the tool run with args, output discarded.
-int run(const std::string& args) {
-  return std::system((std::string(MUROV_LEVEL_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
-}
+// The exit code of the tool run with args; -1 when it did not exit normally (a crash).
+int run(const std::string& args) { return run_binary(MUROV_LEVEL_BINARY, args).exit_code; }
 
 TEST(LevelFuzz, TheBinaryNeverCrashesOnMutatedFiles) {
   TempDir dir;
@@ -173,13 +171,12 @@ TEST(LevelFuzz, TheBinaryNeverCrashesOnMutatedFiles) {
   for (int round = 0; round < 40; ++round) {
     write_file("fuzz.dat", mutate(seeds[static_cast<size_t>(round) % seeds.size()], random));
     for (const char* command : {"check fuzz.dat", "dump fuzz.dat -o fuzz.txt"}) {
-      const int status = run(command);
-      ASSERT_TRUE(WIFEXITED(status)) << command << ", round " << round;
-      EXPECT_LE(WEXITSTATUS(status), 1) << command << ", round " << round;
+      const int code = run(command);
+      ASSERT_NE(code, -1) << command << ", round " << round;
+      EXPECT_LE(code, 1) << command << ", round " << round;
     }
     if (std::filesystem::exists("fuzz.txt")) {
-      const int status = run("build fuzz.txt -o rebuilt.dat");
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+      ASSERT_EQ(run("build fuzz.txt -o rebuilt.dat"), 0) << "round " << round;
       EXPECT_TRUE(read_file("rebuilt.dat") == read_file("fuzz.dat")) << "round " << round;
       std::filesystem::remove("fuzz.txt");
     }

@@ -2,7 +2,6 @@
 // every version, for valid levels and for levels full of values the loader ignores or
 // refuses; in-process and through the real binary; and for the shipped content.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,22 +14,12 @@
 #include "murov_level/level_text.h"
 #include "murov_level/level_tool.h"
 #include "support/level_builder.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-int run_tool(const std::string& args, std::string* output = nullptr) {
-  const std::string command = std::string(MUROV_LEVEL_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[4096];
-  size_t n;
-  std::string text;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  const int status = pclose(pipe);
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+CommandRun run_tool(const std::string& args) { return run_binary(MUROV_LEVEL_BINARY, args); }
 
 // A small valid level of the version: walls, doors, glass and a portal cell where the
 // version has portals, entities, and a scene and lights where it has them.
@@ -158,13 +147,15 @@ TEST(LevelRoundTrip, TheBinaryDumpsAndBuildsEveryVersionBack) {
   for (uint16_t version = 1; version <= 5; ++version) {
     for (const std::string& bytes : {valid_level(version).bytes(), odd_level(version)}) {
       write_file("in.dat", bytes);
-      std::string output;
-      ASSERT_EQ(run_tool("dump in.dat -o level.txt", &output), 0) << output;
-      ASSERT_EQ(run_tool("build level.txt -o out.dat", &output), 0) << output;
+      const CommandRun dumped = run_tool("dump in.dat -o level.txt");
+      ASSERT_EQ(dumped.exit_code, 0) << dumped.all();
+      const CommandRun built = run_tool("build level.txt -o out.dat");
+      ASSERT_EQ(built.exit_code, 0) << built.all();
       EXPECT_EQ(read_file("out.dat") == bytes, true) << "version " << version;
       // Standard output carries the same text as -o.
-      ASSERT_EQ(run_tool("dump in.dat", &output), 0);
-      EXPECT_EQ(output, read_file("level.txt"));
+      const CommandRun to_stdout = run_tool("dump in.dat");
+      ASSERT_EQ(to_stdout.exit_code, 0);
+      EXPECT_EQ(to_stdout.out, read_file("level.txt"));
     }
   }
 }

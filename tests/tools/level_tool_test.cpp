@@ -3,7 +3,6 @@
 // shipped levels the build puts into assets/ (valid, linked by portals both ways, and
 // the level the game starts with in its build directory).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
 #include "support/level_builder.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "world/level_file.h"
 
@@ -21,25 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exit_code;
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-ToolRun run_tool(const std::string& args) {
-  const std::string command = std::string(MUROV_LEVEL_BINARY) + " " + args + " 2>tool-stderr.txt";
-  ToolRun run{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = read_file("tool-stderr.txt");
-  return run;
-}
+CommandRun run_tool(const std::string& args) { return run_binary(MUROV_LEVEL_BINARY, args); }
 
 LevelBuilder open_level() {
   LevelBuilder b;
@@ -77,7 +59,7 @@ TEST(LevelToolCheck, PrintsOkOrTheFirstFailingCheckWithValueAndRecord) {
   };
   for (const CheckCase& c : cases) {
     write_file("bad.dat", c.bytes);
-    const ToolRun run = run_tool("check bad.dat");
+    const CommandRun run = run_tool("check bad.dat");
     EXPECT_EQ(run.exit_code, 1) << c.expected;
     EXPECT_EQ(run.out, "bad.dat: " + c.expected + "\n");
     // The same words the loader's own report gives for these bytes.
@@ -89,10 +71,10 @@ TEST(LevelToolCheck, PrintsOkOrTheFirstFailingCheckWithValueAndRecord) {
     EXPECT_EQ(c.expected, words);
   }
   write_file("good.dat", open_level().bytes());
-  const ToolRun good = run_tool("check good.dat");
+  const CommandRun good = run_tool("check good.dat");
   EXPECT_EQ(good.exit_code, 0);
   EXPECT_EQ(good.out, "ok\n");
-  const ToolRun both = run_tool("check good.dat bad.dat");
+  const CommandRun both = run_tool("check good.dat bad.dat");
   EXPECT_EQ(both.exit_code, 1);
   EXPECT_EQ(both.out.substr(0, 14), "good.dat: ok\nb");
 }
@@ -106,7 +88,7 @@ TEST(LevelToolCheck, StartOptionChecksAPortalArrivalInsteadOfTheSpawn) {
   EXPECT_EQ(run_tool("check arrive.dat").out,
             "arrive.dat: start: start.cell: the start cell's tile code must be 0, 6 or 10 "
             "(value 1)\n");
-  const ToolRun arrival = run_tool("check arrive.dat --start 5 6 128");
+  const CommandRun arrival = run_tool("check arrive.dat --start 5 6 128");
   EXPECT_EQ(arrival.exit_code, 0);
   EXPECT_EQ(arrival.out, "ok\n");
   EXPECT_EQ(run_tool("check arrive.dat --start 5 6 512").exit_code, 1);
@@ -116,7 +98,7 @@ TEST(LevelToolCheck, AHugeFileReportsItsWholeSize) {
   TempDir dir;
   write_file("huge.dat", open_level().bytes());
   fs::resize_file("huge.dat", 50'000'000);
-  const ToolRun run = run_tool("check huge.dat");
+  const CommandRun run = run_tool("check huge.dat");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out,
             "huge.dat: file: file.size: the file size must equal the size the header's "
@@ -146,7 +128,7 @@ TEST(LevelToolDump, RefusesWhatCannotBeTakenApart) {
   };
   for (const DumpCase& c : cases) {
     write_file("f.dat", c.bytes);
-    const ToolRun run = run_tool("dump f.dat");
+    const CommandRun run = run_tool("dump f.dat");
     EXPECT_EQ(run.exit_code, 1) << c.expected;
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");
@@ -165,7 +147,7 @@ TEST(LevelToolBuild, AnErrorWritesNothingAndKeepsAnOldOutput) {
   TempDir dir;
   write_file("bad.txt", "spawn 1 1 0\nmap\n");
   write_file("old.dat", "old");
-  ToolRun run = run_tool("build bad.txt -o new.dat");
+  CommandRun run = run_tool("build bad.txt -o new.dat");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "bad.txt:2: the map has only 0 of 32 rows\n");
   EXPECT_FALSE(fs::exists("new.dat"));
@@ -201,11 +183,11 @@ TEST(LevelToolCommandLine, MisuseShowsTheUsageAndFails) {
       "dump a.dat b.dat",
   };
   for (const std::string& args : misuses) {
-    const ToolRun run = run_tool(args);
+    const CommandRun run = run_tool(args);
     EXPECT_EQ(run.exit_code, 1) << args;
     EXPECT_NE(run.err.find("usage: murov-level build"), std::string::npos) << args;
   }
-  const ToolRun help = run_tool("--help");
+  const CommandRun help = run_tool("--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("murov-level check FILE.dat"), std::string::npos);
 }
@@ -276,10 +258,10 @@ TEST(ShippedLevels, StartLevelShowsEveryFeatureAndPortalsLeadThereAndBack) {
 TEST(ShippedLevels, TheGameStartedInItsBuildDirectoryLoadsTheStartLevel) {
   TempDir dir;
   const std::string state = dir.path() + "/state.json";
-  const std::string command = "cd " + fs::path(MUROV_BINARY).parent_path().string() + " && " +
-                              MUROV_BINARY + " --headless --frames 2 --dump-state " + state +
-                              " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const CommandRun run = run_binary(
+      MUROV_BINARY, "--headless --frames 2 --dump-state " + shell_quote(state),
+      "cd " + shell_quote(fs::path(MUROV_BINARY).parent_path().string()) + " &&");
+  ASSERT_EQ(run.exit_code, 0) << run.all();
   LevelData start;
   std::string error;
   const std::string bytes = shipped_levels().at("map.dat");
