@@ -1,7 +1,9 @@
 // The host layer: the rebuilt command line, engine paths on the host file system, exact
 // reads, and wave playback through SDL's disk audio driver (real output, no device).
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -70,6 +72,9 @@ TEST(PlatformFiles, EnginePathsOpenOnTheHost) {
   EXPECT_EQ(read_file("assets/out.txt"), "q");
 }
 
+// FIFOs and SDL's disk audio driver exist only on the Linux host; the Windows back end has
+// its own tests in tests/platform/win32/.
+#if !defined(_WIN32)
 TEST(PlatformFiles, AFifoIsNoFileAndNeverBlocks) {
   TempDir dir;
   ASSERT_EQ(mkfifo("screenshot.bmp", 0600), 0);
@@ -112,5 +117,7 @@ TEST(PlatformSound, AWaveFilePlaysToTheOutputAndStops) {
   EXPECT_NE(played.find(expected.substr(0, 2000)), std::string::npos)
       << "output holds " << played.size() << " bytes";
 }
+
+#endif  // !_WIN32
 
 }  // namespace

@@ -92,7 +92,9 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
       {"--headless --playdemo missing.demo", "", 2, "cannot open the demo file"},
       {"--headless --frames many", "", 2, "usage: murov"},
       {"--headless --bogus", "", 2, "unknown option '--bogus'"},
+#if !defined(_WIN32)  // a Windows session always has its desktop
       {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display is available"},
+#endif
       {"--preview:EditorBlock --headless", "", 2, "editor preview"},
       {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 0,
        "cannot write the state dump no/such/dir/s.json"},

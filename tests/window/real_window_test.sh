@@ -2,10 +2,13 @@
 # Starts the game in a real window on a private Xvfb display, checks the window's client
 # size, presses F12 through XTEST and checks screenshot.bmp, then closes the window the
 # way a window manager does and checks the exit code.
-# Usage: real_window_test.sh MUROV_BINARY X_CLOSE_WINDOW_BINARY
+# Usage: real_window_test.sh MUROV_BINARY X_CLOSE_WINDOW_BINARY [PLATFORM]
+# With PLATFORM the title's build tag must name it.
 set -u
 murov=$1
 closer=$2
+title='^MUROV ENGINE 3D - Retro Raycaster \['
+[ $# -ge 3 ] && title="^MUROV ENGINE 3D - Retro Raycaster \\[v[0-9.]+ $3\\]\$"
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -33,11 +36,11 @@ game_pid=$!
 
 wid=
 for _ in $(seq 100); do
-  wid=$(xdotool search --name '^MUROV ENGINE 3D - Retro Raycaster \[' 2>/dev/null | head -n 1)
+  wid=$(xdotool search --name "$title" 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
 done
-[ -n "$wid" ] || fail "no game window appeared: $(cat "$work/game.log")"
+[ -n "$wid" ] || fail "no game window titled $title appeared: $(cat "$work/game.log")"
 
 info=$(xwininfo -id "$wid")
 width=$(awk '/Width:/ {print $2}' <<<"$info")

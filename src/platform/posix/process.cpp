@@ -1,50 +1,21 @@
-// Process services on a POSIX host: the rebuilt command line, console lines, real time.
+// Process services on a POSIX host: the command line rebuilt from argv, and real time.
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <time.h>
-
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
 constexpr uint32_t COMMAND_LINE_CAPACITY = 32768;
 char command_line[COMMAND_LINE_CAPACITY];
 
-void append(uint32_t& at, const char* text, uint32_t n) {
-  if (at + n >= COMMAND_LINE_CAPACITY) n = COMMAND_LINE_CAPACITY - 1 - at;
-  std::memcpy(command_line + at, text, n);
-  at += n;
-  command_line[at] = 0;
-}
-
 }  // namespace
 
 void platform_set_args(int argc, char** argv) {
-  uint32_t at = 0;
-  command_line[0] = 0;
-  for (int i = 0; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (i > 0) append(at, " ", 1);
-    bool quote = std::strpbrk(arg, " \t") != nullptr;
-    if (quote) append(at, "\"", 1);
-    append(at, arg, static_cast<uint32_t>(std::strlen(arg)));
-    if (quote) append(at, "\"", 1);
-  }
+  build_command_line(argc, argv, command_line, COMMAND_LINE_CAPACITY);
 }
 
 const char* platform_command_line() { return command_line; }
-
-void platform_print(const char* text) {
-  std::fputs(text, stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-void platform_print_error(const char* text) {
-  std::fputs(text, stderr);
-  std::fputc('\n', stderr);
-}
 
 uint64_t platform_real_time_us() {
   timespec ts;
