@@ -1,6 +1,7 @@
 // The engine's only view of the host: window and presentation, messages, keys, ticks,
-// sleep, files, sound and the command line. Two back ends sit behind it: SDL2 with a real
-// window and sound, and a headless one with a virtual clock, no window and no sound device.
+// sleep, files, sound and the command line. Two back ends sit behind it: a windowed one with
+// a real window and sound (SDL2 on Linux, Win32 on Windows), and a headless one with a
+// virtual clock, no window and no sound device, the same on every host.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 // --- Back end selection and process ----------------------------------------------------
 
 // Chooses the headless back end (no window, no sound, virtual clock). Call before anything
-// else; the default is the SDL back end.
+// else; the default is the windowed back end.
 void platform_use_headless(int headless);
 int platform_is_headless();
 
@@ -17,6 +18,7 @@ void platform_set_args(int argc, char** argv);
 
 // The whole command line as one string, program path first: every argument that holds a
 // space or a tab is wrapped in double quotes, the others stand as they are, one space apart.
+// On Windows, for main's own arguments, it is the line the system holds, quoting unchanged.
 const char* platform_command_line();
 
 // Prints one line to standard output or standard error (tools and diagnostics only).
@@ -56,8 +58,9 @@ void platform_present(const uint32_t* pixels, int width, int height, int dest_w,
 
 // --- Keys -------------------------------------------------------------------------------
 
-// 1 while the key with this Windows virtual-key code is down (physical key position, so
-// letters follow the US layout whatever layout is active). 0x01 is the left mouse button.
+// 1 while the key with this Windows virtual-key code is down. 0x01 is the left mouse
+// button. SDL reads the physical key position (letters follow the US layout whatever
+// layout is active); Windows reads the virtual key of the active layout.
 int platform_key_down(int32_t virtual_key);
 
 // 1 while the game window has the keyboard focus; the headless back end is always in front.
@@ -74,7 +77,8 @@ void platform_set_ticks(uint32_t ticks);
 // Waits about ms milliseconds. The headless back end only advances its virtual clock.
 void platform_sleep(uint32_t ms);
 
-// Timer resolution requests; they have no meaning on this host and only keep the order.
+// Timer resolution requests: on Windows the system timer's resolution for the run; on
+// other hosts they have no meaning and only keep the order.
 void platform_time_begin_period(uint32_t ms);
 void platform_time_end_period(uint32_t ms);
 

@@ -42,9 +42,15 @@ for _ in $(seq 100); do
 done
 [ -n "$wid" ] || fail "no game window titled $title appeared: $(cat "$work/game.log")"
 
-info=$(xwininfo -id "$wid")
-width=$(awk '/Width:/ {print $2}' <<<"$info")
-height=$(awk '/Height:/ {print $2}' <<<"$info")
+# The window can be found before it has its final size (wine maps it with its frame first
+# and then fits the X window to the client area), so the size is read until it settles.
+for _ in $(seq 50); do
+  info=$(xwininfo -id "$wid")
+  width=$(awk '/Width:/ {print $2}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ "$width" = 1280 ] && [ "$height" = 960 ] && break
+  sleep 0.1
+done
 [ "$width" = 1280 ] && [ "$height" = 960 ] || fail "client area is ${width}x${height}, not 1280x960"
 
 xdotool windowfocus --sync "$wid"

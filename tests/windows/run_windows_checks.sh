@@ -19,7 +19,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "== windows: $* ($(( $(date +%s) - started )) s)"; }
 
 wine=
-for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
+for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" \
+                 "$(command -v wine || true)"; do
   [ -n "$candidate" ] && [ -x "$candidate" ] && { wine=$candidate; break; }
 done
 [ -n "$wine" ] || fail "wine is not installed"
@@ -49,10 +50,12 @@ trap cleanup EXIT
   fail "wineboot: $(cat "$work/wineboot.log")"
 cmake --build "$windows_build" -j "$jobs"
 
+# Linked statically: the programs import only DLLs of the system itself.
+system_dlls=' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll)\.dll$'
 for exe in murov.exe murov-level.exe tests/murov_tests.exe; do
   [ -f "$windows_build/$exe" ] || fail "$exe was not built"
-  if x86_64-w64-mingw32-objdump -p "$windows_build/$exe" |
-      grep -i 'DLL Name' | grep -viE ' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll|ws2_32|shell32|ole32|api-ms-win-[a-z0-9-]+)\.dll$'; then
+  if x86_64-w64-mingw32-objdump -p "$windows_build/$exe" | grep -i 'DLL Name' |
+      grep -viE "$system_dlls"; then
     fail "$exe needs a DLL that Windows does not ship"
   fi
 done

@@ -71,7 +71,9 @@ TEST_F(Win32Window, TheClientAreaIs1280x960AtTheOuterPosition) {
 TEST_F(Win32Window, TheFrameIsShownTopDownFourTimesEnlarged) {
   std::vector<uint32_t> frame(320 * 240);
   for (int y = 0; y < 240; ++y) {
-    for (int x = 0; x < 320; ++x) frame[y * 320 + x] = static_cast<uint32_t>((x & 0xFF) << 16 | y << 8 | 0x5A);
+    for (int x = 0; x < 320; ++x) {
+      frame[y * 320 + x] = static_cast<uint32_t>((x & 0xFF) << 16 | y << 8 | 0x5A);
+    }
   }
   frame[0] = 0xFF0000;                // top-left pixel: row 0 is the top row
   frame[239 * 320 + 319] = 0x00FF00;  // bottom-right pixel
@@ -122,7 +124,8 @@ TEST_F(Win32Window, DestroyingTheWindowIsReportedOnceAndAQuitMessageEndsThePump)
   EXPECT_NE(pump(), PLATFORM_MSG_DESTROY) << "reported once";
   EXPECT_EQ(platform_window_in_front(), 0);
   EXPECT_EQ(platform_key_down(0x57), 0);
-  platform_present(std::vector<uint32_t>(320 * 240).data(), 320, 240, 1280, 960);  // no window: nothing
+  const std::vector<uint32_t> black(320 * 240);
+  platform_present(black.data(), 320, 240, 1280, 960);  // no window: draws nothing, no crash
 
   PostQuitMessage(0);
   ASSERT_EQ(platform_peek_message(&message), 1);
