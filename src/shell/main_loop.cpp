@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hud/info_overlay.h"
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -84,6 +85,9 @@ int is_world_frozen() {
 void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
+  if (input.paused == 0) {
+    animate_lights();
+  }
   render_view();
   draw_info_overlay();
   if (input.screenshot_pressed) {

@@ -159,7 +159,9 @@ TEST_F(WallCasterTest, EachTileCodeIsSeenThroughOrDrawnWithItsTexture) {
   const Case cases[] = {
       {"empty cell", TILE_EMPTY, 0, 224, slot_colour(9), 0},
       {"open door", TILE_DOOR_OPEN, 0, 224, slot_colour(9), 0},
-      {"glass, recorded and passed", TILE_GLASS, 0, 224, slot_colour(9), 96},
+      // The far wall shows through, blended half and half with the pane's slot 8 texel.
+      {"glass, recorded and passed", TILE_GLASS, 0, 224, halve(slot_colour(9)) + halve(slot_colour(8)),
+       96},
       {"closed door", TILE_DOOR_CLOSED, 0, 96, slot_colour(5), 0},
       {"portal", TILE_PORTAL, 0, 96, 0xC000C0, 0},
       {"wall 3", 3, 0, 96, slot_colour(3), 0},
@@ -201,7 +203,10 @@ TEST_F(WallCasterTest, ACameraOutsideTheGridStillDrawsEveryColumn) {
   }
 }
 
-// The record is the nearest glass face only; the wall pass draws the wall behind it.
+// The record is the nearest glass face only; the wall pass draws the wall behind it, and
+// the glass pass blends the pane over it. At the centre pixel every case reads the plain
+// glass texel 0x403020 (texture row 63 or 59, off the streaks): out is half the wall,
+// halved for a y side, plus half that texel, halved for a y side.
 TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
   fill_slot(9, 0x405060);
   struct Case {
@@ -211,14 +216,17 @@ TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
     int32_t x, y, angle;
     int32_t depth, top, bottom, height, u, side;
     int32_t wall_depth;
+    uint32_t centre;  // 0x202830 + 0x201810, or for the y side 0x101418 + 0x100C08
   };
   const Case cases[] = {
       {"worked column through glass", {{4, 2}, {-1, -1}}, {5, 2}, 160, 160, 0,
-       96, 41, 199, 159, 63, 0, 160},
-      {"two panes in a row", {{3, 2}, {4, 2}}, {6, 2}, 160, 160, 0, 32, 0, 239, 478, 63, 0, 224},
-      {"a y-side pane", {{2, 3}, {-1, -1}}, {2, 5}, 150, 170, 128, 22, 0, 239, 695, 44, 1, 150},
+       96, 41, 199, 159, 63, 0, 160, 0x404040},
+      {"two panes in a row", {{3, 2}, {4, 2}}, {6, 2}, 160, 160, 0, 32, 0, 239, 478, 63, 0, 224,
+       0x404040},
+      {"a y-side pane", {{2, 3}, {-1, -1}}, {2, 5}, 150, 170, 128, 22, 0, 239, 695, 44, 1, 150,
+       0x202020},
       {"standing on the pane's face", {{2, 2}, {-1, -1}}, {1, 2}, 192, 160, 256,
-       1, 0, 239, 3915776, 64, 0, 64},
+       1, 0, 239, 3915776, 64, 0, 64, 0x404040},
   };
   for (const Case& c : cases) {
     world = WorldState{};
@@ -233,7 +241,7 @@ TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
     EXPECT_EQ(column_buffers.glass_u[CENTRE], c.u) << c.what;
     EXPECT_EQ(column_buffers.glass_side[CENTRE], c.side) << c.what;
     EXPECT_EQ(column_buffers.wall_depth[CENTRE], c.wall_depth) << c.what;
-    EXPECT_EQ(pixel(CENTRE, 120), c.side == 1 ? halve(0x405060) : 0x405060u) << c.what;
+    EXPECT_EQ(pixel(CENTRE, 120), c.centre) << c.what;
   }
 
   // The next frame without glass clears the record of every column.
@@ -310,7 +318,9 @@ TEST_F(WallCasterTest, FlatLightDarkensBySideAndDepth) {
   }
 }
 
-// The flash adds 32 to each channel in flat light only; a channel stops at 255.
+// The flash adds 32 to each channel in flat light only; a channel stops at 255. In light
+// modes 1 and 2 ceiling and floor take the default Lightmap's 40/256 instead, flash or not:
+// 0x38 * 40 >> 8 = 8, 0x22 * 40 >> 8 = 5.
 TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
   struct Case {
     int32_t light_mode, flash;
@@ -321,9 +331,11 @@ TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
       {0, 0, 0x383838, 0x222222, 0x383838, 0x222222},
       {0, 1, 0x383838, 0x222222, 0x585858, 0x424242},
       {0, 6, 0xDFE0F0, 0x10FF05, 0xFFFFFF, 0x30FF25},
-      {1, 6, 0x383838, 0x222222, 0x383838, 0x222222},
-      {2, 6, 0x383838, 0x222222, 0x383838, 0x222222},
+      {1, 6, 0x383838, 0x222222, 0x080808, 0x050505},
+      {2, 6, 0x383838, 0x222222, 0x080808, 0x050505},
   };
+  reset_lights();
+  lights.flashlight_on = 0;
   for (const Case& c : cases) {
     world.ceiling_color = static_cast<int32_t>(c.ceiling);
     world.floor_color = static_cast<int32_t>(c.floor);
