@@ -39,8 +39,12 @@ void fill_flash(int32_t slot, int32_t x, int32_t y, int32_t radius, int32_t inte
 }
 
 constexpr uint32_t MAP_EXTENT = MAP_SIZE * CELL_SIZE;  // 2048: the first position outside
-constexpr int32_t WALK_STEPS = 65;
 constexpr uint32_t NEVER = 0x3FFFFFFF;  // the crossing product of an axis not moved along
+
+// passes_light for a cell inside the grid, by its tile code.
+inline int32_t open_cell(uint32_t code) {
+  return code < 32 ? static_cast<int32_t>((LIGHT_PASSING_CODES >> code) & 1) : 0;
+}
 
 }  // namespace
 
@@ -80,32 +84,29 @@ void light_explosion(int32_t x, int32_t y) {
   fill_flash(EXPLOSION_SLOT, x, y, 450, 255, 12, 0xFFAA33);
 }
 
-int32_t light_at(const LightSource& light, int32_t x, int32_t y) {
-  const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
-  const uint32_t radius = static_cast<uint32_t>(light.radius);
-  // Out of reach costs no walk: the distance test comes first.
-  if (d >= radius) return 0;
-  if ((light.flags & LIGHT_SHADOWS) != 0 && !light_visible(light.x, light.y, x, y)) return 0;
-  return static_cast<int32_t>((radius - d) * static_cast<uint32_t>(light.current_intensity) /
-                              radius);
-}
-
 // The walk visits the cells the segment enters, in order. It compares, for the next
 // vertical and the next horizontal grid line, how far along the segment they lie:
 // a = ex * ddy against b = ey * ddx, ex and ey being the distances to those lines. Each
 // step moves one line on, so the products grow by 64 * ddy or 64 * ddx, added instead of
 // multiplied (the same 32-bit values).
+//
+// The walk only ever moves towards the target (sx, sy fixed), so it stays inside the box
+// of the start and target cells, both inside the grid: cells are read by index without a
+// bounds test. A step that would leave the box has passed the target column or row for
+// good (a segment ending exactly on a grid corner can do that); from there no cell can be
+// the target, the walk could only end blocked, and the answer is false at once. So at
+// most 62 steps are taken, within the bound of 65.
 int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (static_cast<uint32_t>(x0) >= MAP_EXTENT || static_cast<uint32_t>(y0) >= MAP_EXTENT ||
       static_cast<uint32_t>(x1) >= MAP_EXTENT || static_cast<uint32_t>(y1) >= MAP_EXTENT) {
     return 0;
   }
-  int32_t cx = x0 >> 6;
-  int32_t cy = y0 >> 6;
+  const int32_t cx = x0 >> 6;
+  const int32_t cy = y0 >> 6;
   const int32_t tx = x1 >> 6;
   const int32_t ty = y1 >> 6;
   const int32_t sx = x1 >= x0 ? 1 : -1;
-  const int32_t sy = y1 >= y0 ? 1 : -1;
+  const int32_t sy = y1 >= y0 ? MAP_SIZE : -MAP_SIZE;  // as a step of the cell index
   const uint32_t ddx = abs_u32(x1 - x0);
   const uint32_t ddy = abs_u32(y1 - y0);
   const uint32_t ex = static_cast<uint32_t>(sx > 0 ? cx * 64 + 64 - x0 : x0 - cx * 64);
@@ -114,26 +115,33 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   uint32_t b = ddy != 0 ? ey * ddx : NEVER;
   const uint32_t a_step = ddx != 0 ? 64 * ddy : 0;
   const uint32_t b_step = ddy != 0 ? 64 * ddx : 0;
-  for (int32_t n = 0; n < WALK_STEPS; ++n) {
-    if (cx == tx && cy == ty) return passes_light(static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
+  uint32_t x_left = abs_u32(tx - cx);  // steps to the target column and row
+  uint32_t y_left = abs_u32(ty - cy);
+  int32_t cell = cy * MAP_SIZE + cx;
+  const int32_t target = ty * MAP_SIZE + tx;
+  const uint8_t* tiles = world.tiles;
+  for (;;) {
+    if (cell == target) return open_cell(tiles[cell]);
     if (a < b) {
-      cx += sx;
+      if (x_left == 0) return 0;
+      --x_left;
+      cell += sx;
       a += a_step;
     } else if (a > b) {
-      cy += sy;
+      if (y_left == 0) return 0;
+      --y_left;
+      cell += sy;
       b += b_step;
     } else {
       // Through a grid corner: light squeezes past only when both cells beside it are open.
-      if (!passes_light(static_cast<uint32_t>(cx + sx), static_cast<uint32_t>(cy)) ||
-          !passes_light(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy + sy))) {
-        return 0;
-      }
-      cx += sx;
-      cy += sy;
+      if (x_left == 0 || y_left == 0) return 0;
+      if (!open_cell(tiles[cell + sx]) || !open_cell(tiles[cell + sy])) return 0;
+      --x_left;
+      --y_left;
+      cell += sx + sy;
       a += a_step;
       b += b_step;
     }
-    if (!passes_light(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy))) return 0;
+    if (!open_cell(tiles[cell])) return 0;
   }
-  return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lighting/light_state.h"
+#include "math/fixed_point.h"
 
 // One animation step: light_clock + 1, then every live light of slots 1..15 gets its
 // current_intensity for this frame (steady, pulsing, flickering), and fading lights lose
@@ -22,12 +23,21 @@ void animate_lights();
 void light_muzzle_flash(int32_t x, int32_t y);
 void light_explosion(int32_t x, int32_t y);
 
-// 0..255: what reaches (x, y) of the light, falling off linearly from current_intensity
-// at the light to 0 at its radius; 0 when a shadowed light's line to the point is blocked.
-int32_t light_at(const LightSource& light, int32_t x, int32_t y);
-
 // 1 when light from (x0, y0) reaches (x1, y1): every cell the segment enters, the target
 // cell included (the start cell is not tested), lets light through. A segment through a
 // grid corner also needs both cells beside the corner open. Positions of 2048 or more
 // (negative ones too) are never reached. At most 65 cell steps.
 int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// 0..255: what reaches (x, y) of the light, falling off linearly from current_intensity
+// at the light to 0 at its radius; 0 when a shadowed light's line to the point is blocked.
+// Inline, as shading asks it of every light for every wall column; a point out of reach
+// costs no walk, since the distance test comes first.
+inline int32_t light_at(const LightSource& light, int32_t x, int32_t y) {
+  const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
+  const uint32_t radius = static_cast<uint32_t>(light.radius);
+  if (d >= radius) return 0;
+  if ((light.flags & LIGHT_SHADOWS) != 0 && !light_visible(light.x, light.y, x, y)) return 0;
+  return static_cast<int32_t>((radius - d) * static_cast<uint32_t>(light.current_intensity) /
+                              radius);
+}

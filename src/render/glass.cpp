@@ -22,10 +22,8 @@ constexpr uint32_t DARK_GLASS = 0x111111;
 // of the procedural glass texture: (u + v) AND 63 in 0..3 or 24..27.
 constexpr uint32_t GLINT = 0x203040;
 
-constexpr bool on_glint(uint32_t u, uint32_t tv) {
-  const uint32_t s = (u + tv) & 63;
-  return s < 4 || (s >= 24 && s < 28);
-}
+// Bit s of GLINT_DIAGONALS is set for the s = (u + v) AND 63 that lie on a streak.
+constexpr uint64_t GLINT_DIAGONALS = 0x0F00000Fu;
 
 // The texel after the column's side and depth darkening: halved HALVINGS times (0..2), or
 // for HALVINGS 3 the dark grey of a far pane, whatever its side.
@@ -39,37 +37,65 @@ uint32_t darken(uint32_t texel) {
   }
 }
 
-// One column of a pane. Everything fixed for the column (its darkening, whether u lies
-// inside the frame) is a template argument; a row is a texel read, the darkening, and on
-// the pane a frame read, the blend and the glint test.
-template <int32_t HALVINGS, bool INSIDE_U>
-void draw_glass_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t u, uint32_t v,
-                     uint32_t vstep, int32_t rows) {
+// Rows of the frame: the texel itself, opaque.
+template <int32_t HALVINGS>
+uint32_t* draw_frame_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t& v,
+                          uint32_t vstep, int32_t rows) {
   for (; rows > 0; --rows) {
-    const uint32_t tv = (v >> 16) & 127;
-    const uint32_t texel = darken<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
-    if (INSIDE_U && tv >= PANE_FIRST && tv < PANE_END) {
-      uint32_t out = halve_channels(*pixel) + halve_channels(texel);
-      // The blend's channels are at most 254, so only the glint can pass 255 (with a
-      // bright slot 8 from a texture pack); such a channel stops at 255.
-      if (on_glint(u, tv)) out = add_channels_saturated(out, GLINT);
-      *pixel = out;
-    } else {
-      *pixel = texel;
-    }
+    *pixel = darken<HALVINGS>(texture_column[((v >> 16) & 127) * TEXTURE_SIZE]);
     pixel += FB_WIDTH;
     v += vstep;
   }
+  return pixel;
 }
 
+// Rows of the pane: an even blend of the pixel already there and the texel, and on the
+// streaks the glint. The blend's channels are at most 254, so only the glint can pass 255
+// (with a bright slot 8 from a texture pack): the plain sum is kept unless a channel
+// carried into the next one, and then each channel stops at 255 instead.
+template <int32_t HALVINGS>
+uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t u,
+                         uint32_t& v, uint32_t vstep, int32_t rows) {
+  for (; rows > 0; --rows) {
+    const uint32_t tv = v >> 16;  // 6..121 on these rows, no wrap
+    const uint32_t texel = darken<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
+    uint32_t out = halve_channels(*pixel) + halve_channels(texel);
+    if ((GLINT_DIAGONALS >> ((u + tv) & 63)) & 1) {
+      const uint32_t sum = out + GLINT;
+      const uint32_t carries = (sum ^ out ^ GLINT) & 0x01010100u;
+      out = carries == 0 ? sum : add_channels_saturated(out, GLINT);
+    }
+    *pixel = out;
+    pixel += FB_WIDTH;
+    v += vstep;
+  }
+  return pixel;
+}
+
+// The rows of a column before texture row `row`: v starts at v and grows by vstep, never
+// past 128 << 16, so the texture row v >> 16 only grows down the column.
+int32_t rows_before(uint32_t row, uint32_t v, uint32_t vstep, int32_t rows) {
+  const uint32_t target = row << 16;
+  if (v >= target) return 0;
+  const uint32_t n = (target - v + vstep - 1) / vstep;
+  return n < static_cast<uint32_t>(rows) ? static_cast<int32_t>(n) : rows;
+}
+
+// One column of a pane. Its darkening is a template argument; the rows split into the
+// frame above the pane, the pane, and the frame below, so the pane's rows test nothing
+// but the streaks. A column whose u lies in the frame is frame all the way down.
 template <int32_t HALVINGS>
 void draw_glass_column(uint32_t* pixel, const uint32_t* texture_column, uint32_t u, uint32_t v,
                        uint32_t vstep, int32_t rows) {
-  if (u >= PANE_FIRST && u < PANE_END) {
-    draw_glass_rows<HALVINGS, true>(pixel, texture_column, u, v, vstep, rows);
-  } else {
-    draw_glass_rows<HALVINGS, false>(pixel, texture_column, u, v, vstep, rows);
+  if (u < PANE_FIRST || u >= PANE_END) {
+    draw_frame_rows<HALVINGS>(pixel, texture_column, v, vstep, rows);
+    return;
   }
+  const int32_t above = rows_before(PANE_FIRST, v, vstep, rows);
+  const int32_t through = rows_before(PANE_END, v, vstep, rows);
+  pixel = draw_frame_rows<HALVINGS>(pixel, texture_column, v, vstep, above);
+  pixel = draw_pane_rows<HALVINGS>(pixel, texture_column, u, v, vstep, through - above);
+  draw_frame_rows<HALVINGS>(pixel, texture_column, v, vstep, rows - through);
 }
 
 }  // namespace

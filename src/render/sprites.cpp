@@ -29,13 +29,15 @@ constexpr uint32_t DARK_SPRITE = 0x111111;
 // How a sprite's opaque texels reach the screen; fixed for the whole sprite.
 enum class Look { Plain, Halved, Dark, Shaded };
 
-// One column of a sprite. The look is a template argument, so the row loop is a shift, a
-// mask, a read, the key test and the look's few operations; keyed texels leave the pixel.
+// One column of a sprite. The look is a template argument and the texture rows come
+// from the sprite's row table, so a row is a table read, a texel read, the key test and
+// the look's few operations; keyed texels leave the pixel. Most texels of a slim sprite
+// are keyed, which is why the row's own work is kept this small.
 template <Look LOOK>
-void draw_sprite_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v,
-                      uint32_t step, int32_t rows, ShadeFactors shade) {
-  for (; rows > 0; --rows) {
-    const uint32_t texel = texture_column[((v >> 16) & 127) * TEXTURE_SIZE];
+void draw_sprite_rows(uint32_t* pixel, const uint32_t* texture_column,
+                      const uint32_t* row_offsets, int32_t rows, ShadeFactors shade) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint32_t texel = texture_column[row_offsets[r]];
     if (texel != TEXTURE_TRANSPARENT_KEY) {
       if constexpr (LOOK == Look::Plain) *pixel = texel;
       if constexpr (LOOK == Look::Halved) *pixel = halve_channels(texel);
@@ -43,7 +45,6 @@ void draw_sprite_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t 
       if constexpr (LOOK == Look::Shaded) *pixel = shade_texel(texel, shade);
     }
     pixel += FB_WIDTH;
-    v += step;
   }
 }
 
@@ -98,30 +99,42 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
   return 1;
 }
 
+// The texel offset of each drawn row in a texture column: the same for every column of the
+// sprite, so it is worked out once. v starts at the clipped top row's place in the texture.
+void fill_row_offsets(const SpriteRect& rect, uint32_t* row_offsets) {
+  uint32_t v = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * rect.step;
+  const int32_t rows = rect.y1 - rect.y0 + 1;
+  for (int32_t r = 0; r < rows; ++r) {
+    row_offsets[r] = ((v >> 16) & 127) * TEXTURE_SIZE;
+    v += rect.step;
+  }
+}
+
 template <Look LOOK>
 void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, int32_t pass) {
   const uint32_t* texture = texture_bank.slots[e.texture & (TEXTURE_SLOTS - 1)];
-  const uint32_t v_start = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * rect.step;
   const int32_t rows = rect.y1 - rect.y0 + 1;
+  uint32_t row_offsets[FB_HEIGHT];
   ShadeFactors shade{256, 256, 256};
-  bool shaded = false;
+  bool first = true;
   for (int32_t c = rect.x0; c <= rect.x1; ++c) {
     const int32_t glass = column_buffers.glass_depth[c];
     const bool behind_glass = glass == 0 || rect.depth >= glass;
     if (behind_glass != (pass == 1)) continue;
     if (rect.depth >= column_buffers.wall_depth[c]) continue;
-    // Shaded once, on the first column drawn: a sprite hidden in this pass costs no
-    // shading, and the multipliers are the same for every column.
-    if constexpr (LOOK == Look::Shaded) {
-      if (!shaded) {
+    // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
+    // row table nor its shading; the multipliers are the same for every column.
+    if (first) {
+      first = false;
+      fill_row_offsets(rect, row_offsets);
+      if constexpr (LOOK == Look::Shaded) {
         shade_sprite(e.x, e.y, rect.depth);
         shade = current_shade();
-        shaded = true;
       }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_rows<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, v_start,
-                           rect.step, rows, shade);
+    draw_sprite_rows<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, row_offsets, rows,
+                           shade);
   }
 }
 
