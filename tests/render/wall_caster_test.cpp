@@ -318,6 +318,49 @@ TEST_F(WallCasterTest, FlatLightDarkensBySideAndDepth) {
   }
 }
 
+// Light modes 1 and 2 shade each wall column once, by the Lightmap of the open cell in
+// front of the face (0x804020; the wall cells' own 0xFFFFFF is never used) with the fog and
+// side factors, and never take the flat light's halvings or its dark grey. White texels
+// show the multipliers less one: 255 * m >> 8.
+TEST_F(WallCasterTest, LitModesShadeEachColumnInsteadOfTheFlatSteps) {
+  fill_slot(9, 0xFFFFFF);
+  struct Case {
+    int32_t side;
+    int32_t distance;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {0, 100, 0x7F3F1F},   // 128, 64, 32
+      {1, 100, 0x5F2F17},   // three quarters: 96, 48, 24
+      {0, 400, 0x602F17},   // fog 195: 97, 48, 24
+      {1, 400, 0x482311},   // 195 * 192 >> 8 = 146: 73, 36, 18
+      {0, 720, 0x0F0703},   // fog 32: 16, 8, 4
+      {1, 1500, 0x0B0502},  // 24: 12, 6, 3
+  };
+  for (int32_t mode = 1; mode <= 2; ++mode) {
+    for (const Case& c : cases) {
+      world = WorldState{};
+      reset_lights();
+      lights.light_mode = mode;
+      lights.flashlight_on = 0;
+      for (uint32_t& cell : lights.lightmap) cell = 0x804020;
+      const int32_t face = c.distance < 640 ? 640 : c.distance < 1280 ? 1280 : 1920;
+      if (c.side == 0) {
+        set_tile(face / 64, 2, 9);
+        lights.lightmap[2 * 32 + face / 64] = 0xFFFFFF;
+        place_player(face - c.distance, 160, 0);
+      } else {
+        set_tile(2, face / 64, 9);
+        lights.lightmap[(face / 64) * 32 + 2] = 0xFFFFFF;
+        place_player(160, face - c.distance, 128);
+      }
+      render_view();
+      EXPECT_EQ(pixel(CENTRE, 120), c.colour)
+          << "mode " << mode << " side " << c.side << " distance " << c.distance;
+    }
+  }
+}
+
 // The flash adds 32 to each channel in flat light only; a channel stops at 255. In light
 // modes 1 and 2 ceiling and floor take the default Lightmap's 40/256 instead, flash or not:
 // 0x38 * 40 >> 8 = 8, 0x22 * 40 >> 8 = 5.
