@@ -10,14 +10,9 @@
 namespace {
 
 constexpr int32_t GLASS_SLOT = 8;
-constexpr uint32_t TEXTURE_SPAN = 128u << 16;
 // Texels 6..121 on both axes are the pane; the 6 texels round them are its frame.
 constexpr uint32_t PANE_FIRST = 6;
 constexpr uint32_t PANE_END = 122;
-// Glass darkens by depth as flat-lit walls do: halved from 350, dark grey from 700.
-constexpr int32_t FADE_DEPTH = 350;
-constexpr int32_t DARK_DEPTH = 700;
-constexpr uint32_t DARK_GLASS = 0x111111;
 // The streaks add 32 red, 48 green and 64 blue, on the same diagonals as the light streaks
 // of the procedural glass texture: (u + v) AND 63 in 0..3 or 24..27.
 constexpr uint32_t GLINT = 0x203040;
@@ -30,10 +25,9 @@ constexpr uint64_t GLINT_DIAGONALS = 0x0F00000Fu;
 template <int32_t HALVINGS>
 uint32_t darken(uint32_t texel) {
   if constexpr (HALVINGS == 3) {
-    return DARK_GLASS;
+    return FLAT_DARK_COLOUR;
   } else {
-    constexpr uint32_t mask = HALVINGS == 0 ? 0xFFFFFFFFu : HALVINGS == 1 ? 0xFEFEFEu : 0xFCFCFCu;
-    return (texel & mask) >> HALVINGS;
+    return halve_channels_times<HALVINGS>(texel);
   }
 }
 
@@ -114,10 +108,12 @@ void draw_glass() {
     const int32_t rows = column_buffers.glass_bottom[c] - top + 1;
     uint32_t* pixel = frame_buffer + top * FB_WIDTH + c;
     const uint32_t* texture_column = texture + u;
-    // A far pane's texel is dark grey whatever its side; nearer ones are halved once for a
-    // y side and once more from FADE_DEPTH.
+    // Glass darkens by depth as flat-lit walls do, in every light mode: a far pane's texel
+    // is dark grey whatever its side; nearer ones are halved once for a y side and once
+    // more from FLAT_FADE_DEPTH.
+    const int32_t side = column_buffers.glass_side[c];
     const int32_t halvings =
-        depth >= DARK_DEPTH ? 3 : column_buffers.glass_side[c] + (depth >= FADE_DEPTH ? 1 : 0);
+        depth >= FLAT_DARK_DEPTH ? 3 : side + (depth >= FLAT_FADE_DEPTH ? 1 : 0);
     switch (halvings) {
       case 0: draw_glass_column<0>(pixel, texture_column, u, v, vstep, rows); break;
       case 1: draw_glass_column<1>(pixel, texture_column, u, v, vstep, rows); break;

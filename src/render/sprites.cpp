@@ -14,17 +14,13 @@ SpriteState sprite_state;
 
 namespace {
 
-constexpr int32_t NEAR_PLANE = 8;  // entities this close to the camera plane or behind it are not drawn
+// Entities this close to the camera plane, or behind it, are not drawn.
+constexpr int32_t NEAR_PLANE = 8;
 constexpr int32_t FOCAL_LENGTH = 239;  // pixels, the same projection as the walls
 constexpr uint32_t CELL_HEIGHT_SCALE = 15296;  // a cell is 15296 / depth pixels tall
-constexpr uint32_t TEXTURE_SPAN = 128u << 16;
 constexpr int32_t VIEW_CENTRE = 160;
 constexpr int32_t LAST_COLUMN = FB_WIDTH - 1;
 constexpr int32_t LAST_ROW = FB_HEIGHT - 1;
-// The flat light mode's fixed darkening by depth, as for walls.
-constexpr int32_t FADE_DEPTH = 350;
-constexpr int32_t DARK_DEPTH = 700;
-constexpr uint32_t DARK_SPRITE = 0x111111;
 
 // How a sprite's opaque texels reach the screen; fixed for the whole sprite.
 enum class Look { Plain, Halved, Dark, Shaded };
@@ -41,7 +37,7 @@ void draw_sprite_rows(uint32_t* pixel, const uint32_t* texture_column,
     if (texel != TEXTURE_TRANSPARENT_KEY) {
       if constexpr (LOOK == Look::Plain) *pixel = texel;
       if constexpr (LOOK == Look::Halved) *pixel = halve_channels(texel);
-      if constexpr (LOOK == Look::Dark) *pixel = DARK_SPRITE;
+      if constexpr (LOOK == Look::Dark) *pixel = FLAT_DARK_COLOUR;
       if constexpr (LOOK == Look::Shaded) *pixel = shade_texel(texel, shade);
     }
     pixel += FB_WIDTH;
@@ -162,9 +158,9 @@ void draw_sprites(int32_t pass) {
     if (!project(e, c, s, rect)) continue;
     if (lights.light_mode != 0) {
       draw_sprite_columns<Look::Shaded>(e, rect, pass);
-    } else if (rect.depth < FADE_DEPTH) {
+    } else if (rect.depth < FLAT_FADE_DEPTH) {
       draw_sprite_columns<Look::Plain>(e, rect, pass);
-    } else if (rect.depth < DARK_DEPTH) {
+    } else if (rect.depth < FLAT_DARK_DEPTH) {
       draw_sprite_columns<Look::Halved>(e, rect, pass);
     } else {
       draw_sprite_columns<Look::Dark>(e, rect, pass);

@@ -26,15 +26,6 @@ constexpr int32_t LAST_ROW = VIEW_ROWS - 1;
 // A face one cell high at perpendicular distance p (1/256 map unit) is 3915776 / p pixels
 // tall: 239 pixels, the focal length of the 320-pixel view, at one cell (p = 64 * 256).
 constexpr uint32_t FACE_HEIGHT_SCALE = 3915776;
-// 128 texel rows in Fixed16, spread over the face height.
-constexpr uint32_t TEXTURE_SPAN = 128u << 16;
-
-// The flat light mode darkens walls by depth: halved from FADE_DEPTH, one dark grey from
-// DARK_DEPTH on, whatever the texel.
-constexpr int32_t FADE_DEPTH = 350;
-constexpr int32_t DARK_DEPTH = 700;
-constexpr uint32_t DARK_WALL = 0x111111;
-
 constexpr uint32_t FLASH_BOOST = 0x202020;  // added to each channel of ceiling and floor
 
 // What the renderer needs of a face the ray has just crossed.
@@ -81,15 +72,11 @@ Face face_geometry(int32_t column, int32_t side, int32_t raw, Fixed16 dir_x, Fix
   return face;
 }
 
-// What a wall texel becomes on screen. Flat light halves it HALVINGS times by one mask that
-// clears the low bits of every channel and one shift: (t AND 0xFEFEFE) >> 1 twice is
-// (t AND 0xFCFCFC) >> 2. Light modes 1 and 2 multiply it by the column's shade.
+// What a wall texel becomes on screen: flat light halves it HALVINGS times; light modes 1
+// and 2 multiply it by the column's shade.
 template <int32_t HALVINGS>
 struct Halved {
-  uint32_t operator()(uint32_t texel) const {
-    constexpr uint32_t mask = HALVINGS == 0 ? 0xFFFFFFFFu : HALVINGS == 1 ? 0xFEFEFEu : 0xFCFCFCu;
-    return (texel & mask) >> HALVINGS;
-  }
+  uint32_t operator()(uint32_t texel) const { return halve_channels_times<HALVINGS>(texel); }
 };
 
 struct Shaded {
@@ -124,18 +111,18 @@ uint32_t first_texture_row(const Face& face, uint32_t vstep) {
   return static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
 }
 
-// Flat light: halved once for a y side and once more from FADE_DEPTH; one dark grey from
-// DARK_DEPTH on, whatever the side.
+// Flat light: halved once for a y side and once more from FLAT_FADE_DEPTH; one dark grey
+// from FLAT_DARK_DEPTH on, whatever the side.
 void draw_flat_lit_slice(uint32_t* pixel, const uint32_t* texture_column, const Face& face,
                          int32_t side) {
   const int32_t rows = face.bottom - face.top + 1;
-  if (face.depth >= DARK_DEPTH) {
-    draw_flat_rows(pixel, DARK_WALL, rows);
+  if (face.depth >= FLAT_DARK_DEPTH) {
+    draw_flat_rows(pixel, FLAT_DARK_COLOUR, rows);
     return;
   }
   const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
   const uint32_t v = first_texture_row(face, vstep);
-  switch (side + (face.depth >= FADE_DEPTH ? 1 : 0)) {
+  switch (side + (face.depth >= FLAT_FADE_DEPTH ? 1 : 0)) {
     case 0: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<0>{}); break;
     case 1: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<1>{}); break;
     default: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<2>{}); break;

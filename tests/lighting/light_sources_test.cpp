@@ -47,7 +47,8 @@ TEST_F(LightSourcesTest, AnimationStepForEveryType) {
   };
   const Case cases[] = {
       {"steady dynamic takes its intensity", 1, make_light(LIGHT_DYNAMIC, ON, 123), 8, 123, ON},
-      {"flicker at 8, slot 1: +5", 1, make_light(LIGHT_DYNAMIC, FLICKERING, 100), 8, 105, FLICKERING},
+      {"flicker at 8, slot 1: +5", 1, make_light(LIGHT_DYNAMIC, FLICKERING, 100), 8, 105,
+       FLICKERING},
       {"flicker at 11, slot 1: still +5", 1, make_light(LIGHT_DYNAMIC, FLICKERING, 100), 11, 105,
        FLICKERING},
       {"flicker at 12, slot 1: -4", 1, make_light(LIGHT_DYNAMIC, FLICKERING, 100), 12, 96,

@@ -11,8 +11,8 @@
 #include "render/frame_buffer.h"
 #include "render/glass.h"
 #include "render/texture_bank.h"
+#include "render/view_test_support.h"
 #include "render/wall_caster.h"
-#include "support/engine_reset.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
@@ -20,31 +20,22 @@ namespace {
 
 constexpr uint32_t BACKGROUND = 0x80C0FF;
 
-uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
-uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }
-
 // Slot 8 texel (u, v): red u, green v, blue 0x11, so a drawn texel names its place.
 uint32_t named_texel(int32_t u, int32_t v) {
   return (static_cast<uint32_t>(u) << 16) | (static_cast<uint32_t>(v) << 8) | 0x11;
 }
 
-class GlassPassTest : public ::testing::Test {
+// Slot 8 named texel by texel, every pixel of the frame BACKGROUND, no glass anywhere.
+class GlassPassTest : public ViewTest {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    ViewTest::SetUp();
     for (int32_t v = 0; v < TEXTURE_SIZE; ++v) {
       for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
         texture_bank.slots[8][texel_index(u, v)] = named_texel(u, v);
       }
     }
     for (uint32_t& p : frame_buffer) p = BACKGROUND;
-    column_buffers = ColumnBuffers{};
-  }
-  void TearDown() override {
-    texture_bank = TextureBank{};
-    column_buffers = ColumnBuffers{};
-    std::memset(frame_buffer, 0, sizeof frame_buffer);
-    reset_engine_state();
   }
   // A face 128 pixels tall on rows 56..184: texture row = screen row - 56, one per row.
   void glass_column(int32_t c, int32_t depth, int32_t u, int32_t side) {
@@ -160,7 +151,6 @@ TEST_F(GlassPassTest, TallFacesStartPartWayIntoTheTexture) {
 
 // Through render_view: a pane in a black Lightmap looks the same in every light mode.
 TEST_F(GlassPassTest, LightModesLeaveGlassUnlit) {
-  build_angle_tables();
   build_textures();
   set_tile(4, 2, TILE_GLASS);
   set_tile(3, 0, 1);

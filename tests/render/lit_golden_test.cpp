@@ -5,38 +5,19 @@
 #include <cstring>
 #include <string>
 
-#include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/lit_room_level.h"
-#include "render/texture_bank.h"
+#include "render/view_test_support.h"
 #include "render/wall_caster.h"
-#include "support/engine_reset.h"
-#include "support/temp_dir.h"
 
 namespace {
-
-constexpr size_t BMP_HEADER_BYTES = 54;
 
 std::string golden_path(int32_t mode) {
   return std::string(MUROV_SOURCE_DIR) + "/tests/render/golden/lit_room_mode" +
          std::to_string(mode) + ".bmp";
 }
 
-uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
-
-class LitGoldenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_engine_state();
-    build_angle_tables();
-    build_textures();
-  }
-  void TearDown() override {
-    texture_bank = TextureBank{};
-    std::memset(frame_buffer, 0, sizeof frame_buffer);
-    reset_engine_state();
-  }
-};
+using LitGoldenTest = ViewTest;
 
 // The three frames were written by save_screenshot from this render and accepted after
 // three checks. They matched, pixel for pixel, a separate model of the view written
@@ -68,19 +49,8 @@ TEST_F(LitGoldenTest, EachLightModeMatchesItsGoldenFrame) {
     build_lit_room(mode);
     render_view();
 
-    const std::string golden = read_file(golden_path(mode));
-    ASSERT_EQ(golden.size(), BMP_HEADER_BYTES + sizeof frame_buffer) << golden_path(mode);
-    int32_t differing = 0;
     int32_t first = -1;
-    for (int32_t i = 0; i < FB_PIXELS; ++i) {
-      uint32_t expected;
-      std::memcpy(&expected, golden.data() + BMP_HEADER_BYTES + 4 * i, 4);
-      if (frame_buffer[i] != expected) {
-        if (first < 0) first = i;
-        ++differing;
-      }
-    }
-    EXPECT_EQ(differing, 0) << "light mode " << mode << ": first at column " << first % FB_WIDTH
+    EXPECT_EQ(pixels_differing_from(golden_path(mode), &first), 0) << "light mode " << mode << ": first at column " << first % FB_WIDTH
                             << ", row " << first / FB_WIDTH;
     for (const HandWorked& w : worked) {
       EXPECT_EQ(pixel(w.x, w.y), w.colour[mode])

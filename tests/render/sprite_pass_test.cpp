@@ -12,8 +12,8 @@
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
 #include "render/texture_bank.h"
+#include "render/view_test_support.h"
 #include "render/wall_caster.h"
-#include "support/engine_reset.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
@@ -23,45 +23,18 @@ constexpr uint32_t CEILING = 0x383838;
 constexpr uint32_t FLOOR = 0x222222;
 constexpr uint32_t KEY = TEXTURE_TRANSPARENT_KEY;
 
-uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
-uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }
-
-void fill_slot(int32_t slot, uint32_t colour) {
-  for (uint32_t& t : texture_bank.slots[slot]) t = colour;
-}
-
-// Red 2u, blue 2v: each texel names its place.
-uint32_t gradient_texel(int32_t u, int32_t v) {
-  return (static_cast<uint32_t>(2 * u) << 16) | static_cast<uint32_t>(2 * v);
-}
-
 void add_entity(int32_t x, int32_t y, uint32_t texture, int32_t scale = 0) {
   world.entities[world.entity_count++] = EntityRecord{x, y, texture, scale, 0, 0};
 }
 
-// An empty grid (the outside reads as wall, far off) with the player at (160, 160) facing
-// +x, the real tables, and slot 12 a gradient for the sprites.
-class SpritePassTest : public ::testing::Test {
+// The view tests' empty grid (the outside reads as wall, far off) with the player at
+// (160, 160) facing +x, and slot 12 a gradient for the sprites.
+class SpritePassTest : public ViewTest {
  protected:
   void SetUp() override {
-    reset_engine_state();
-    build_angle_tables();
-    build_textures();
-    for (int32_t v = 0; v < TEXTURE_SIZE; ++v) {
-      for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
-        texture_bank.slots[12][texel_index(u, v)] = gradient_texel(u, v);
-      }
-    }
-    player.x = 160;
-    player.y = 160;
-    player.angle = 0;
-  }
-  void TearDown() override {
-    texture_bank = TextureBank{};
-    column_buffers = ColumnBuffers{};
-    sprite_state = SpriteState{};
-    std::memset(frame_buffer, 0, sizeof frame_buffer);
-    reset_engine_state();
+    ViewTest::SetUp();
+    fill_gradient(12);
+    place_player(160, 160, 0);
   }
 };
 

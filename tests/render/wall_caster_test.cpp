@@ -11,6 +11,7 @@
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
+#include "render/view_test_support.h"
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
@@ -26,47 +27,8 @@ constexpr uint32_t CEILING = 0x383838;
 constexpr uint32_t FLOOR = 0x222222;
 constexpr uint32_t DARK_WALL = 0x111111;
 
-uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
-uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }
-
-void fill_slot(int32_t slot, uint32_t colour) {
-  for (uint32_t& t : texture_bank.slots[slot]) t = colour;
-}
-
-// Every texel names its own place: red 2u, blue 2v. Halving leaves u and v readable.
-uint32_t gradient_texel(int32_t u, int32_t v) {
-  return (static_cast<uint32_t>(2 * u) << 16) | static_cast<uint32_t>(2 * v);
-}
-void fill_gradient(int32_t slot) {
-  for (int32_t v = 0; v < TEXTURE_SIZE; ++v) {
-    for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
-      texture_bank.slots[slot][texel_index(u, v)] = gradient_texel(u, v);
-    }
-  }
-}
-
-void place_player(int32_t x, int32_t y, int32_t angle) {
-  player.x = x;
-  player.y = y;
-  player.angle = angle;
-}
-
-// An empty grid (only the outside reads as wall) with the real tables and textures.
-class WallCasterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_engine_state();
-    build_angle_tables();
-    build_textures();
-    column_buffers = ColumnBuffers{};
-  }
-  void TearDown() override {
-    texture_bank = TextureBank{};
-    column_buffers = ColumnBuffers{};
-    std::memset(frame_buffer, 0, sizeof frame_buffer);
-    reset_engine_state();
-  }
-};
+// The view tests' empty grid with the real tables and textures.
+using WallCasterTest = ViewTest;
 
 // Player at (160, 160) facing +x, cell (3, 2) empty, a brick wall in (4, 2): the first x
 // line is 8192 away, one cell 16384, so the wall face is crossed at raw 24576, depth 96,
@@ -160,8 +122,8 @@ TEST_F(WallCasterTest, EachTileCodeIsSeenThroughOrDrawnWithItsTexture) {
       {"empty cell", TILE_EMPTY, 0, 224, slot_colour(9), 0},
       {"open door", TILE_DOOR_OPEN, 0, 224, slot_colour(9), 0},
       // The far wall shows through, blended half and half with the pane's slot 8 texel.
-      {"glass, recorded and passed", TILE_GLASS, 0, 224, halve(slot_colour(9)) + halve(slot_colour(8)),
-       96},
+      {"glass, recorded and passed", TILE_GLASS, 0, 224,
+       halve(slot_colour(9)) + halve(slot_colour(8)), 96},
       {"closed door", TILE_DOOR_CLOSED, 0, 96, slot_colour(5), 0},
       {"portal", TILE_PORTAL, 0, 96, 0xC000C0, 0},
       {"wall 3", 3, 0, 96, slot_colour(3), 0},
@@ -395,7 +357,6 @@ TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
 
 const std::string GOLDEN_FRAME =
     std::string(MUROV_SOURCE_DIR) + "/tests/render/golden/default_level_160_160_0.bmp";
-constexpr size_t BMP_HEADER_BYTES = 54;
 
 // The golden frame was written by save_screenshot from this render and accepted after
 // three checks: the worked numbers by hand (column 160 meets the plank wall (20, 2) at
@@ -409,19 +370,8 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
   build_default_level();
   render_view();
 
-  const std::string golden = read_file(GOLDEN_FRAME);
-  ASSERT_EQ(golden.size(), BMP_HEADER_BYTES + sizeof frame_buffer) << GOLDEN_FRAME;
-  int32_t differing = 0;
   int32_t first = -1;
-  for (int32_t i = 0; i < FB_PIXELS; ++i) {
-    uint32_t expected;
-    std::memcpy(&expected, golden.data() + BMP_HEADER_BYTES + 4 * i, 4);
-    if (frame_buffer[i] != expected) {
-      if (first < 0) first = i;
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << "first at column " << first % FB_WIDTH << ", row "
+  EXPECT_EQ(pixels_differing_from(GOLDEN_FRAME, &first), 0) << "first at column " << first % FB_WIDTH << ", row "
                           << first / FB_WIDTH;
 
   // The hand-checked numbers, so a regenerated golden file cannot drift from them.
