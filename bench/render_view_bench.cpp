@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "light_bench_level.h"
@@ -84,8 +84,12 @@ BENCHMARK(BM_RenderViewTurn)->DenseRange(0, 2);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--turn") == 0) {
-    build_light_bench_level(std::atoi(argv[2]) % 3);
+  if (argc >= 2 && std::strcmp(argv[1], "--turn") == 0) {
+    if (argc != 3 || std::strlen(argv[2]) != 1 || argv[2][0] < '0' || argv[2][0] > '2') {
+      std::fprintf(stderr, "usage: %s --turn 0|1|2\n", argv[0]);
+      return 2;
+    }
+    build_light_bench_level(argv[2][0] - '0');
     for (int32_t view = 0; view < BENCH_TURN_VIEWS; ++view) render_turn_view(view);
     return 0;
   }

@@ -41,11 +41,6 @@ void fill_flash(int32_t slot, int32_t x, int32_t y, int32_t radius, int32_t inte
 constexpr uint32_t MAP_EXTENT = MAP_SIZE * CELL_SIZE;  // 2048: the first position outside
 constexpr uint32_t NEVER = 0x3FFFFFFF;  // the crossing product of an axis not moved along
 
-// passes_light for a cell inside the grid, by its tile code.
-inline int32_t open_cell(uint32_t code) {
-  return code < 32 ? static_cast<int32_t>((LIGHT_PASSING_CODES >> code) & 1) : 0;
-}
-
 }  // namespace
 
 void animate_lights() {
@@ -121,7 +116,7 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int32_t target = ty * MAP_SIZE + tx;
   const uint8_t* tiles = world.tiles;
   for (;;) {
-    if (cell == target) return open_cell(tiles[cell]);
+    if (cell == target) return code_passes_light(tiles[cell]);
     if (a < b) {
       if (x_left == 0) return 0;
       --x_left;
@@ -135,13 +130,13 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     } else {
       // Through a grid corner: light squeezes past only when both cells beside it are open.
       if (x_left == 0 || y_left == 0) return 0;
-      if (!open_cell(tiles[cell + sx]) || !open_cell(tiles[cell + sy])) return 0;
+      if (!code_passes_light(tiles[cell + sx]) || !code_passes_light(tiles[cell + sy])) return 0;
       --x_left;
       --y_left;
       cell += sx + sy;
       a += a_step;
       b += b_step;
     }
-    if (!open_cell(tiles[cell])) return 0;
+    if (!code_passes_light(tiles[cell])) return 0;
   }
 }

@@ -29,10 +29,14 @@ inline int32_t is_solid_tile(int32_t code) {
 constexpr uint32_t LIGHT_PASSING_CODES =
     (1u << TILE_EMPTY) | (1u << TILE_DOOR_OPEN) | (1u << TILE_PORTAL);
 
+// 1 for the tile codes light passes through (0, 6 and 10), else 0, for any code byte.
+inline int32_t code_passes_light(uint32_t code) {
+  return code < 32 ? static_cast<int32_t>((LIGHT_PASSING_CODES >> code) & 1) : 0;
+}
+
 // 1 inside the grid for codes 0, 6 and 10, else 0. Unsigned so that a negative column or
 // row wraps to a large value and counts as outside.
 inline int32_t passes_light(uint32_t x, uint32_t y) {
   if ((x | y) >= static_cast<uint32_t>(MAP_SIZE)) return 0;
-  const uint32_t code = world.tiles[y * MAP_SIZE + x];
-  return code < 32 ? static_cast<int32_t>((LIGHT_PASSING_CODES >> code) & 1) : 0;
+  return code_passes_light(world.tiles[y * MAP_SIZE + x]);
 }

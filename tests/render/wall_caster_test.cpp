@@ -1,6 +1,7 @@
 // The wall raycaster on small hand-built levels: the worked column, axis rays and ties,
 // what each tile code shows, glass records, faces taller than the screen, the flat light's
-// side and distance darkening, the muzzle flash, and the golden frame of the default level.
+// side and distance darkening, the lit modes' shading per column, the muzzle flash, and the
+// golden frame of the default level.
 #include <gtest/gtest.h>
 
 #include <cstdio>
