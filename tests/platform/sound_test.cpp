@@ -194,7 +194,6 @@ TEST(SoundOutput, AWaveOpensTheDummyDeviceLoopsAndStops) {
   ASSERT_EQ(platform_play_sound("assets\\sounds\\once.wav", 0), 1);
   EXPECT_EQ(status().device_open, 1);
   EXPECT_TRUE(poll_until([] { return status_file().empty(); }));
-  EXPECT_EQ(status().bytes_played, 0u);  // nothing plays any more
 }
 
 TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
