@@ -24,8 +24,8 @@ constexpr const char* USAGE =
     "  --dump-state FILE   write the world state as JSON at exit\n"
     "  --tick-start N      start the millisecond tick counter at N\n"
     "  --help, --version\n"
-    "game keywords (anywhere, with or without dashes): noweapons adventure action\n"
-    "  debug-hud clean-hud";
+    "game keywords (anywhere but in the options above that take a value, with or without\n"
+    "  dashes): noweapons adventure action debug-hud clean-hud";
 
 // The game's keyword options, which may also be written with two dashes.
 constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action", "--debug-hud",

@@ -23,6 +23,13 @@ namespace {
 
 constexpr uint32_t BACKGROUND = 0x0A0B0C;  // what the 3D view left, for these tests
 
+// A pixel expected in a colour.
+struct Spot {
+  const char* what;
+  int32_t x, y;
+  uint32_t colour;
+};
+
 class Overlay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,11 +140,6 @@ TEST_F(Overlay, TheMinimapDrawsEveryCellTheMarkerAndTheHeading) {
   set_tile(4, 4, TILE_DOOR_OPEN);
   set_tile(12, 18, TILE_GLASS);
   draw_info_overlay();
-  struct Spot {
-    const char* what;
-    int32_t x, y;
-    uint32_t colour;
-  };
   const Spot spots[] = {
       {"outline top left", 250, 10, 0xFFD000},   {"outline bottom right", 315, 75, 0xFFD000},
       {"outline top right", 315, 10, 0xFFD000},  {"outline bottom left", 250, 75, 0xFFD000},
@@ -189,11 +191,6 @@ TEST_F(Overlay, ThePauseMenuPanelAndEntries) {
   EXPECT_EQ(pixel(50, 64), BACKGROUND);  // closed: nothing
   input.paused = 1;
   draw_pause_menu();
-  struct Spot {
-    const char* what;
-    int32_t x, y;
-    uint32_t colour;
-  };
   const Spot spots[] = {
       {"outer top left", 50, 64, 0x00FFFF},     {"outer bottom right", 269, 175, 0x00FFFF},
       {"outer top right", 269, 64, 0x00FFFF},   {"outer bottom left", 50, 175, 0x00FFFF},
