@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hud/info_overlay.h"
+#include "hud/pause_menu.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -93,6 +94,7 @@ void run_frame() {
   render_view();
   draw_info_overlay();
   apply_fade();
+  draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
     save_screenshot();
