@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hud/info_overlay.h"
+#include "hud/pause_menu.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
@@ -14,13 +15,16 @@
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
 #include "shell/build_tag.h"
+#include "scenes/scene_playback.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
 #include "shell/launch_options.h"
 #include "shell/run_options.h"
 #include "shell/state_dump.h"
+#include "world/doors_portals.h"
 #include "world/level_file.h"
+#include "world/player_movement.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -86,14 +90,19 @@ void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
   if (input.paused == 0) {
+    update_player();
+    // The entity and weapon steps come here, before the lights.
     animate_lights();
   }
   render_view();
   draw_info_overlay();
+  apply_fade();
+  draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
     save_screenshot();
   }
+  step_transition();
   platform_present(frame_buffer, FB_WIDTH, FB_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT);
 
   shell.fps_frames += 1;
