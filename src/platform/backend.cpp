@@ -3,12 +3,6 @@
 #include "platform/platform.h"
 #include "platform/backend.h"
 
-#if defined(_WIN32)
-#define WINDOWED(name) win32_##name
-#else
-#define WINDOWED(name) sdl_##name
-#endif
-
 namespace {
 int headless = 0;
 int quit_posted = 0;
@@ -47,11 +41,3 @@ int platform_key_down(int32_t virtual_key) {
 }
 
 int platform_window_in_front() { return headless ? 1 : WINDOWED(window_in_front)(); }
-
-int platform_play_sound(const char* path, int loop) {
-  return headless ? 0 : WINDOWED(play_sound)(path, loop);
-}
-
-void platform_stop_sound() {
-  if (!headless) WINDOWED(stop_sound)();
-}

@@ -62,3 +62,14 @@ inline void write_file(const std::filesystem::path& path, const std::string& byt
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
+
+// A relative path written with '/' as the engine reports it for a file it opened: the same
+// on a POSIX host, with '\' on Windows.
+inline std::string host_path_text(std::string path) {
+#if defined(_WIN32)
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows checks: cross-builds the game, the level tool and the unit tests with
-# mingw-w64, and runs them under wine on a private Xvfb display: every unit test; a headless
-# demo run whose state dump and screenshot must equal the Linux build's byte for byte, for
-# the start level and for a level named on the command line; and the real-window test of
-# the Linux build, run on murov.exe.
+# mingw-w64, and runs them under wine on a private Xvfb display: every unit test (wine's
+# sound output goes into a file, so the sound tests hear what PlaySoundA played); headless
+# demo runs whose state dump and screenshot must equal the Linux build's byte for byte, for
+# the start level, for a level named on the command line and during a scene with its sound;
+# and the real-window test of the Linux build, run on murov.exe.
 # Usage: run_windows_checks.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 # LINUX_BUILD_DIR holds a finished Linux build (murov, assets/, tests/x_close_window).
 set -euo pipefail
@@ -33,9 +34,17 @@ cmake -S "$source_dir" -B "$windows_build" -G Ninja \
 # The wine prefix lives in the build directory: made once, reused by later runs.
 export WINEPREFIX="$windows_build/wineprefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no .NET or HTML engine installers
+# No .NET or HTML engine installers; sound goes through ALSA, not a sound server.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
+# Wine's sound output goes to a file through ALSA's file plugin, where the sound tests
+# look for the samples PlaySoundA played.
+cat >"$work/asound.conf" <<EOF
+</usr/share/alsa/alsa.conf>
+pcm.!default { type file slave.pcm "null" file "$work/audio.raw" format "raw" }
+EOF
+export ALSA_CONFIG_PATH=$work/asound.conf MUROV_TEST_AUDIO_FILE=Z:$work/audio.raw
 xvfb_pid=
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
@@ -81,31 +90,41 @@ headless_run() {  # NAME BUILD_DIR COMMAND...
   mkdir -p "$dir"
   cp -r "$2/assets" "$dir/"
   shift 2
-  cp "$source_dir/tests/windows/compare.demo" "$dir/"
+  cp "$source_dir"/tests/windows/*.demo "$dir/"
   (cd "$dir" && "$@") >"$dir.log" 2>&1 || fail "$* exited with $?: $(cat "$dir.log")"
 }
-compare_runs() {  # LEVEL_ARGUMENT
-  local args=($1 --headless --playdemo compare.demo --dump-state state.json)
-  headless_run "linux$2" "$linux_build" "$linux_build/murov" "${args[@]}"
-  headless_run "windows$2" "$windows_build" "$wine" "$windows_build/murov.exe" "${args[@]}"
-  for file in state.json screenshot.bmp; do
-    [ -s "$work/linux$2/$file" ] || fail "the Linux run wrote no $file"
-    cmp "$work/linux$2/$file" "$work/windows$2/$file" ||
-      fail "$file of the headless run ($1) differs between Linux and Windows"
-  done
+# The dump names the sound that plays by its host path, "assets\\sounds\\x.wav" in the
+# Windows JSON and "assets/sounds/x.wav" in the Linux one; that one line is compared with
+# the Windows separators read as '/', every other byte as it stands.
+compare_runs() {  # NAME DEMO LEVEL_ARGUMENT...
+  local name=$1 demo=$2
+  shift 2
+  local args=("$@" --headless --playdemo "$demo" --dump-state state.json)
+  headless_run "linux-$name" "$linux_build" "$linux_build/murov" "${args[@]}"
+  headless_run "windows-$name" "$windows_build" "$wine" "$windows_build/murov.exe" "${args[@]}"
+  local linux=$work/linux-$name windows=$work/windows-$name
+  [ -s "$linux/state.json" ] && [ -s "$linux/screenshot.bmp" ] || fail "the Linux run ($name) wrote no dump or screenshot"
+  sed '/^    "sound": {"file": /s|\\\\|/|g' "$windows/state.json" >"$windows/state-slashes.json"
+  cmp "$linux/state.json" "$windows/state-slashes.json" ||
+    fail "state.json of the headless run ($name) differs between Linux and Windows"
+  cmp "$linux/screenshot.bmp" "$windows/screenshot.bmp" ||
+    fail "screenshot.bmp of the headless run ($name) differs between Linux and Windows"
 }
 step "headless demo: Linux and Windows give the same dump and screenshot"
-compare_runs "" -start
-compare_runs "level2.dat" -level2
+compare_runs start compare.demo
+compare_runs level2 compare.demo level2.dat
 grep -q '"level_path": "level2.dat"' "$work/windows-level2/state.json" ||
   fail "the Windows run did not take level2.dat from its command line"
+compare_runs scene scene.demo
+grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-scene/state.json" ||
+  fail "the Windows dump does not name the scene's sound by its Windows path"
 
 step "real window under wine"
 "$wineserver" -k 2>/dev/null || true  # the window test starts its own display
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$windows_build/murov.exe" >"$work/murov-wine"
 chmod +x "$work/murov-wine"
 bash "$source_dir/tests/window/real_window_test.sh" "$work/murov-wine" \
-     "$linux_build/tests/x_close_window" windows
+     "$linux_build/tests/x_close_window" win64
 
 step "done"
 echo "windows checks passed in $(( $(date +%s) - started )) s"

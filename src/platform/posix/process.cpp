@@ -6,14 +6,11 @@
 
 namespace {
 
-constexpr uint32_t COMMAND_LINE_CAPACITY = 32768;
-char command_line[COMMAND_LINE_CAPACITY];
+const char* command_line = "";
 
 }  // namespace
 
-void platform_set_args(int argc, char** argv) {
-  build_command_line(argc, argv, command_line, COMMAND_LINE_CAPACITY);
-}
+void platform_set_args(int argc, char** argv) { command_line = rebuild_command_line(argc, argv); }
 
 const char* platform_command_line() { return command_line; }
 

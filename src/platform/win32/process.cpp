@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr uint32_t COMMAND_LINE_CAPACITY = 32768;
-char rebuilt_line[COMMAND_LINE_CAPACITY];
+const char* rebuilt_line = "";
 int use_system_line = 1;
 
 }  // namespace
@@ -19,7 +18,7 @@ int use_system_line = 1;
 // or none) is rebuilt the way other hosts do it.
 void platform_set_args(int argc, char** argv) {
   use_system_line = argc > 0 && argv == __argv;
-  if (!use_system_line) build_command_line(argc, argv, rebuilt_line, COMMAND_LINE_CAPACITY);
+  if (!use_system_line) rebuilt_line = rebuild_command_line(argc, argv);
 }
 
 const char* platform_command_line() {
