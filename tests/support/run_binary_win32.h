@@ -150,10 +150,17 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
     GetExitCodeProcess(process.hProcess, &code);
     // Exception codes (a crash) are no normal exit.
     run.exit_code = code >= 0xC0000000u ? -1 : static_cast<int>(code);
+    if (run.exit_code == -1) {
+      char text[64];
+      std::snprintf(text, sizeof text, "run_binary: ended by exception 0x%08lX\n",
+                    static_cast<unsigned long>(code));
+      run.err = text;
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   } else {
-    run.err = "run_binary: cannot start " + binary + "\n";
+    run.err = "run_binary: cannot start " + binary + " (error " +
+              std::to_string(GetLastError()) + ")\n";
   }
   for (HANDLE h : {in, out, err}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
