@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "hud/info_overlay.h"
+#include "hud/pause_menu.h"
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -22,6 +24,7 @@
 #include "shell/state_dump.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
+#include "world/player_movement.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -86,9 +89,15 @@ int is_world_frozen() {
 void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
+  if (input.paused == 0) {
+    update_player();
+    // The entity and weapon steps come here, before the lights.
+    animate_lights();
+  }
   render_view();
   draw_info_overlay();
   apply_fade();
+  draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
     save_screenshot();

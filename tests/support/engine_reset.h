@@ -3,7 +3,9 @@
 
 #include "hud/toast.h"
 #include "lighting/light_state.h"
+#include "lighting/shading.h"
 #include "platform/platform.h"
+#include "render/sprites.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
@@ -18,6 +20,8 @@ inline void reset_engine_state() {
   stats = PlayerStats{};
   options = GameOptions{};
   lights = LightState{};
+  shading = ShadeState{};
+  sprite_state = SpriteState{};
   scene = SceneState{};
   toast = ToastState{};
   input = InputState{};
@@ -27,6 +31,7 @@ inline void reset_engine_state() {
   demo_load_text("", 0);
   demo.playing = 0;
   platform_use_headless(1);
+  platform_stop_sound();
   platform_set_args(0, nullptr);
   int32_t message;
   while (platform_peek_message(&message)) {
