@@ -2,10 +2,8 @@
 # CPU cost of the game in a real window: starts the game under a private Xvfb on the shipped
 # level (BUILD_DIR/assets/map.dat, the game runs from BUILD_DIR) and reports the CPU time of
 # the game process (all its threads) and of the X server as a share of one core, with the
-# FPS figure the game measured (fps_value of the state dump), for three phases:
-#   standing  the opening scene skipped with Tab, nothing pressed
-#   turning   the opening scene skipped, Right held
-#   intro     the level's opening scene as it plays (fades and camera turns), then still
+# FPS figure the game measured (fps_value of the state dump), for two phases after the
+# level's opening scene is skipped with Tab: standing still, and turning with Right held.
 # Each phase is a run of its own, ended by SIGTERM, which the game takes as the window
 # being closed. Builds nothing; a benchmark, not a test.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
@@ -61,9 +59,7 @@ run_phase() {
   done
   [[ -n "$wid" ]] || { echo "$0: no game window: $(cat "$work/$phase.log")" >&2; exit 1; }
   xdotool windowfocus --sync "$wid"
-  if [[ "$phase" != intro ]]; then
-    xdotool keydown Tab; sleep 0.15; xdotool keyup Tab
-  fi
+  xdotool keydown Tab; sleep 0.15; xdotool keyup Tab
   sleep 1.5  # start-up and the first FPS second are not measured
   [[ "$phase" = turning ]] && xdotool keydown Right
   local game0 x0 game1 x1
@@ -76,6 +72,11 @@ run_phase() {
   local threads
   threads=$(ls "/proc/$game_pid/task" | wc -l)
   kill -TERM "$game_pid"
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    echo "$0: the game did not end on SIGTERM" >&2
+    kill -KILL "$game_pid"
+  fi
   wait "$game_pid" || true
   game_pid=
   local fps angle
@@ -93,4 +94,3 @@ standing_angle=
 echo "window_cpu: $build, ${seconds} s per phase, MUROV_PRESENT=${MUROV_PRESENT:-(unset)}"
 run_phase standing
 run_phase turning
-run_phase intro
