@@ -107,9 +107,12 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
 }
 
 void record_flush_buffer() {
-  if (demo.record_file != PLATFORM_NO_FILE && demo.record_used > 0) {
-    platform_file_write(demo.record_file, demo.record_buffer, demo.record_used);
-    demo.record_written += demo.record_used;
+  if (demo.record_file != PLATFORM_NO_FILE && demo.record_used > 0 && !demo.record_write_failed) {
+    if (platform_file_write(demo.record_file, demo.record_buffer, demo.record_used)) {
+      demo.record_written += demo.record_used;
+    } else {
+      demo.record_write_failed = 1;
+    }
   }
   demo.record_used = 0;
 }
@@ -242,6 +245,7 @@ int demo_record_open(const char* path) {
   demo.record_used = 0;
   demo.record_written = 0;
   demo.record_truncated = 0;
+  demo.record_write_failed = 0;
   if (demo.record_file == PLATFORM_NO_FILE) return 0;
   const char header[] = "# murov demo: one line per run of frames, COUNT: KEYS\n# recorded by: ";
   record_write(header, sizeof header - 1);
@@ -268,11 +272,12 @@ void demo_record_frame(const uint8_t (&down)[256], int32_t in_front) {
   run.count += 1;
 }
 
-int demo_record_close() {
-  if (demo.record_file == PLATFORM_NO_FILE) return 1;
+DemoRecordOutcome demo_record_close() {
+  if (demo.record_file == PLATFORM_NO_FILE) return DEMO_RECORD_WRITTEN;
   if (demo.record_run.count > 0) record_write_run(demo.record_run);
   record_flush_buffer();
   platform_file_close(demo.record_file);
   demo.record_file = PLATFORM_NO_FILE;
-  return !demo.record_truncated;
+  if (demo.record_write_failed) return DEMO_RECORD_WRITE_FAILED;
+  return demo.record_truncated ? DEMO_RECORD_CUT : DEMO_RECORD_WRITTEN;
 }

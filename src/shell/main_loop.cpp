@@ -57,7 +57,9 @@ int32_t start_up() {
   parse_command_line();
   // A level_path beginning with "--preview:" hands the process to the preview server,
   // which this build does not have yet: nothing of the game starts then.
-  if (std::strncmp(world.level_path, PREVIEW_PREFIX, 10) == 0) return START_UP_PREVIEW;
+  if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) {
+    return START_UP_PREVIEW;
+  }
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
@@ -109,21 +111,33 @@ void run_frame() {
 }
 
 int exit_sequence() {
-  char line[300];
+  // A dump or a recording that is not whole on disk must not pass for one: the game has
+  // run to its end all the same, but the exit code says that its output is missing.
+  int exit_code = 0;
+  char line[400];
   if (run_options.dump_state != nullptr && !write_state_dump(run_options.dump_state)) {
-    std::snprintf(line, sizeof line, "murov: cannot write the state dump %s", run_options.dump_state);
+    std::snprintf(line, sizeof line, "murov: cannot write the state dump %s: %s",
+                  run_options.dump_state, state_dump_failure());
     platform_print_error(line);
+    exit_code = 1;
   }
-  if (!demo_record_close()) {
+  const DemoRecordOutcome recorded = demo_record_close();
+  if (recorded == DEMO_RECORD_CUT) {
     std::snprintf(line, sizeof line, "murov: the recording %s stopped at %u bytes", run_options.record,
                   DEMO_MAX_BYTES);
     platform_print_error(line);
+  } else if (recorded == DEMO_RECORD_WRITE_FAILED) {
+    std::snprintf(line, sizeof line,
+                  "murov: the recording %s is incomplete: writing it failed (is the disk full?)",
+                  run_options.record);
+    platform_print_error(line);
+    exit_code = 1;
   }
   if (run_options.timedemo) report_timedemo();
   stop_scene();
   platform_release_window();
   platform_time_end_period(1);
-  return 0;
+  return exit_code;
 }
 
 int run_main_loop() {

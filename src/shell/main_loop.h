@@ -41,5 +41,6 @@ void window_destroyed();
 // Non-zero while movement, entities and weapons must stand still.
 int is_world_frozen();
 
-// The exit sequence shared by every way out of the game; returns the exit code 0.
+// The exit sequence shared by every way out of the game. Returns the exit code: 0, or 1
+// when the state dump or the recording could not be written whole.
 int exit_sequence();

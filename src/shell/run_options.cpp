@@ -57,7 +57,7 @@ int32_t parse_run_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strncmp(arg, "--", 2) != 0) continue;
-    if (std::strncmp(arg, PREVIEW_PREFIX, 10) == 0) continue;
+    if (std::strncmp(arg, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) continue;
     bool keyword = false;
     for (const char* k : GAME_KEYWORDS) keyword = keyword || std::strcmp(arg, k) == 0;
     if (keyword) continue;

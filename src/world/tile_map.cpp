@@ -17,8 +17,11 @@ int32_t is_solid_tile(int32_t code) {
   return code != TILE_EMPTY && code != TILE_DOOR_OPEN;
 }
 
+int32_t is_open_tile(int32_t code) {
+  return code == TILE_EMPTY || code == TILE_DOOR_OPEN || code == TILE_PORTAL;
+}
+
 int32_t passes_light(uint32_t x, uint32_t y) {
   if (x >= static_cast<uint32_t>(MAP_SIZE) || y >= static_cast<uint32_t>(MAP_SIZE)) return 0;
-  const uint8_t code = world.tiles[y * MAP_SIZE + x];
-  return code == TILE_EMPTY || code == TILE_DOOR_OPEN || code == TILE_PORTAL;
+  return is_open_tile(world.tiles[y * MAP_SIZE + x]);
 }

@@ -88,28 +88,64 @@ std::string wave_file(const std::vector<int16_t>& samples, uint32_t rate) {
   return w;
 }
 
+// Sets an environment variable for one scope and puts back what was there, also when an
+// assertion leaves the test early.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// The SDL back end for one scope; the sound is stopped and headless restored on the way out.
+struct SoundBackEnd {
+  SoundBackEnd() { platform_use_headless(0); }
+  ~SoundBackEnd() {
+    platform_stop_sound();
+    platform_use_headless(1);
+  }
+};
+
 TEST(PlatformSound, AWaveFilePlaysToTheOutputAndStops) {
   TempDir dir;
   std::vector<int16_t> samples;
   for (int i = 0; i < 4410; ++i) samples.push_back(static_cast<int16_t>((i * 37) % 20000 - 10000));
   std::filesystem::create_directories("assets/sounds");
   write_file("assets/sounds/tone.wav", wave_file(samples, 22050));
-  std::string out = dir.path() + "/audio.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-
-  platform_use_headless(0);
-  EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
-  ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  platform_stop_sound();
-  platform_use_headless(1);
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
-
-  std::string played = read_file(out);
-  std::string expected(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
-  EXPECT_NE(played.find(expected.substr(0, 2000)), std::string::npos)
+  const std::string out = dir.path() + "/audio.raw";
+  const std::string expected(reinterpret_cast<const char*>(samples.data()), 2000);
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out);
+    SoundBackEnd back_end;
+    EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
+    ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
+    // The disk driver writes in real time: wait until the samples are out, or give up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (read_file(out).find(expected) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  const std::string played = read_file(out);
+  EXPECT_NE(played.find(expected), std::string::npos)
       << "output holds " << played.size() << " bytes";
 }
 

@@ -82,7 +82,7 @@ TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
   uint8_t down[256];
   int32_t in_front;
   while (demo_next_frame(down, in_front)) demo_record_frame(down, in_front);
-  EXPECT_EQ(demo_record_close(), 1);
+  EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
 
   std::string recorded = read_file("rec.demo");
   EXPECT_NE(recorded.find("\n# recorded by: "), std::string::npos) << recorded;
