@@ -42,7 +42,10 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) :
 uint64_t key_bit(const char* name, uint32_t n) {
   char word[8];
   if (n == 0 || n >= sizeof word) return 0;
-  for (uint32_t i = 0; i < n; ++i) word[i] = upper(name[i]);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (name[i] == 0) return 0;  // a NUL would end the name early for the comparison
+    word[i] = upper(name[i]);
+  }
   word[n] = 0;
   if (std::strcmp(word, "NOFOCUS") == 0) return NOFOCUS_BIT;
   for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
@@ -128,6 +131,7 @@ void record_write(const char* text, uint32_t n) {
 }
 
 void record_write_run(const DemoRun& run) {
+  if (demo.record_truncated) return;  // nothing more goes into a recording that was cut
   char line[512];
   int n = 0;
   if (run.count > 1) n = std::snprintf(line, sizeof line, "%u: ", run.count);

@@ -131,6 +131,13 @@ TEST(BadInput, WritesThatFailOnAFullDiskFailTheRun) {
             std::string::npos)
       << r.all();
 
+  // A screenshot is only a picture: the game neither stops nor fails for a short one.
+  write_file("shot.demo", "F12\n3: -\n");
+  r = run_murov("--timedemo shot.demo", full_disk);
+  EXPECT_EQ(r.exit_code, 0) << r.all();
+  EXPECT_NE(r.all().find("timedemo: 4 frames"), std::string::npos) << r.all();
+  EXPECT_EQ(read_file("screenshot.bmp").size(), 1024u);
+
   // The same runs on a disk with room succeed.
   EXPECT_EQ(run_murov("--timedemo in.demo --record out.demo").exit_code, 0);
   EXPECT_EQ(run_murov("--headless --frames 5 --dump-state state.json").exit_code, 0);

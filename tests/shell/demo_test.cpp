@@ -2,6 +2,7 @@
 // recording that replays frame for frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ TEST(DemoFormat, MalformedLinesNameTheLine) {
     EXPECT_EQ(demo_load_text(t.data(), static_cast<uint32_t>(t.size())), 0) << c.text;
     EXPECT_STREQ(demo.error, c.error) << c.text;
   }
+  // A NUL byte inside a name is part of the name, not its end: "0<NUL>FZ" is no key 0.
+  const std::string nul_inside("W\n0\0FZ\n", 7);
+  EXPECT_EQ(demo_load_text(nul_inside.data(), static_cast<uint32_t>(nul_inside.size())), 0);
+  EXPECT_EQ(std::string(demo.error).rfind("line 2: unknown key '0", 0), 0u) << demo.error;
 }
 
 TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
@@ -88,6 +93,26 @@ TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
   EXPECT_NE(recorded.find("\n# recorded by: "), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("\n4: SPACE CTRL\n"), std::string::npos) << recorded;
   EXPECT_EQ(expand(recorded), frames);
+  demo.playing = 0;
+}
+
+TEST(DemoFormat, ARecordingStopsAtItsLimitWithWholeLines) {
+  TempDir dir;
+  // Every key down, then none: about 90 bytes a frame, so the limit comes after about
+  // 380,000 frames.
+  uint8_t all[256];
+  std::memset(all, 1, sizeof all);
+  const uint8_t none[256] = {};
+  ASSERT_EQ(demo_record_open("long.demo"), 1);
+  for (int frame = 0; frame < 400000; ++frame) demo_record_frame(frame % 2 ? none : all, 0);
+  EXPECT_EQ(demo_record_close(), DEMO_RECORD_CUT);
+  const std::string recorded = read_file("long.demo");
+  EXPECT_LE(recorded.size(), DEMO_MAX_BYTES);
+  EXPECT_GT(recorded.size(), DEMO_MAX_BYTES - 200);
+  // It ends with a whole line: the tail plays as a demo.
+  EXPECT_EQ(recorded.back(), '\n');
+  const std::string tail = recorded.substr(recorded.find('\n', recorded.size() - 4096) + 1);
+  EXPECT_EQ(demo_load_text(tail.data(), static_cast<uint32_t>(tail.size())), 1) << demo.error;
   demo.playing = 0;
 }
 
