@@ -172,6 +172,12 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
   number("transition_state", world.transition_state);
   number("transition_fade", world.transition_fade);
   number("movement_blocked", world.movement_blocked);
+  char pending_name[PORTAL_NAME_SIZE + 1] = {};
+  std::memcpy(pending_name, world.pending_level_name, PORTAL_NAME_SIZE);
+  text("pending_level_name", pending_name);
+  number("pending_x", world.pending_x);
+  number("pending_y", world.pending_y);
+  number("pending_angle", world.pending_angle);
   utf8_text("level_path", world.level_path);  // host bytes, as given
   end_group();
 
@@ -212,6 +218,26 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
   number("scene_text_count", scene.scene_text_count);
   number("scene_flags", scene.scene_flags);
   number("scene_pending", scene.scene_pending);
+  number("scene_playing", scene.scene_playing);
+  number("scene_clock", scene.scene_clock);
+  number("scene_next", scene.scene_next);
+  number("scene_wait", scene.scene_wait);
+  number("subtitle_index", scene.subtitle_index);
+  number("subtitle_end", scene.subtitle_end);
+  number("fade_level", scene.fade_level);
+  {
+    // The sound that plays, as a one-line object: its host path (or "") and its loop.
+    PlatformSoundStatus sound;
+    platform_sound_status(&sound);
+    key("sound");
+    emit("{");
+    first_in_group = true;
+    in_list_item = true;
+    utf8_text("file", sound.file);  // host bytes, as given
+    number("loop", sound.loop);
+    in_list_item = false;
+    emit("}");
+  }
   end_group();
 
   group("toast");
