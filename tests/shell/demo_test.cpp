@@ -98,21 +98,23 @@ TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
 
 TEST(DemoFormat, ARecordingStopsAtItsLimitWithWholeLines) {
   TempDir dir;
-  // Every key down, then none: about 90 bytes a frame, so the limit comes after about
-  // 380,000 frames.
+  // Every key down, then none: lines of about 170 and 8 bytes. The recording starts as if
+  // all but its last 2000 bytes had been written already.
   uint8_t all[256];
   std::memset(all, 1, sizeof all);
   const uint8_t none[256] = {};
   ASSERT_EQ(demo_record_open("long.demo"), 1);
-  for (int frame = 0; frame < 400000; ++frame) demo_record_frame(frame % 2 ? none : all, 0);
+  demo.record_written = DEMO_MAX_BYTES - 2000;
+  for (int frame = 0; frame < 100; ++frame) demo_record_frame(frame % 2 ? none : all, 0);
   EXPECT_EQ(demo_record_close(), DEMO_RECORD_CUT);
   const std::string recorded = read_file("long.demo");
-  EXPECT_LE(recorded.size(), DEMO_MAX_BYTES);
-  EXPECT_GT(recorded.size(), DEMO_MAX_BYTES - 200);
-  // It ends with a whole line: the tail plays as a demo.
+  EXPECT_LE(recorded.size(), 2000u);
+  EXPECT_GT(recorded.size(), 2000u - 180);
+  // It ends with a whole line, and all of it plays as a demo.
   EXPECT_EQ(recorded.back(), '\n');
-  const std::string tail = recorded.substr(recorded.find('\n', recorded.size() - 4096) + 1);
-  EXPECT_EQ(demo_load_text(tail.data(), static_cast<uint32_t>(tail.size())), 1) << demo.error;
+  EXPECT_EQ(demo_load_text(recorded.data(), static_cast<uint32_t>(recorded.size())), 1)
+      << demo.error;
+  EXPECT_GT(demo.frames_left, 10u);
   demo.playing = 0;
 }
 
