@@ -9,17 +9,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // Creates a scratch directory once per process and makes it the working directory, so
-// the relative paths the engine opens (assets\..., project.murovproj) land in it.
+// the relative paths the engine opens (assets\..., project.murovproj) land in it. It is
+// removed when the run ends normally; after a crash it stays for a look.
 inline const std::string& fuzz_scratch_dir() {
+  // A plain array, so that the exit handler never sees a destroyed string.
+  static char pattern[] = "/tmp/murov-fuzz-XXXXXX";
   static const std::string dir = [] {
-    char pattern[] = "/tmp/murov-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
       std::perror("murov fuzz: scratch directory");
       std::abort();
     }
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(pattern, ignored);
+    });
     return std::string(pattern);
   }();
   return dir;

@@ -8,6 +8,7 @@
 // in-memory check must give the same verdict as the load from the file.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "murov_level/level_data.h"
@@ -196,16 +197,42 @@ void check_level_rules() {
              "scene counts");
 }
 
-}  // namespace
+// Valid levels of every version, for the second reading of each input.
+std::vector<std::string> valid_levels;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz_scratch_dir();
-  input_path = fuzz_scratch_dir() + "/input.dat";
-  set_up_level_in_play();
-  return 0;
+void build_valid_levels() {
+  for (uint16_t version = 1; version <= 5; ++version) {
+    LevelBuilder b;
+    b.version = version;
+    b.spawn_x = 3;
+    b.spawn_y = 4;
+    b.spawn_angle = 100;
+    b.ceiling_color = 0x102030;
+    b.floor_color = 0x405060;
+    for (int i = 0; i < 32; ++i) b.tile(i, 0, 1).tile(i, 31, 1).tile(0, i, 2).tile(31, i, 3);
+    b.tile(6, 6, TILE_DOOR_OPEN).tile(7, 6, TILE_GLASS).tile(8, 6, TILE_DOOR_CLOSED);
+    b.entity(version == 1 ? 200 << 16 : 200, version == 1 ? 300 << 16 : 300, 12, 0x8000, 0x0104)
+        .entity(version == 1 ? 1000 << 16 : 1000, version == 1 ? 64 << 16 : 64, 11);
+    if (version >= 2) {
+      b.tile(9, 9, TILE_PORTAL).portal(9, 9, "next.dat", 3, 3, 64, 1).portal(6, 6, "b.dat", 1, 1);
+    }
+    if (version >= 4) {
+      b.scene_flags = 1;
+      b.text("line one\nline two").text("bell.wav");
+      b.event(0, 4, 0, 30).event(0, 6, 1, 0, 0, 1).event(5, 2, 200, 300, 10).event(20, 3, 256, 20)
+          .event(45, 7, 8, 10).event(60, 8, 1).event(61, 0);
+    }
+    if (version == 5) {
+      b.light(500, 600, 200, 180, 1, 0, 0x80FF80).light(100, 100, 64, 255, 4, 7, 0xFF0000);
+      b.light_config.light_mode = 1;
+      for (size_t cell = 0; cell < 1024; ++cell) b.lightmap[cell] = (cell * 0x010203) & 0xFFFFFF;
+    }
+    valid_levels.push_back(b.bytes());
+  }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Loads one file and checks every promise for it.
+void check_load(const uint8_t* data, size_t size) {
   restore(before);
   fuzz_write_file("input.dat", data, size);
   const int loaded = load_level(input_path.c_str(), -1, -1, 0);
@@ -233,5 +260,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int checked = check_level_bytes(data, static_cast<uint32_t>(size), nullptr);
   FUZZ_CHECK(checked == loaded, "the check of the bytes in memory agrees with the load");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_scratch_dir();
+  input_path = fuzz_scratch_dir() + "/input.dat";
+  set_up_level_in_play();
+  build_valid_levels();
+  return 0;
+}
+
+// Each input is read twice: as the file itself, and as byte edits of a valid level (the
+// first byte picks the level, then every three bytes are an offset and a value; offsets
+// with the top bit set fall in the header), which keeps many files loadable, so that the
+// install is checked about as often as the refusals.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  check_load(data, size);
+  if (size == 0) return 0;
+  std::string edited = valid_levels[data[0] % valid_levels.size()];
+  for (size_t at = 1; at + 3 <= size; at += 3) {
+    const size_t offset = (data[at + 1] & 0x80) != 0
+                              ? data[at] % LEVEL_HEADER_SIZE
+                              : static_cast<size_t>(data[at] | data[at + 1] << 8) % edited.size();
+    edited[offset] = static_cast<char>(data[at + 2]);
+  }
+  check_load(reinterpret_cast<const uint8_t*>(edited.data()), edited.size());
   return 0;
 }
