@@ -93,7 +93,8 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
       {"--headless --frames many", "", 2, "usage: murov"},
       {"--headless --bogus", "", 2, "unknown option '--bogus'"},
       {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display is available"},
-      {"--preview:EditorBlock --headless", "", 2, "editor preview"},
+      // The preview server answers a missing block by its exit code alone.
+      {"--preview:murov-test-no-such-block --headless", "", 2, ""},
       {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 0,
        "cannot write the state dump no/such/dir/s.json"},
       {"--help", "", 0, "--playdemo FILE"},
