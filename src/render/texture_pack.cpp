@@ -38,8 +38,10 @@ uint32_t read_pack(int32_t file) {
 
 }  // namespace
 
-int load_texture_pack() {
-  const int32_t file = platform_file_open_read(TEXTURE_PACK_PATH);
+int load_texture_pack() { return load_texture_pack_file(TEXTURE_PACK_PATH); }
+
+int load_texture_pack_file(const char* path) {
+  const int32_t file = platform_file_open_read(path);
   if (file == PLATFORM_NO_FILE) return 0;
   const uint32_t count = read_pack(file);
   platform_file_close(file);

@@ -492,4 +492,32 @@ TEST(PreviewRequest, FramesEqualTheGamesRenderInEachLightMode) {
   }
 }
 
+TEST(PreviewHostLibrary, WaitsEndInTimeAndARaisedRequestKeepsTheBlockBusy) {
+  PreviewHost host;
+  ASSERT_TRUE(preview_host_create(host, nullptr));
+  // No server: the request is raised and nobody answers.
+  const uint64_t start = platform_real_time_us();
+  EXPECT_FALSE(preview_host_render(host, 50));
+  const uint64_t waited_ms = (platform_real_time_us() - start) / 1000;
+  EXPECT_EQ(host.error, PREVIEW_HOST_TIMEOUT);
+  EXPECT_GE(waited_ms, 50u);
+  EXPECT_LT(waited_ms, 2000u);
+  EXPECT_FALSE(preview_host_write_scene(host, PreviewScene{}));
+  EXPECT_EQ(host.error, PREVIEW_HOST_BUSY);
+  EXPECT_FALSE(preview_host_write_textures(host, bank_of(0).data()));
+  EXPECT_EQ(host.error, PREVIEW_HOST_BUSY);
+
+  EXPECT_FALSE(preview_host_start(host, "/nonexistent/murov"));
+  EXPECT_EQ(host.error, PREVIEW_HOST_START_FAILED);
+
+  // The name is taken while the block exists, and free again once it is closed.
+  const std::string name = host.name;
+  PreviewHost second;
+  EXPECT_FALSE(preview_host_create(second, name.c_str()));
+  EXPECT_EQ(second.error, PREVIEW_HOST_CREATE_FAILED);
+  preview_host_close(host);
+  EXPECT_TRUE(preview_host_create(second, name.c_str()));
+  preview_host_close(second);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
+#include "preview/preview_request.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
@@ -19,6 +20,7 @@ inline void reset_engine_state() {
   options = GameOptions{};
   lights = LightState{};
   scene = SceneState{};
+  preview = PreviewServerState{};
   toast = ToastState{};
   input = InputState{};
   keys_now = KeySnapshot{};
