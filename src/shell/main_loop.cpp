@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "hud/info_overlay.h"
+#include "hud/pause_menu.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -22,6 +23,7 @@
 #include "shell/state_dump.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
+#include "world/player_movement.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -85,9 +87,13 @@ int is_world_frozen() {
 void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
+  if (input.paused == 0) {
+    update_player();
+  }
   render_view();
   draw_info_overlay();
   apply_fade();
+  draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
     save_screenshot();
