@@ -62,6 +62,9 @@ void BM_PreviewRoundTrip(benchmark::State& state) { round_trips(state, false); }
 void BM_PreviewRoundTripWithTextures(benchmark::State& state) { round_trips(state, true); }
 
 BENCHMARK(BM_PreviewRoundTrip)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PreviewRoundTripWithTextures)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewRoundTripWithTextures)
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

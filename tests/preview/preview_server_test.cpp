@@ -470,7 +470,9 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
     ASSERT_GE(stand_in, 0);
     {
       Server server([&](PreviewHost& h) {
-        if (stand_in > 0) preview_put_u32(h.block, PREVIEW_AT_HOST_PID, static_cast<uint32_t>(stand_in));
+        if (stand_in > 0) {
+          preview_put_u32(h.block, PREVIEW_AT_HOST_PID, static_cast<uint32_t>(stand_in));
+        }
       });
       c.act(server, stand_in);
       ASSERT_TRUE(preview_host_wait_exit(server.host, WAIT_MS)) << c.what;
