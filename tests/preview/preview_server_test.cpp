@@ -512,11 +512,16 @@ TEST(PreviewHostLibrary, WaitsEndInTimeAndARaisedRequestKeepsTheBlockBusy) {
   EXPECT_FALSE(preview_host_start(host, "/nonexistent/murov"));
   EXPECT_EQ(host.error, PREVIEW_HOST_START_FAILED);
 
-  // The name is taken while the block exists, and free again once it is closed.
+  // The name is taken while the block exists, and free again once it is closed; closing
+  // the host that failed to take it leaves the other's block alone.
   const std::string name = host.name;
   PreviewHost second;
   EXPECT_FALSE(preview_host_create(second, name.c_str()));
   EXPECT_EQ(second.error, PREVIEW_HOST_CREATE_FAILED);
+  preview_host_close(second);
+  const int32_t still_there = platform_shared_open(name.c_str(), PREVIEW_BLOCK_SIZE);
+  EXPECT_NE(still_there, PLATFORM_NO_HANDLE);
+  platform_shared_close(still_there);
   preview_host_close(host);
   EXPECT_TRUE(preview_host_create(second, name.c_str()));
   preview_host_close(second);

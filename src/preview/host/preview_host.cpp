@@ -60,12 +60,16 @@ int preview_host_create(PreviewHost& host, const char* name) {
     host.mapping = platform_shared_create(host.name, PREVIEW_BLOCK_SIZE);
     if (host.mapping != PLATFORM_NO_HANDLE || !made_up) break;
   }
-  if (host.mapping == PLATFORM_NO_HANDLE) return failed(host, PREVIEW_HOST_CREATE_FAILED);
+  // A name that is not ours must not be removed by a later close.
+  if (host.mapping == PLATFORM_NO_HANDLE) {
+    host.name[0] = 0;
+    return failed(host, PREVIEW_HOST_CREATE_FAILED);
+  }
   host.block = platform_shared_map(host.mapping, PREVIEW_BLOCK_SIZE);
   if (host.block == nullptr) {
     platform_shared_close(host.mapping);
     platform_shared_remove(host.name);
-    host.mapping = PLATFORM_NO_HANDLE;
+    host = PreviewHost{};
     return failed(host, PREVIEW_HOST_CREATE_FAILED);
   }
   std::memcpy(host.block + PREVIEW_AT_MAGIC, PREVIEW_MAGIC, 4);
