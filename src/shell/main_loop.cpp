@@ -6,6 +6,7 @@
 
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -89,6 +90,8 @@ void run_frame() {
   sample_input();
   if (input.paused == 0) {
     update_player();
+    // The entity and weapon steps come here, before the lights.
+    animate_lights();
   }
   render_view();
   draw_info_overlay();

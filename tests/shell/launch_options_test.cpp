@@ -325,8 +325,9 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
                       "\"fade\": 1, \"spare\": 0}\n  ]"),
             std::string::npos)
       << json;
+  // distance2 is the sprite pass's, from the frame drawn: (100 - 224)^2 + (200 - 288)^2.
   EXPECT_NE(json.find("\"entities\": [\n    {\"x\": 100, \"y\": 200, \"texture\": 12, \"scale\": "
-                      "32768, \"distance2\": 0, \"behaviour\": 67305985}\n  ]"),
+                      "32768, \"distance2\": 23120, \"behaviour\": 67305985}\n  ]"),
             std::string::npos)
       << json;
   EXPECT_EQ(json_number(json, "scene_event_count"), 2);
