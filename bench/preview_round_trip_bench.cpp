@@ -1,7 +1,8 @@
 // Round trips a host gets through the preview protocol: write the request, raise the
 // status, wait for the frame, against a real server process (the game binary). The
 // server's 1 ms idle poll is part of every trip. Once with the textures unchanged, once
-// with all sixteen slots rewritten (and so copied by the server) for every frame.
+// with all sixteen slots rewritten (and so copied by the server) for every frame; each in
+// the flat light mode (argument 0) and the dynamic one with four shadowed lights (2).
 // Run it pinned to one core to see both processes share it: taskset -c 0 <this program>.
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr uint32_t WAIT_MS = 5000;
 
-// A walled room with a few pillars, seen from its middle.
-PreviewScene room() {
+// A walled room with a few pillars and four lights, seen from its middle.
+PreviewScene room(uint32_t light_mode) {
   PreviewScene s;
   for (int i = 0; i < 32; ++i) {
     s.tiles[i] = 1;
@@ -28,6 +29,11 @@ PreviewScene room() {
   }
   s.camera_x = 1000;
   s.camera_y = 1000;
+  s.light_mode = light_mode;
+  s.light_count = 4;
+  for (int32_t i = 0; i < 4; ++i) {
+    s.lights[i] = {600 + 300 * i, 700 + 150 * i, 500, 220, 220, 1 + 3 * (i & 1), 7, 0xFFE0C0, 0, 0};
+  }
   return s;
 }
 
@@ -37,7 +43,7 @@ void round_trips(benchmark::State& state, bool change_textures) {
     state.SkipWithError("cannot start the preview server");
     return;
   }
-  PreviewScene scene = room();
+  PreviewScene scene = room(static_cast<uint32_t>(state.range(0)));
   std::vector<uint32_t> texels(PREVIEW_TEXTURE_SLOTS * PREVIEW_SLOT_TEXELS, 0x406080);
   uint32_t trips = 0;
   for (auto _ : state) {
@@ -61,8 +67,15 @@ void round_trips(benchmark::State& state, bool change_textures) {
 void BM_PreviewRoundTrip(benchmark::State& state) { round_trips(state, false); }
 void BM_PreviewRoundTripWithTextures(benchmark::State& state) { round_trips(state, true); }
 
-BENCHMARK(BM_PreviewRoundTrip)->UseRealTime()->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreviewRoundTrip)
+    ->Arg(0)
+    ->Arg(2)
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreviewRoundTripWithTextures)
+    ->Arg(0)
+    ->Arg(2)
     ->UseRealTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMicrosecond);

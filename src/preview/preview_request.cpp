@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lighting/light_install.h"
+#include "lighting/light_sources.h"
 #include "preview/preview_block.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
@@ -105,6 +106,7 @@ void install_preview_request(const PreviewRequest& r) {
   set_lights(&r.light_config, r.lights, static_cast<int32_t>(r.light_count), r.lightmap);
   // The host picks the animation time: one step from light_frame - 1 lands on light_frame.
   lights.light_clock = r.light_frame - 1;
+  animate_lights();
 }
 
 void draw_preview_frame(const PreviewRequest& r) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -100,6 +101,7 @@ Frame game_frame(const PreviewScene& s, const uint32_t* texels = nullptr) {
   player.y = static_cast<int32_t>(s.camera_y);
   player.angle = static_cast<int32_t>(s.camera_angle);
   lights.light_clock = s.light_frame - 1;
+  animate_lights();
   render_view();
   return Frame(frame_buffer, frame_buffer + FB_PIXELS);
 }
@@ -315,7 +317,9 @@ TEST(PreviewRequest, EntityRecordsBeyondTheCountAreIgnored) {
   for (uint32_t i = 2; i < PREVIEW_ENTITY_RECORDS; ++i) garbage.entities[i] = garbage.entities[1];
   PreviewScene clean = scene;
   clean.entity_count = 1;
-  EXPECT_EQ(server.render(garbage), game_frame(clean));
+  const Frame one_sprite = server.render(garbage);
+  EXPECT_EQ(one_sprite, game_frame(clean));
+  EXPECT_NE(one_sprite, server.render(scene));  // the second sprite shows when counted
 
   garbage.entity_count = 0;
   garbage.entities[0] = garbage.entities[1];
@@ -487,11 +491,25 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
 
 TEST(PreviewRequest, FramesEqualTheGamesRenderInEachLightMode) {
   Server server;
+  PreviewScene scene = sample_scene();
+  std::vector<Frame> frames;
   for (uint32_t mode : {0u, 1u, 2u}) {
-    PreviewScene scene = sample_scene();
     scene.light_mode = mode;
-    EXPECT_EQ(server.render(scene), game_frame(scene)) << "light mode " << mode;
+    frames.push_back(server.render(scene));
+    EXPECT_EQ(frames.back(), game_frame(scene)) << "light mode " << mode;
   }
+  EXPECT_NE(frames[0], frames[1]);
+  EXPECT_NE(frames[1], frames[2]);
+  // The host picks the light animation's frame: half a pulse later the lights differ.
+  scene.light_frame = 37 + 64;
+  const Frame later = server.render(scene);
+  EXPECT_EQ(later, game_frame(scene));
+  EXPECT_NE(later, frames[2]);
+  // The flashlight words reach the dynamic mode.
+  scene.flashlight_on = 0;
+  const Frame dark = server.render(scene);
+  EXPECT_EQ(dark, game_frame(scene));
+  EXPECT_NE(dark, later);
 }
 
 TEST(PreviewHostLibrary, WaitsEndInTimeAndARaisedRequestKeepsTheBlockBusy) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/cp1251.h"
@@ -58,6 +59,7 @@ Frame game_frame(const std::string& level_path, int32_t x, int32_t y, int32_t an
   player.y = y;
   player.angle = angle;
   lights.light_clock = light_frame - 1;
+  animate_lights();
   render_view();
   if (fade >= 0) {
     if (subtitle != nullptr) {
