@@ -22,6 +22,7 @@
 #include "shell/state_dump.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
+#include "world/player_movement.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -86,6 +87,9 @@ int is_world_frozen() {
 void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
+  if (input.paused == 0) {
+    update_player();
+  }
   render_view();
   draw_info_overlay();
   apply_fade();
