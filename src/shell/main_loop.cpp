@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gameplay/entities.h"
+#include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
+#include "hud/status_hud.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -89,9 +92,12 @@ void run_frame() {
   sample_input();
   if (input.paused == 0) {
     update_player();
+    update_entities();
+    update_weapons();
   }
   render_view();
   draw_info_overlay();
+  if (scene.scene_playing == 0) draw_status_hud();
   apply_fade();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;

@@ -1,6 +1,7 @@
 // Puts every subsystem back to its process-start state, for in-process tests.
 #pragma once
 
+#include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
@@ -20,6 +21,7 @@ inline void reset_engine_state() {
   lights = LightState{};
   scene = SceneState{};
   toast = ToastState{};
+  entity_states = EntityState{};
   input = InputState{};
   keys_now = KeySnapshot{};
   shell = ShellState{};
