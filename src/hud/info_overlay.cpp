@@ -1,9 +1,25 @@
-// The info overlay: the scene letterbox during a scene; otherwise the toast.
+// The info overlay: the scene letterbox during a scene; otherwise, in this order, the debug
+// HUD, the use prompt, the failed-level-change line, the minimap and the toast.
 #include "hud/info_overlay.h"
 
+#include "hud/debug_hud.h"
+#include "hud/minimap.h"
 #include "hud/toast.h"
+#include "render/frame_buffer.h"
 #include "scenes/scene_playback.h"
 #include "scenes/scene_state.h"
+#include "world/doors_portals.h"
+#include "world/world_state.h"
+
+namespace {
+
+void draw_use_prompt() {
+  const int32_t prompt = use_prompt();
+  if (prompt == USE_PROMPT_DOOR) draw_text(116, 140, "[E] - Door", 0xFFFF00);
+  if (prompt == USE_PROMPT_PORTAL) draw_text(110, 140, "[E] - Enter Portal", 0x00FFFF);
+}
+
+}  // namespace
 
 void draw_info_overlay() {
   // During a scene only its letterbox shows; the toast neither shows nor counts down.
@@ -11,5 +27,11 @@ void draw_info_overlay() {
     draw_scene_overlay();
     return;
   }
+  if (options.hud_debug == 1) draw_debug_hud();
+  draw_use_prompt();
+  if (world.load_error_timer != 0) {
+    draw_text(44, 164, "Cannot load destination level", 0xFF0000);
+  }
+  draw_minimap();
   draw_toast();
 }

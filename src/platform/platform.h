@@ -19,6 +19,11 @@ void platform_set_args(int argc, char** argv);
 // space or a tab is wrapped in double quotes, the others stand as they are, one space apart.
 const char* platform_command_line();
 
+// Appends one argument to a command line being built in out (size bytes, *at characters
+// used so far) as platform_command_line() writes it, after a space unless it is the first.
+// Stops at size - 1 characters; out stays zero-terminated.
+void platform_append_arg(char* out, uint32_t size, uint32_t* at, const char* arg, int first);
+
 // Prints one line to standard output or standard error (tools and diagnostics only).
 void platform_print(const char* text);
 void platform_print_error(const char* text);

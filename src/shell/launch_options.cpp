@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/run_options.h"
 #include "world/world_state.h"
 
 namespace {
@@ -94,16 +95,21 @@ void read_project_file() {
   }
 }
 
-void parse_command_line_text(const char* line) {
+void parse_command_line_text(const char* line, const char* keyword_line) {
   if (line == nullptr) line = "";
+  if (keyword_line == nullptr) keyword_line = line;
   take_level_path(line);
 
   // Later words win over earlier ones.
-  if (contains_text(line, "noweapons")) apply_weapons_off();
-  if (contains_text(line, "adventure")) apply_weapons_off();
-  if (contains_text(line, "action")) apply_weapons_on();
-  if (contains_text(line, "debug-hud")) options.hud_debug = 1;
-  if (contains_text(line, "clean-hud")) options.hud_debug = 0;
+  if (contains_text(keyword_line, "noweapons")) apply_weapons_off();
+  if (contains_text(keyword_line, "adventure")) apply_weapons_off();
+  if (contains_text(keyword_line, "action")) apply_weapons_on();
+  if (contains_text(keyword_line, "debug-hud")) options.hud_debug = 1;
+  if (contains_text(keyword_line, "clean-hud")) options.hud_debug = 0;
 }
 
-void parse_command_line() { parse_command_line_text(platform_command_line()); }
+void parse_command_line() {
+  // The keywords are looked for in the line as written for the game, so the file names
+  // given to the demo, recording and dump options cannot switch modes.
+  parse_command_line_text(platform_command_line(), run_options.game_line);
+}

@@ -18,8 +18,11 @@ int contains_text(const char* text, const char* word);
 void read_project_file();
 
 // Takes the first argument of the process command line as world.level_path, then
-// applies the keyword options found anywhere in the line.
+// applies the keyword options found anywhere in the game's line (run_options.game_line:
+// the command line without the run options and their values; the whole command line when
+// no run options were parsed).
 void parse_command_line();
 
-// The same on a given command line (program path first), for tests and tools.
-void parse_command_line_text(const char* line);
+// The same on a given command line (program path first), for tests and tools: the level
+// path comes from line, the keywords from keyword_line (line when it is null).
+void parse_command_line_text(const char* line, const char* keyword_line = nullptr);

@@ -8,6 +8,7 @@
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
+#include "hud/pause_menu.h"
 #include "hud/status_hud.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
@@ -99,6 +100,7 @@ void run_frame() {
   draw_info_overlay();
   if (scene.scene_playing == 0) draw_status_hud();
   apply_fade();
+  draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
     save_screenshot();

@@ -1,5 +1,6 @@
 // Parsing of the run options. Arguments that do not start with "--" belong to the game's
-// own command line (level path, keywords) and are passed over.
+// own command line (level path, keywords) and are passed over; the game's line is rebuilt
+// without the run options that take a value and their values.
 #include "shell/run_options.h"
 
 #include <cstdio>
@@ -23,12 +24,16 @@ constexpr const char* USAGE =
     "  --dump-state FILE   write the world state as JSON at exit\n"
     "  --tick-start N      start the millisecond tick counter at N\n"
     "  --help, --version\n"
-    "game keywords (anywhere, with or without dashes): noweapons adventure action\n"
-    "  debug-hud clean-hud";
+    "game keywords (anywhere but in the options above that take a value, with or without\n"
+    "  dashes): noweapons adventure action debug-hud clean-hud";
 
 // The game's keyword options, which may also be written with two dashes.
 constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action", "--debug-hud",
                                          "--clean-hud"};
+
+// The game's command line without the run options and their values.
+constexpr uint32_t GAME_LINE_SIZE = 32768;
+char game_line[GAME_LINE_SIZE];
 
 int parse_count(const char* text, uint32_t& out) {
   if (text == nullptr || *text == 0) return 0;
@@ -54,13 +59,23 @@ int32_t usage_error(const char* what, const char* arg) {
 
 int32_t parse_run_options(int argc, char** argv) {
   run_options = RunOptions{};
+  uint32_t game_at = 0;
+  game_line[0] = 0;
+  if (argc > 0) platform_append_arg(game_line, GAME_LINE_SIZE, &game_at, argv[0], 1);
+  run_options.game_line = game_line;
+  auto keep_for_game = [&](const char* arg) {
+    platform_append_arg(game_line, GAME_LINE_SIZE, &game_at, arg, 0);
+  };
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strncmp(arg, "--", 2) != 0) continue;
-    if (std::strncmp(arg, PREVIEW_PREFIX, 10) == 0) continue;
     bool keyword = false;
     for (const char* k : GAME_KEYWORDS) keyword = keyword || std::strcmp(arg, k) == 0;
-    if (keyword) continue;
+    // The game's own arguments and the preview request.
+    if (std::strncmp(arg, "--", 2) != 0 || std::strncmp(arg, PREVIEW_PREFIX, 10) == 0 ||
+        keyword) {
+      keep_for_game(arg);
+      continue;
+    }
 
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     auto needs_value = [&](const char*& slot) {
@@ -77,6 +92,7 @@ int32_t parse_run_options(int argc, char** argv) {
       return RUN_OPTIONS_EXIT;
     } else if (std::strcmp(arg, "--headless") == 0) {
       run_options.headless = 1;
+      keep_for_game(arg);  // takes no value, and no keyword is in it
     } else if (std::strcmp(arg, "--frames") == 0) {
       if (!parse_count(value, run_options.frame_limit)) {
         return usage_error("--frames needs a number of frames, not", value ? value : "");

@@ -156,6 +156,12 @@ int write_state_dump(const char* path) {
   number("transition_state", world.transition_state);
   number("transition_fade", world.transition_fade);
   number("movement_blocked", world.movement_blocked);
+  char pending_name[PORTAL_NAME_SIZE + 1] = {};
+  std::memcpy(pending_name, world.pending_level_name, PORTAL_NAME_SIZE);
+  text("pending_level_name", pending_name);
+  number("pending_x", world.pending_x);
+  number("pending_y", world.pending_y);
+  number("pending_angle", world.pending_angle);
   utf8_text("level_path", world.level_path);  // host bytes, as given
   end_group();
 

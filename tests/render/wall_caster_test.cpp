@@ -381,12 +381,12 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
   EXPECT_EQ(pixel(0, 174), FLOOR);
 }
 
-// The real game, run headless for one frame with F12 held, saves the golden wall view
-// with the start's status HUD over it (pistol, full health and ammunition, crosshair),
-// painted by the separate HUD model.
+// The real game, run headless for one frame with F12 held and the minimap switched off
+// (M), saves the golden wall view with the start's status HUD over it (pistol, full health
+// and ammunition, crosshair), painted by the separate HUD model.
 TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrameWithTheHud) {
   TempDir dir;
-  write_file("shot.demo", "F12\n");
+  write_file("shot.demo", "M F12\n");
   const CommandRun run = run_murov("--headless --playdemo shot.demo");
   ASSERT_EQ(run.exit_code, 0) << run.all();
   const std::string shot = read_file("screenshot.bmp");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
@@ -214,6 +215,68 @@ TEST(LaunchOptions, ParsesTheProcessCommandLineUnchanged) {
   reset_engine_state();
 }
 
+TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
+  struct Case {
+    std::vector<std::string> args;  // after the program path
+    GameOptions start;
+    GameOptions expected_weapons;
+    int32_t expected_hud;
+    const char* level_path;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "1", "--dump-state", "action.json"}, WEAPONS_OFF, WEAPONS_OFF,
+       0, ""},
+      {{"--playdemo", "adventure.demo"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
+      {{"--record", "noweapons.demo"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
+      {{"--timedemo", "debug-hud.demo"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
+      {{"--dump-state", "my action dump.json", "--tick-start", "7"}, WEAPONS_OFF, WEAPONS_OFF, 0,
+       ""},
+      // A value is taken out whatever it looks like, a keyword with dashes too.
+      {{"--dump-state", "--action"}, WEAPONS_OFF, WEAPONS_OFF, 0, ""},
+      // The game's own arguments still act, before and after the run options.
+      {{"level.dat", "--dump-state", "adventure.json", "action"}, WEAPONS_OFF, WEAPONS_ON, 0,
+       "level.dat"},
+      {{"maps/action.dat", "--playdemo", "clean-hud.demo"}, WEAPONS_OFF, WEAPONS_ON, 0,
+       "maps/action.dat"},
+      {{"--debug-hud", "--frames", "2", "--record", "clean-hud.demo"}, WEAPONS_ON, WEAPONS_ON, 1,
+       ""},
+      {{"--headless", "noweapons"}, WEAPONS_ON, WEAPONS_OFF, 0, ""},
+      // The level path is still the first argument of the whole line: an option first
+      // leaves it empty, as before.
+      {{"--frames", "1", "level.dat"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
+  };
+  for (const Case& c : cases) {
+    reset_engine_state();
+    std::vector<std::string> words = {"/opt/murov"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    const int argc = static_cast<int>(argv.size());
+    platform_set_args(argc, argv.data());
+    ASSERT_EQ(parse_run_options(argc, argv.data()), RUN_OPTIONS_OK) << words.back();
+    options = c.start;
+    parse_command_line();
+    std::string line;
+    for (const std::string& w : c.args) line += w + " ";
+    EXPECT_TRUE(same_weapon_mode(options, c.expected_weapons)) << line << ": " << mode_name(options);
+    EXPECT_EQ(options.hud_debug, c.expected_hud) << line;
+    EXPECT_STREQ(world.level_path, c.level_path) << line;
+  }
+  // The program's own path still counts.
+  reset_engine_state();
+  char program[] = "/games/action/murov";
+  char dump[] = "--dump-state";
+  char file[] = "noweapons.json";
+  char* argv[] = {program, dump, file};
+  platform_set_args(3, argv);
+  ASSERT_EQ(parse_run_options(3, argv), RUN_OPTIONS_OK);
+  options = WEAPONS_OFF;
+  parse_command_line();
+  EXPECT_TRUE(same_weapon_mode(options, WEAPONS_ON)) << mode_name(options);
+  EXPECT_STREQ(run_options.game_line, "/games/action/murov");
+  reset_engine_state();
+}
+
 // --- Start-up, in process and as the real program ------------------------------------
 
 TEST_F(ProjectFile, StartUpLoadsTheNamedLevelWithTheLaunchOptions) {
@@ -275,6 +338,13 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(json, "scene_flags"), 0);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
   EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);  // the player group comes first
+
+  // A dump file named after a keyword switches nothing: weapons stay off, as the project
+  // file has them.
+  const CommandRun named = run_murov("--headless --frames 1 --dump-state action.json");
+  ASSERT_EQ(named.exit_code, 0) << named.all();
+  EXPECT_EQ(json_number(read_file("action.json"), "weapons_enabled"), 0);
+  EXPECT_EQ(json_number(read_file("action.json"), "current_weapon"), -1);
 
   // Without a usable first argument the game plays assets/map.dat, else the default level.
   const CommandRun no_level = run_murov("--headless --frames 1 --dump-state d.json");

@@ -11,6 +11,7 @@
 #include "shell/input_state.h"
 #include "support/engine_reset.h"
 #include "world/doors_portals.h"
+#include "world/level_file.h"
 #include "world/player_movement.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
@@ -147,6 +148,14 @@ TEST_F(PlayerStep, ABlockedAxisDoesNotStopTheOther) {
     EXPECT_EQ(player.x, c.to_x) << c.what;
     EXPECT_EQ(player.y, c.to_y) << c.what;
   }
+  // The y probe stands in the column x has just moved into: from (126, 110) x reaches 128,
+  // column 2, whose row 2 is a wall, although row 2 of the old column 1 is free.
+  world = WorldState{};
+  set_tile(2, 2, 1);
+  place(126, 110, 64);
+  step({.forward = true});
+  EXPECT_EQ(player.x, 128);
+  EXPECT_EQ(player.y, 110);
 }
 
 TEST_F(PlayerStep, WhatEachTileCodeDoesToThePlayer) {
@@ -226,6 +235,83 @@ TEST_F(PlayerStep, StopsEarlyWithMovementBlockedWhilePausedDeadOrChangingLevel) 
     EXPECT_EQ(player.x, 100) << c.what;
     EXPECT_EQ(player.angle, 0) << c.what;
     EXPECT_EQ(tile_at(2, 1), TILE_DOOR_CLOSED) << c.what;  // no use either
+  }
+}
+
+TEST_F(PlayerStep, AScenePlayingTakesTheWholeStep) {
+  // A scene that waits 100 frames; the player stands on a portal cell it has not yet seen,
+  // with W held and C pressed.
+  scene.scene_events[0] = SceneEvent{0, SCENE_WAIT, 0, 100, 0, 0};
+  scene.scene_events[1] = SceneEvent{0, SCENE_END, 0, 0, 0, 0};
+  scene.scene_event_count = 2;
+  set_tile(2, 2, TILE_PORTAL);
+  world.portals[0] = PortalRecord{2, 2, "b.dat", 1, 1, 0, 1, 0};
+  world.portal_count = 1;
+  place(160, 160, 0);
+  input.scene_pressed = 1;
+  for (int frame = 1; frame <= 3; ++frame) {
+    step({.forward = true, .turn_right = true, .use = true});
+    EXPECT_EQ(scene.scene_playing, 1) << frame;
+    EXPECT_EQ(scene.scene_clock, frame) << "C again does not restart it, frame " << frame;
+    EXPECT_EQ(player.x, 160) << frame;
+    EXPECT_EQ(player.angle, 0) << frame;
+    EXPECT_EQ(world.movement_blocked, 1) << frame;
+    EXPECT_EQ(world.transition_state, 0) << "no walk-in test, frame " << frame;
+  }
+  // Tab stops it; the step still ends there, and the portal under the camera is taken as
+  // seen, so it does not fire once the player may move again.
+  input.scene_pressed = 0;
+  input.skip_pressed = 1;
+  step({.forward = true});
+  EXPECT_EQ(scene.scene_playing, 0);
+  EXPECT_EQ(player.x, 160);
+  EXPECT_EQ(world.movement_blocked, 1);
+  input.skip_pressed = 0;
+  step({.forward = true});
+  EXPECT_EQ(player.x, 163);
+  EXPECT_EQ(world.transition_state, 0);
+  EXPECT_EQ(world.movement_blocked, 0);
+
+  // An auto-start request starts the scene in the next step; C in a level without a
+  // scene does nothing and the player walks.
+  scene.scene_pending = 1;
+  step({.forward = true});
+  EXPECT_EQ(scene.scene_playing, 1);
+  EXPECT_EQ(player.x, 163);
+  scene = SceneState{};
+  input.scene_pressed = 1;
+  step({.forward = true});
+  EXPECT_EQ(scene.scene_playing, 0);
+  EXPECT_EQ(player.x, 166);
+}
+
+TEST_F(PlayerStep, TheWalkInTestRunsOnlyWhenTheWorldIsNotFrozen) {
+  // The player stands in a fading portal's cell (2, 2) that the walk-in test has not seen;
+  // in front, (3, 2), a portal without fade to a missing level.
+  struct Case {
+    const char* what;
+    int32_t dead;
+    bool use;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"standing still", 0, false, true},
+      {"dead", 1, false, false},
+      {"using the portal in front", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    reset_engine_state();
+    set_tile(2, 2, TILE_PORTAL);
+    set_tile(3, 2, TILE_PORTAL);
+    world.portals[0] = PortalRecord{2, 2, "b.dat", 1, 1, 0, 1, 0};
+    world.portals[1] = PortalRecord{3, 2, "missing.dat", 1, 1, 0, 0, 0};
+    world.portal_count = 2;
+    stats.dead = c.dead;
+    place(160, 160, 0);
+    step({.use = c.use});
+    EXPECT_EQ(world.transition_state, c.fires ? TRANSITION_FADING_OUT : 0) << c.what;
+    EXPECT_EQ(world.last_cell, c.fires ? 2 * 32 + 2 : -1) << c.what;
+    EXPECT_EQ(world.load_error_timer, c.use ? 180 : 0) << c.what;
   }
 }
 

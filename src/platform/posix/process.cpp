@@ -11,25 +11,29 @@ namespace {
 constexpr uint32_t COMMAND_LINE_CAPACITY = 32768;
 char command_line[COMMAND_LINE_CAPACITY];
 
-void append(uint32_t& at, const char* text, uint32_t n) {
-  if (at + n >= COMMAND_LINE_CAPACITY) n = COMMAND_LINE_CAPACITY - 1 - at;
-  std::memcpy(command_line + at, text, n);
-  at += n;
-  command_line[at] = 0;
+void append(char* out, uint32_t size, uint32_t* at, const char* text, uint32_t n) {
+  if (*at + n >= size) n = size - 1 - *at;
+  std::memcpy(out + *at, text, n);
+  *at += n;
+  out[*at] = 0;
 }
 
 }  // namespace
+
+void platform_append_arg(char* out, uint32_t size, uint32_t* at, const char* arg, int first) {
+  if (size == 0) return;
+  if (!first) append(out, size, at, " ", 1);
+  const bool quote = std::strpbrk(arg, " \t") != nullptr;
+  if (quote) append(out, size, at, "\"", 1);
+  append(out, size, at, arg, static_cast<uint32_t>(std::strlen(arg)));
+  if (quote) append(out, size, at, "\"", 1);
+}
 
 void platform_set_args(int argc, char** argv) {
   uint32_t at = 0;
   command_line[0] = 0;
   for (int i = 0; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (i > 0) append(at, " ", 1);
-    bool quote = std::strpbrk(arg, " \t") != nullptr;
-    if (quote) append(at, "\"", 1);
-    append(at, arg, static_cast<uint32_t>(std::strlen(arg)));
-    if (quote) append(at, "\"", 1);
+    platform_append_arg(command_line, COMMAND_LINE_CAPACITY, &at, argv[i], i == 0);
   }
 }
 

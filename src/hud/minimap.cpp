@@ -1,0 +1,45 @@
+// The minimap: a 66x66 box at (250, 10) holding the 32x32 cells at two pixels each, the
+// doors in their own colours, every other non-empty code grey; the player is a 2x2 marker
+// and its heading one red pixel six pixels ahead.
+#include "hud/minimap.h"
+
+#include "math/angle_tables.h"
+#include "math/fixed_point.h"
+#include "render/frame_buffer.h"
+#include "shell/input_state.h"
+#include "world/tile_map.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr int32_t MAP_LEFT = 251;  // first cell column, inside the box's outline
+constexpr int32_t MAP_TOP = 11;
+constexpr int32_t HEADING_LENGTH = 6;
+
+uint32_t cell_colour(int32_t code) {
+  if (code == TILE_DOOR_CLOSED) return 0xE0A000;
+  if (code == TILE_DOOR_OPEN) return 0x00FF00;
+  return 0x808080;
+}
+
+}  // namespace
+
+void draw_minimap() {
+  if (input.minimap_on == 0) return;
+  fill_rect(250, 10, 66, 66, 0x101010);
+  frame_rect(250, 10, 66, 66, 0xFFD000);
+  for (int32_t r = 0; r < MAP_SIZE; ++r) {
+    for (int32_t c = 0; c < MAP_SIZE; ++c) {
+      const int32_t code = tile_at(c, r);
+      if (code == TILE_EMPTY) continue;
+      fill_rect(MAP_LEFT + 2 * c, MAP_TOP + 2 * r, 2, 2, cell_colour(code));
+    }
+  }
+  // Two minimap pixels per 64 map units.
+  const int32_t px = wrap_add(MAP_LEFT, player.x >> 5);
+  const int32_t py = wrap_add(MAP_TOP, player.y >> 5);
+  fill_rect(px, py, 2, 2, 0xFFFF00);
+  const int32_t a = player.angle & ANGLE_MASK;
+  put_pixel(wrap_add(px, fixed_mul_small(HEADING_LENGTH, cos_table[a])),
+            wrap_add(py, fixed_mul_small(HEADING_LENGTH, sin_table[a])), 0xFF0000);
+}
