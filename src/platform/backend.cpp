@@ -39,10 +39,9 @@ int platform_key_down(int32_t virtual_key) { return headless ? 0 : sdl_key_down(
 
 int platform_window_in_front() { return headless ? 1 : sdl_window_in_front(); }
 
-int platform_play_sound(const char* path, int loop) {
-  return headless ? 0 : sdl_play_sound(path, loop);
-}
+int platform_play_sound(const char* path, int loop) { return sdl_play_sound(path, loop, !headless); }
 
-void platform_stop_sound() {
-  if (!headless) sdl_stop_sound();
-}
+// Both back ends share one sound state, so a stop always finds what was started.
+void platform_stop_sound() { sdl_stop_sound(); }
+
+void platform_sound_status(PlatformSoundStatus* status) { sdl_sound_status(status); }

@@ -106,10 +106,32 @@ uint32_t platform_file_size(int32_t file);
 void platform_file_close(int32_t file);
 
 // --- Sound ------------------------------------------------------------------------------
+// One sound at a time, a wave file played asynchronously. The headless back end opens no
+// device but reads and checks the file all the same and lets the sound "play" for its
+// length on the tick counter, so what a headless run reports is what a real one would.
 
-// Starts asynchronous playback of a wave file, replacing any sound that plays, looping
-// when loop is 1. Returns 1 when the sound started. Headless: plays nothing, returns 0.
+constexpr uint32_t PLATFORM_SOUND_FILE_SIZE = 260;  // host paths up to 259 characters
+
+// Stops the sound that plays, then starts the wave file at path (an engine path, mapped
+// like every file path), once or, when loop is 1, over and over until stopped. Any wave
+// that SDL can read plays at its own pitch (PCM of 8 or 16 bits, mono or stereo, at any
+// common rate, and the other encodings SDL decodes). Returns 1 when it started, 0 when
+// the file is missing, unreadable, not a wave, holds no samples, or no output device can
+// be had; then nothing plays and nothing else happens.
 int platform_play_sound(const char* path, int loop);
 
-// Stops any sound that plays.
+// Stops the sound that plays, if any, and lets go of the output device.
 void platform_stop_sound();
+
+struct PlatformSoundStatus {
+  char file[PLATFORM_SOUND_FILE_SIZE];  // host path of the sound that plays; "" when none
+  int32_t loop;                         // 1 when it loops
+  int32_t device_open;                  // 1 while an output device plays it (never headless)
+  uint64_t bytes_played;                // sample bytes the device has taken, over all loops
+};
+
+// What plays now, for the state dump and tests. A one-shot sound counts as playing until
+// its samples have all gone to the device, or, without a device, until its length has
+// passed on the tick counter; a loop until it is stopped or replaced. A back end that
+// cannot see the end of a one-shot sound reports it for its length from the start.
+void platform_sound_status(PlatformSoundStatus* status);

@@ -43,13 +43,15 @@ void draw_scene_overlay() {
 }
 
 void apply_fade() {
-  const int32_t f = SCENE_FADE_BLACK - scene.fade_level;
-  if (f < 0 || f > 15) return;  // fade_level 0, negative or above 16 leaves the frame alone
-  const uint32_t k = static_cast<uint32_t>(f);
+  // fade_level 0, negative or above 16 leaves the frame alone. Tested on the level itself
+  // so that no value of it can overflow 16 - fade_level.
+  const int32_t level = scene.fade_level;
+  if (level < 1 || level > SCENE_FADE_BLACK) return;
+  const uint32_t k = static_cast<uint32_t>(SCENE_FADE_BLACK - level);
   for (uint32_t& pixel : frame_buffer) {
     const uint32_t b = ((pixel & 0xFF) * k) >> 4;
     const uint32_t g = (((pixel >> 8) & 0xFF) * k) >> 4;
     const uint32_t r = (((pixel >> 16) & 0xFF) * k) >> 4;
-    pixel = (r << 16) | (g << 8) | b;
+    pixel = (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;  // only the colour darkens
   }
 }

@@ -208,6 +208,26 @@ int write_state_dump(const char* path) {
   number("scene_text_count", scene.scene_text_count);
   number("scene_flags", scene.scene_flags);
   number("scene_pending", scene.scene_pending);
+  number("scene_playing", scene.scene_playing);
+  number("scene_clock", scene.scene_clock);
+  number("scene_next", scene.scene_next);
+  number("scene_wait", scene.scene_wait);
+  number("subtitle_index", scene.subtitle_index);
+  number("subtitle_end", scene.subtitle_end);
+  number("fade_level", scene.fade_level);
+  {
+    // The sound that plays, as a one-line object: its host path (or "") and its loop.
+    PlatformSoundStatus sound;
+    platform_sound_status(&sound);
+    key("sound");
+    emit("{");
+    first_in_group = true;
+    in_list_item = true;
+    utf8_text("file", sound.file);  // host bytes, as given
+    number("loop", sound.loop);
+    in_list_item = false;
+    emit("}");
+  }
   end_group();
 
   group("toast");

@@ -1,13 +1,10 @@
-// The host layer: the rebuilt command line, engine paths on the host file system, exact
-// reads, and wave playback through SDL's disk audio driver (real output, no device).
+// The host layer: the rebuilt command line, engine paths on the host file system and
+// exact reads. Sound has its own file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -75,42 +72,6 @@ TEST(PlatformFiles, AFifoIsNoFileAndNeverBlocks) {
   ASSERT_EQ(mkfifo("screenshot.bmp", 0600), 0);
   EXPECT_EQ(platform_file_open_read("screenshot.bmp"), PLATFORM_NO_FILE);
   EXPECT_EQ(platform_file_create_write("screenshot.bmp"), PLATFORM_NO_FILE);
-}
-
-// A mono 16-bit wave file of the given samples.
-std::string wave_file(const std::vector<int16_t>& samples, uint32_t rate) {
-  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
-  std::string w = "RIFF" + u32(36 + data_bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
-                  u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data_bytes);
-  w.append(reinterpret_cast<const char*>(samples.data()), data_bytes);
-  return w;
-}
-
-TEST(PlatformSound, AWaveFilePlaysToTheOutputAndStops) {
-  TempDir dir;
-  std::vector<int16_t> samples;
-  for (int i = 0; i < 4410; ++i) samples.push_back(static_cast<int16_t>((i * 37) % 20000 - 10000));
-  std::filesystem::create_directories("assets/sounds");
-  write_file("assets/sounds/tone.wav", wave_file(samples, 22050));
-  std::string out = dir.path() + "/audio.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-
-  platform_use_headless(0);
-  EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
-  ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  platform_stop_sound();
-  platform_use_headless(1);
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
-
-  std::string played = read_file(out);
-  std::string expected(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
-  EXPECT_NE(played.find(expected.substr(0, 2000)), std::string::npos)
-      << "output holds " << played.size() << " bytes";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ inline void reset_engine_state() {
   demo_load_text("", 0);
   demo.playing = 0;
   platform_use_headless(1);
+  platform_stop_sound();
   platform_set_args(0, nullptr);
   int32_t message;
   while (platform_peek_message(&message)) {

@@ -1,6 +1,6 @@
-// The shipped levels walked through as a player would: skip the intro, leave the start
-// room through its open door, cross the pillar hall, open the door to the east hall, walk
-// into the portal to the second level, turn round and walk into its portal back.
+// The shipped levels walked through as a player would: leave the start room through its
+// open door, cross the pillar hall, open the door to the east hall, walk into the portal to
+// the second level, skip its arrival scene, turn round and walk into its portal back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,14 +32,15 @@ char tile(const std::string& json, int column, int row) {
   return tiles.size() == 1024 ? tiles[row * 32 + column] : '?';
 }
 
-// Tab skips the intro in frame 1. East to column 5, south through the open door (5, 10)
-// into the pillar hall, east along row 15 up to the closed door (21, 15), and use it.
-constexpr const char* TO_THE_DOOR = "TAB\n43: W\n32: RIGHT\n256: W\n32: LEFT\n330: W\nE\n";
-// On east through the door into the portal at (30, 15), then wait out the fade.
+// The start level's scene waits for C. East to column 5, south through the open door
+// (5, 10) into the pillar hall, east along row 15 up to the closed door (21, 15), and use it.
+constexpr const char* TO_THE_DOOR = "-\n43: W\n32: RIGHT\n256: W\n32: LEFT\n330: W\nE\n";
+// On east through the door into the portal at (30, 15), then wait out the fade; the second
+// level's arrival scene starts by itself and holds the camera still for its first second.
 constexpr const char* THROUGH_THE_PORTAL = "-\n200: W\n40: -\n";
-// Turn round and walk west into the second level's portal at (1, 16); wait out the fade,
-// skip the start level's intro, which starts again on arrival, and walk on.
-constexpr const char* AND_BACK = "64: RIGHT\n40: W\n40: -\nTAB\n10: W\n";
+// Tab skips the arrival. Turn round and walk west into the second level's portal at
+// (1, 16); wait out the fade and walk on.
+constexpr const char* AND_BACK = "TAB\n64: RIGHT\n40: W\n40: -\n-\n10: W\n";
 
 TEST(ShippedLevels, AWalkFromTheStartToTheSecondLevelAndBack) {
   TempDir dir;

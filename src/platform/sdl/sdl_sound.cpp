@@ -1,7 +1,19 @@
-// Wave playback through SDL's audio queue: one sound at a time, optionally looping.
+// Wave playback: one sound at a time, read with SDL's wave loader and played
+// asynchronously, once or in a loop.
+//
+// With output (the SDL back end) each sound gets an SDL audio device opened in the wave's
+// own format with no changes allowed, so SDL converts the samples to whatever the
+// hardware takes and the sound keeps its pitch at any rate, width or channel count. The
+// audio thread copies the samples out itself and starts a loop over without a gap.
+// Stopping closes the device and lets the audio subsystem go, so nothing of the sound
+// output stays open while the game is silent.
+//
+// Silent (the headless back end) a sound is read and checked exactly the same way but no
+// device is opened; its length on the tick counter stands in for the playing, so a run
+// reports the same sound, with the same end, whether or not it can be heard.
 #include <SDL.h>
 
-#include <climits>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/host_path.h"
@@ -9,43 +21,156 @@
 
 namespace {
 
-SDL_AudioDeviceID device = 0;
-Uint8* wave = nullptr;
-Uint32 wave_length = 0;
-int looping = 0;
+struct Sound {
+  char file[PLATFORM_SOUND_FILE_SIZE] = {};  // host path; "" while nothing was started
+  int32_t loop = 0;
+  Uint8* samples = nullptr;  // the decoded wave data, in the wave's own format
+  Uint32 length = 0;         // bytes of samples, whole sample frames
+  Uint32 duration_ms = 0;    // length in time, for silent playing
+  uint32_t start_tick = 0;
+  SDL_AudioDeviceID device = 0;
+  Uint8 silence = 0;
+  // Written by the audio thread while the device runs; read under the device lock.
+  Uint32 position = 0;
+  Uint64 played = 0;
+};
+
+Sound sound;
+int audio_started = 0;  // the audio subsystem was started here and is still held
+
+// The audio thread's side: the next len bytes of the sound, silence after a one-shot end.
+void fill_output(void* userdata, Uint8* stream, int len) {
+  Sound& s = *static_cast<Sound*>(userdata);
+  Uint32 at = 0;
+  const Uint32 wanted = static_cast<Uint32>(len);
+  while (at < wanted) {
+    if (s.position >= s.length) {
+      if (s.loop == 0) break;
+      s.position = 0;
+    }
+    Uint32 n = s.length - s.position;
+    if (n > wanted - at) n = wanted - at;
+    std::memcpy(stream + at, s.samples + s.position, n);
+    s.position += n;
+    s.played += n;
+    at += n;
+  }
+  if (at < wanted) std::memset(stream + at, s.silence, wanted - at);
+}
+
+// The whole file through the engine's file layer, which maps the path and refuses
+// anything but a regular file (a FIFO would otherwise block the game), then decoded by
+// SDL. Returns 1 with the samples and their format, 0 for anything that cannot play.
+int load_wave(const char* path, SDL_AudioSpec* spec, Uint8** samples, Uint32* length) {
+  const int32_t file = platform_file_open_read(path);
+  if (file == PLATFORM_NO_FILE) return 0;
+  const uint32_t size = platform_file_size(file);
+  void* bytes = size > 0 && size <= 0x7FFFFFFFu ? SDL_malloc(size) : nullptr;
+  uint32_t got = 0;
+  const int read = bytes != nullptr && platform_file_read(file, bytes, size, &got) && got == size;
+  platform_file_close(file);
+  int ok = 0;
+  if (read) {
+    SDL_RWops* in = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    ok = in != nullptr && SDL_LoadWAV_RW(in, 1, spec, samples, length) != nullptr;
+  }
+  SDL_free(bytes);
+  if (!ok) return 0;
+  const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec->format) / 8 * spec->channels;
+  if (frame_bytes == 0 || spec->freq <= 0) {
+    SDL_FreeWAV(*samples);
+    return 0;
+  }
+  *length -= *length % frame_bytes;
+  if (*length == 0) {  // a wave without a single sample frame has nothing to play
+    SDL_FreeWAV(*samples);
+    return 0;
+  }
+  return 1;
+}
+
+int open_output(const SDL_AudioSpec& wave_format) {
+  if (!audio_started) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    audio_started = 1;
+  }
+  SDL_AudioSpec wanted = wave_format;
+  wanted.samples = 1024;
+  wanted.callback = fill_output;
+  wanted.userdata = &sound;
+  SDL_AudioSpec obtained;
+  sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (sound.device == 0) return 0;
+  sound.silence = obtained.silence;
+  SDL_PauseAudioDevice(sound.device, 0);
+  return 1;
+}
+
+// 1 while the started sound is still sounding: a loop until stopped, a one-shot until
+// its samples have run out (on the device) or its length has passed (silent).
+int still_playing() {
+  if (sound.samples == nullptr) return 0;
+  if (sound.loop != 0) return 1;
+  if (sound.device != 0) {
+    SDL_LockAudioDevice(sound.device);
+    const int left = sound.position < sound.length;
+    SDL_UnlockAudioDevice(sound.device);
+    return left;
+  }
+  return platform_ticks() - sound.start_tick < sound.duration_ms;
+}
 
 }  // namespace
 
 void sdl_stop_sound() {
-  if (device != 0) SDL_CloseAudioDevice(device);
-  if (wave != nullptr) SDL_FreeWAV(wave);
-  device = 0;
-  wave = nullptr;
-  wave_length = 0;
-  looping = 0;
+  // Closing the device waits for the audio thread, so the samples are free to go after.
+  if (sound.device != 0) SDL_CloseAudioDevice(sound.device);
+  if (sound.samples != nullptr) SDL_FreeWAV(sound.samples);
+  sound = Sound{};
+  if (audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_started = 0;
 }
 
-int sdl_play_sound(const char* path, int loop) {
+int sdl_play_sound(const char* path, int loop, int output) {
   sdl_stop_sound();
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   char host[PATH_MAX];
-  if (!host_path(path, host)) return 0;
-  SDL_AudioSpec wave_format;
-  if (SDL_LoadWAV(host, &wave_format, &wave, &wave_length) == nullptr) return 0;
-  device = SDL_OpenAudioDevice(nullptr, 0, &wave_format, nullptr, 0);
-  if (device == 0) {
+  if (!host_path(path, host) || std::strlen(host) >= sizeof sound.file) return 0;
+  SDL_AudioSpec format;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (!load_wave(path, &format, &samples, &length)) return 0;
+
+  std::memcpy(sound.file, host, std::strlen(host) + 1);
+  sound.loop = loop != 0;
+  sound.samples = samples;
+  sound.length = length;
+  const Uint64 bytes_per_second =
+      static_cast<Uint64>(format.freq) * (SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
+  // Rounded up, so that even the shortest sound plays for a tick.
+  sound.duration_ms = static_cast<Uint32>((static_cast<Uint64>(length) * 1000 + bytes_per_second - 1) /
+                                          bytes_per_second);
+  sound.start_tick = platform_ticks();
+  if (output && !open_output(format)) {
     sdl_stop_sound();
     return 0;
   }
-  SDL_QueueAudio(device, wave, wave_length);
-  SDL_PauseAudioDevice(device, 0);
-  looping = loop != 0;
   return 1;
 }
 
-// Called from the message pump: refills the queue of a looping sound.
-void sdl_service_sound() {
-  if (device != 0 && looping && SDL_GetQueuedAudioSize(device) == 0) {
-    SDL_QueueAudio(device, wave, wave_length);
+void sdl_sound_status(PlatformSoundStatus* status) {
+  *status = PlatformSoundStatus{};
+  if (!still_playing()) return;
+  std::memcpy(status->file, sound.file, sizeof status->file);
+  status->loop = sound.loop;
+  if (sound.device != 0) {
+    status->device_open = 1;
+    SDL_LockAudioDevice(sound.device);
+    status->bytes_played = sound.played;
+    SDL_UnlockAudioDevice(sound.device);
   }
+}
+
+// Called from the message pump: lets go of the device of a one-shot sound that has ended.
+void sdl_service_sound() {
+  if (sound.device != 0 && !still_playing()) sdl_stop_sound();
 }

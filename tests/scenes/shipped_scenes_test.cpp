@@ -1,0 +1,90 @@
+// The scenes of the levels the game ships with, played headless in the build directory
+// where the build put assets/: the start level's tour starts with C, hums and shows its
+// subtitles, and leaves through its portal into the second level, whose own scene then
+// starts by itself and leaves the player at its end. Every sound a shipped scene names is
+// in the build's assets and plays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+#include "world/level_file.h"
+
+namespace {
+
+class ShippedScenes : public ::testing::Test {
+ protected:
+  // Plays the demo text on the shipped start level; returns the dump.
+  std::string play(const std::string& demo) {
+    const std::string build = std::filesystem::path(MUROV_BINARY).parent_path().string();
+    write_file("run.demo", demo);
+    const CommandRun r = run_murov("--headless --playdemo " + shell_quote(dir_.path() + "/run.demo") +
+                                       " --dump-state " + shell_quote(dir_.path() + "/state.json"),
+                                   "cd " + shell_quote(build) + " &&");
+    EXPECT_EQ(r.exit_code, 0) << r.all();
+    return read_file("state.json");
+  }
+  TempDir dir_;
+};
+
+TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel) {
+  // The start level waits for C.
+  std::string json = play("100: -\n");
+  EXPECT_EQ(json_number(json, "scene_playing"), 0);
+  ASSERT_GT(json_number(json, "scene_event_count"), 0);
+
+  json = play("C\n200: -\n");
+  EXPECT_EQ(json_number(json, "scene_playing"), 1);
+  EXPECT_GE(json_number(json, "subtitle_index"), 0);
+  EXPECT_EQ(json_string(json, "file"), "assets/sounds/drone.wav");
+  EXPECT_EQ(json_number(json, "loop"), 1);
+  const std::string start_tiles = json_string(json, "tiles");
+
+  // Far enough on, the portal has taken the player to the second level (its portal cell
+  // (1, 16) holds code 10), where the arrival scene has started by itself and chimes.
+  json = play("C\n780: -\n");
+  const std::string tiles = json_string(json, "tiles");
+  ASSERT_EQ(tiles.size(), 1024u);
+  EXPECT_NE(tiles, start_tiles);
+  EXPECT_EQ(tiles[16 * 32 + 1], 'a');
+  EXPECT_EQ(json_number(json, "transition_state"), 0);
+  EXPECT_EQ(json_number(json, "scene_playing"), 1);
+  EXPECT_EQ(json_string(json, "file"), "assets/sounds/chime.wav");
+
+  // The arrival ends by itself; the player may walk from where it left the camera.
+  json = play("C\n1300: -\n");
+  EXPECT_EQ(json_number(json, "scene_playing"), 0);
+  EXPECT_EQ(json_number(json, "scene_pending"), 0);
+  EXPECT_EQ(json_string(json, "tiles"), tiles);
+  EXPECT_EQ(json_string(json, "file"), "");
+}
+
+TEST(ShippedSounds, EverySoundAShippedSceneNamesPlays) {
+  const std::filesystem::path build = std::filesystem::path(MUROV_BINARY).parent_path();
+  int32_t sounds = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(MUROV_SOURCE_DIR) / "content" / "levels")) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string name = entry.path().stem().string() + ".dat";
+    const std::string bytes = read_file((build / "assets" / name).string());
+    ASSERT_TRUE(check_level_bytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                  static_cast<uint32_t>(bytes.size()), nullptr))
+        << name;
+    for (uint32_t i = 0; i < level_staging.scene_event_count; ++i) {
+      const SceneEvent& e = level_staging.scene_events[i];
+      if (e.type != 6 || e.arg1 == -1) continue;
+      const std::string file =
+          (build / "assets" / "sounds" / level_staging.scene_texts[e.arg1].text).string();
+      platform_use_headless(1);
+      EXPECT_EQ(platform_play_sound(file.c_str(), e.flags & 1), 1) << name << ": " << file;
+      platform_stop_sound();
+      ++sounds;
+    }
+  }
+  EXPECT_GT(sounds, 1);
+}
+
+}  // namespace
