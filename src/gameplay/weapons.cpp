@@ -3,6 +3,7 @@
 
 #include "gameplay/entities.h"
 #include "hud/toast.h"
+#include "lighting/light_sources.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
@@ -91,6 +92,7 @@ void explode_barrel(int32_t b) {
   stats.damage_flash_timer = BARREL_FLASH;
   stats.score = wrap_add(stats.score, BARREL_SCORE);
   show_toast(BARREL_TEXT, 60, 0xFFA020);
+  light_explosion(barrel.x, barrel.y);
   for (int32_t i = 0; i < world.entity_count && i < MAX_ENTITIES; ++i) {
     if (i == b || entity_states.kind[i] != KIND_ENEMY) continue;
     if (entity_states.state[i] == ENTITY_DYING || world.entities[i].texture == 0) continue;
@@ -143,6 +145,7 @@ void update_weapons() {
   stats.ammo -= weapon.ammo_per_shot;
   stats.weapon_cooldown = weapon.cooldown;
   stats.muzzle_flash_timer = weapon.flash_frames;
+  if (weapon.flash_light != 0) light_muzzle_flash(player.x, player.y);
   const int32_t target = find_target(weapon, cast_wall_ray());
   if (target < 0) return;
   if (entity_states.kind[target] == KIND_ENEMY) {

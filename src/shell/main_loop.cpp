@@ -10,6 +10,7 @@
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
 #include "hud/status_hud.h"
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
@@ -95,6 +96,7 @@ void run_frame() {
     update_player();
     update_entities();
     update_weapons();
+    animate_lights();
   }
   render_view();
   draw_info_overlay();

@@ -139,7 +139,27 @@ int write_state_dump(const char* path) {
 
   group("lights");
   number("light_mode", lights.light_mode);
+  number("ambient_level", lights.ambient_level);
   number("flashlight_on", lights.flashlight_on);
+  number("flashlight_range", lights.flashlight_range);
+  number("flashlight_intensity", lights.flashlight_intensity);
+  number("flashlight_cone", lights.flashlight_cone);
+  number("light_clock", lights.light_clock);
+  list("light_slots");
+  for (const LightSource& light : lights.light_slots) {
+    item();
+    number("x", light.x);
+    number("y", light.y);
+    number("radius", light.radius);
+    number("intensity", light.intensity);
+    number("current_intensity", light.current_intensity);
+    number("type", light.type);
+    number("flags", light.flags);
+    number("color", light.color);
+    number("decay", light.decay);
+    end_item();
+  }
+  end_list();
   end_group();
 
   group("level");

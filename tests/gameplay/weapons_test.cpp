@@ -9,6 +9,7 @@
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
 #include "hud/toast.h"
+#include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/cp1251.h"
 #include "shell/input_state.h"
@@ -67,14 +68,29 @@ TEST_F(WeaponStep, EachWeaponSpendsItsAmmoAndSetsItsTimers) {
       {2, 1, 1, 12, 0},
       {2, 2, 0, 22, 7},
   };
+  player.x = 700;
+  player.y = 650;
   for (const Case& c : cases) {
     SCOPED_TRACE("weapon " + std::to_string(c.weapon) + " ammo " + std::to_string(c.ammo));
     stats = PlayerStats{};
+    lights = LightState{};
     stats.ammo = c.ammo;
     fire(c.weapon);
     EXPECT_EQ(stats.ammo, c.new_ammo);
     EXPECT_EQ(stats.weapon_cooldown, c.cooldown);
     EXPECT_EQ(stats.muzzle_flash_timer, c.flash);
+    // The guns' shots light the muzzle flash at the player; the knife and an empty pull
+    // light nothing.
+    const LightSource& flash = lights.light_slots[14];
+    const bool lit = c.weapon != 0 && c.flash != 0;
+    EXPECT_EQ(flash.flags, lit ? 3 : 0);
+    if (lit) {
+      EXPECT_EQ(flash.x, 700);
+      EXPECT_EQ(flash.y, 650);
+      EXPECT_EQ(flash.radius, 350);
+      EXPECT_EQ(flash.current_intensity, 240);
+    }
+    EXPECT_EQ(lights.light_slots[15].flags, 0);
   }
 }
 
@@ -302,6 +318,14 @@ TEST_F(WeaponStep, ABarrelBlastHurtsEnemiesInItsSquareButSetsOffNoOtherBarrel) {
   EXPECT_STREQ(utf8, "ВЗРЫВ БОЧКИ!");
   EXPECT_EQ(toast.toast_timer, 60);
   EXPECT_EQ(toast.toast_colour, 0xFFA020);
+  // The explosion flash at the barrel, after the shot's muzzle flash at the player.
+  const LightSource& blast = lights.light_slots[15];
+  EXPECT_EQ(blast.flags, 3);
+  EXPECT_EQ(blast.x, 740);
+  EXPECT_EQ(blast.y, 640);
+  EXPECT_EQ(blast.radius, 450);
+  EXPECT_EQ(blast.current_intensity, 255);
+  EXPECT_EQ(lights.light_slots[14].x, 640);
 }
 
 TEST_F(WeaponStep, TheBlastHurtsThePlayerWithin96AndCanKill) {

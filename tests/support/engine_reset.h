@@ -4,7 +4,9 @@
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
+#include "lighting/shading.h"
 #include "platform/platform.h"
+#include "render/sprites.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/input_state.h"
@@ -19,6 +21,8 @@ inline void reset_engine_state() {
   stats = PlayerStats{};
   options = GameOptions{};
   lights = LightState{};
+  shading = ShadeState{};
+  sprite_state = SpriteState{};
   scene = SceneState{};
   toast = ToastState{};
   entity_states = EntityState{};

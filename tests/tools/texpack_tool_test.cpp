@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/entities.h"
 #include "murov_texpack/texpack_tool.h"
 #include "render/texture_bank.h"
+#include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -262,6 +264,40 @@ TEST(TexpackShipped, TheBuildMakesThePackFromTheShippedImages) {
     }
     EXPECT_GT(drawn, 1000) << slot;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The game loads a pack built from the enemy image and draws slot 13 with it. The worked
+// sprite: player at (160, 160) facing +x, the enemy at (288, 160) with scale 1.0: depth
+// 128, a 119-pixel square over columns 101..219 and rows 60..179, texture step
+// 8388608 / 119 = 70492 per pixel. Screen (150, 87) shows texel (52, 29), the enemy's red
+// eye; (101, 60) shows texel (0, 0), transparent, so the ceiling stays.
+TEST(TexpackInTheGame, TheEngineLoadsTheBuiltPackAndDrawsSlot13) {
+  TempDir dir;
+  ASSERT_EQ(texpack({"build", "--slot", "13=" + shipped("enemy.png"), "-o",
+                     "assets/textures/texturepack.bin"})
+                .exit_code,
+            0);
+  LevelBuilder level;  // spawn (2, 2), facing +x, flat light
+  level.entity(288, 160, 13, 0x10000, KIND_ENEMY | 1u << 24);  // sees 64: stands still
+  write_file("assets/map.dat", level.bytes());
+  write_file("shot.demo", "M F12\n");
+  const CommandRun run = run_murov("--headless --playdemo shot.demo");
+  ASSERT_EQ(run.exit_code, 0) << run.all();
+  const std::string shot = read_file("screenshot.bmp");
+  ASSERT_EQ(shot.size(), 54u + 320u * 240u * 4u);
+  auto pixel = [&](int x, int y) {
+    uint32_t p;
+    std::memcpy(&p, shot.data() + 54 + 4 * (y * 320 + x), 4);
+    return p;
+  };
+  EXPECT_EQ(pixel(150, 87), 0xF02020u);
+  EXPECT_EQ(pixel(101, 60), 0x383838u);  // the level's ceiling colour
+  // Its boots: screen (150, 170) shows texel (52, 118), art cell (13, 29).
+  EXPECT_EQ(pixel(150, 170), 0x241A12u);
 }
 
 }  // namespace

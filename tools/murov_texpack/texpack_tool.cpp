@@ -171,8 +171,7 @@ int unpack(const Arguments& a, std::ostream& err) {
                   static_cast<uint32_t>(at[4 * i + 2]) << 16 | static_cast<uint32_t>(at[4 * i + 3]) << 24;
       top_bytes = top_bytes || at[4 * i + 3] != 0;
     }
-    char file_name[16];
-    std::snprintf(file_name, sizeof file_name, "slot_%02u.png", s);
+    const std::string file_name = (s < 10 ? "slot_0" : "slot_") + std::to_string(s) + ".png";
     const std::string path = (std::filesystem::path(a.output) / file_name).string();
     if (top_bytes) {
       err << path << ": slot " << s
