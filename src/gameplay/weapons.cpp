@@ -15,6 +15,16 @@
 
 namespace {
 
+struct WeaponSpec {
+  int32_t ammo_per_shot;
+  int32_t cooldown;      // frames until the next shot
+  int32_t flash_frames;  // muzzle_flash_timer, the weapon view's attack pose
+  int32_t reach;         // map units ahead; 999999 is limited only by walls
+  int32_t damage;
+  int32_t hit_width;     // half-width of the hit at sprite scale 1.0, map units
+  int32_t flash_light;   // 1: the shot lights the muzzle-flash light
+};
+
 constexpr WeaponSpec KNIFE = {0, 8, 3, 64, 30, 24, 0};
 constexpr WeaponSpec PISTOL = {1, 12, 5, 999999, 35, 16, 1};
 constexpr WeaponSpec SHOTGUN = {2, 22, 7, 999999, 70, 32, 1};
@@ -119,13 +129,14 @@ void count_down(int32_t& timer) {
   if (timer != 0) timer -= 1;
 }
 
-}  // namespace
-
+// current_weapon 0 is the knife, 2 the shotgun, any other the pistol.
 const WeaponSpec& weapon_spec(int32_t current_weapon) {
   if (current_weapon == 0) return KNIFE;
   if (current_weapon == 2) return SHOTGUN;
   return PISTOL;
 }
+
+}  // namespace
 
 void update_weapons() {
   if (is_world_frozen()) return;
@@ -138,7 +149,7 @@ void update_weapons() {
     return;
   }
   const WeaponSpec& weapon = weapon_spec(options.current_weapon);
-  if (stats.ammo < weapon.ammo_per_shot) {
+  if (weapon.ammo_per_shot > 0 && stats.ammo < weapon.ammo_per_shot) {
     stats.weapon_cooldown = EMPTY_PULL_COOLDOWN;  // an empty pull: no shot, no flash
     return;
   }

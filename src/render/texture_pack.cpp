@@ -18,6 +18,11 @@ int fail(TexturePackCheckResult* result, TexturePackCheck check, uint32_t value)
   return 0;
 }
 
+int fail_short(TexturePackCheckResult* result, TexturePackCheck check) {
+  result->truncated = 1;
+  return fail(result, check, 0);
+}
+
 uint32_t word16(const uint8_t* at) { return static_cast<uint32_t>(at[0] | at[1] << 8); }
 
 }  // namespace
@@ -25,14 +30,15 @@ uint32_t word16(const uint8_t* at) { return static_cast<uint32_t>(at[0] | at[1] 
 int check_texture_pack_header(const uint8_t* header, uint32_t header_bytes, uint32_t file_size,
                               TexturePackCheckResult* result) {
   *result = TexturePackCheckResult{};
-  if (header_bytes < 4 || std::memcmp(header, TEXTURE_PACK_MAGIC, 4) != 0) {
-    return fail(result, TEXTURE_PACK_CHECK_MAGIC, header_bytes < 4 ? header_bytes : 4);
+  if (header_bytes < 4) return fail_short(result, TEXTURE_PACK_CHECK_MAGIC);
+  if (std::memcmp(header, TEXTURE_PACK_MAGIC, 4) != 0) {
+    return fail(result, TEXTURE_PACK_CHECK_MAGIC, word16(header) | word16(header + 2) << 16);
   }
-  if (header_bytes < 6) return fail(result, TEXTURE_PACK_CHECK_VERSION, header_bytes);
+  if (header_bytes < 6) return fail_short(result, TEXTURE_PACK_CHECK_VERSION);
   if (word16(header + 4) != TEXTURE_PACK_VERSION) {
     return fail(result, TEXTURE_PACK_CHECK_VERSION, word16(header + 4));
   }
-  if (header_bytes < 8) return fail(result, TEXTURE_PACK_CHECK_COUNT, header_bytes);
+  if (header_bytes < 8) return fail_short(result, TEXTURE_PACK_CHECK_COUNT);
   const uint32_t count = word16(header + 6);
   if (count < 1 || count > TEXTURE_SLOTS) return fail(result, TEXTURE_PACK_CHECK_COUNT, count);
   if (file_size != count * TEXTURE_PACK_SLOT_BYTES + TEXTURE_PACK_HEADER_BYTES) {

@@ -24,8 +24,10 @@ enum TexturePackCheck : uint32_t {
 
 struct TexturePackCheckResult {
   TexturePackCheck check = TEXTURE_PACK_OK;
-  uint32_t value = 0;  // the offending value: bytes that arrived, version, count or size
-  uint32_t count = 0;  // the slot count once the count check has passed
+  uint32_t value = 0;      // the offending value: the magic's 4 bytes as a little-endian
+                           // word, the version, the count or the file size
+  uint32_t truncated = 0;  // 1: the file ended before the checked field (value is 0)
+  uint32_t count = 0;      // the slot count once the count check has passed
 };
 
 // Checks a pack's header: `header` holds the first `header_bytes` bytes of the file (only

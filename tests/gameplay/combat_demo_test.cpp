@@ -224,6 +224,13 @@ TEST(CombatDemo, TheRestartBringsTheItemsBackAndKeepsScoreAndKeys) {
   EXPECT_EQ(restarted.entity(1, "kind"), KIND_AMMO_PACK);
   EXPECT_EQ(restarted.entity(2, "timer"), 0);
   EXPECT_EQ(json_number(json_value(restarted.json, "player"), "x"), PX);
+
+  // The pause menu's entry 4 closes the menu and restarts the same way.
+  const Dump from_menu = play(level, demo + "ESC\n4\n");
+  EXPECT_EQ(json_number(json_value(from_menu.json, "input"), "paused"), 0);
+  EXPECT_EQ(from_menu.stat("dead"), 0);
+  EXPECT_EQ(from_menu.stat("health"), 100);
+  EXPECT_EQ(from_menu.entity(0, "texture"), 6);
 }
 
 }  // namespace

@@ -201,8 +201,14 @@ TEST(TexpackCheck, RunsTheEnginesChecksAndNamesTheFirstFailure) {
   const std::vector<CheckCase> cases = {
       {good, 0, "ok: 16 slots"},
       {small, 0, "ok: 2 slots"},
-      {patched(0, 'X'), 1, "the file must begin with the 4 bytes MVTX (value 4)"},
-      {"MVT", 1, "the file must begin with the 4 bytes MVTX (value 3)"},
+      {patched(0, 'X'), 1,
+       "the file must begin with the 4 bytes MVTX (it begins with the bytes 58 56 54 58)"},
+      {"MVT", 1, "the file must begin with the 4 bytes MVTX (the file ends after 3 bytes)"},
+      {"MVTX\x01", 1,
+       "the version (a 16-bit word after the magic) must be 1 (the file ends after 5 bytes)"},
+      {std::string("MVTX\x01\x00\x05", 7), 1,
+       "the slot count (a 16-bit word after the version) must be 1..16 (the file ends after 7 "
+       "bytes)"},
       {patched(4, 2), 1, "the version (a 16-bit word after the magic) must be 1 (value 2)"},
       {patched(6, 0), 1, "the slot count (a 16-bit word after the version) must be 1..16 (value 0)"},
       {patched(6, 17), 1, "the slot count (a 16-bit word after the version) must be 1..16 (value 17)"},

@@ -1,6 +1,7 @@
 // The murov-texpack commands and their command line.
 #include "murov_texpack/texpack_tool.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -135,8 +136,17 @@ std::string read_pack(const std::string& name, std::vector<uint8_t>& bytes, uint
   const uint32_t file_size = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
   if (!check_texture_pack_header(bytes.data(), static_cast<uint32_t>(bytes.size()), file_size,
                                  &result)) {
-    return name + ": " + texture_pack_check_text(result.check) + " (value " +
-           std::to_string(result.value) + ")";
+    std::string found;
+    if (result.truncated) {
+      found = "the file ends after " + std::to_string(bytes.size()) + " bytes";
+    } else if (result.check == TEXTURE_PACK_CHECK_MAGIC) {
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+      found = std::string("it begins with the bytes ") + hex;
+    } else {
+      found = "value " + std::to_string(result.value);
+    }
+    return name + ": " + texture_pack_check_text(result.check) + " (" + found + ")";
   }
   count = result.count;
   return "";
