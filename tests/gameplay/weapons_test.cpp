@@ -295,9 +295,11 @@ TEST_F(WeaponStep, ABarrelBlastHurtsEnemiesInItsSquareButSetsOffNoOtherBarrel) {
   const int32_t outside = enemy(100 - 129, 0);
   const int32_t killed = enemy(100, 128, 0x10000, 60);
   const int32_t dying = enemy(100, 5);
+  const int32_t removed = enemy(100, -60);
   entity_states.timer[killed] = 12;
   entity_states.state[dying] = ENTITY_DYING;
   entity_states.health[dying] = 10;
+  world.entities[removed].texture = 0;  // a removed record is not hurt either
   fire(1);
   EXPECT_EQ(world.entities[b].texture, 0u);
   EXPECT_EQ(entity_states.state[b], ENTITY_DYING);
@@ -309,6 +311,7 @@ TEST_F(WeaponStep, ABarrelBlastHurtsEnemiesInItsSquareButSetsOffNoOtherBarrel) {
   EXPECT_EQ(entity_states.state[killed], ENTITY_DYING);
   EXPECT_EQ(entity_states.timer[killed], 12);  // no reset: the body goes sooner
   EXPECT_EQ(entity_states.health[dying], 10);
+  EXPECT_EQ(entity_states.health[removed], 100);
   EXPECT_EQ(stats.score, 200 + 150);
   EXPECT_EQ(stats.ammo, 49);  // a blast kill gives no ammo
   EXPECT_EQ(stats.health, 100);
