@@ -39,6 +39,3 @@ void build_sprite_textures();
 // Reads TEXTURE_PACK_PATH and, when every check passes, copies its count slots over slots
 // 0..count-1. Returns 1 when a pack was installed; 0 leaves every slot unchanged.
 int load_texture_pack();
-
-// The same for the pack file at path (tools that take a pack from the command line).
-int load_texture_pack_file(const char* path);

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
+#include "gameplay/entities.h"
+#include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
+#include "hud/status_hud.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
@@ -90,11 +93,13 @@ void run_frame() {
   sample_input();
   if (input.paused == 0) {
     update_player();
-    // The entity and weapon steps come here, before the lights.
+    update_entities();
+    update_weapons();
     animate_lights();
   }
   render_view();
   draw_info_overlay();
+  if (scene.scene_playing == 0) draw_status_hud();
   apply_fade();
   draw_pause_menu();
   if (input.screenshot_pressed) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
@@ -212,6 +213,12 @@ int write_state_dump(const char* path) {
     number("scale", e.scale);
     number("distance2", e.distance2);
     number("behaviour", e.behaviour);
+    number("kind", entity_states.kind[i]);
+    number("health", entity_states.health[i]);
+    number("state", entity_states.state[i]);
+    number("timer", entity_states.timer[i]);
+    number("speed", entity_states.speed[i]);
+    number("sight_range", entity_states.sight_range[i]);
     end_item();
   }
   end_list();

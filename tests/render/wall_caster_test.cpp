@@ -16,6 +16,7 @@
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
+#include "support/status_hud_model.h"
 #include "support/temp_dir.h"
 #include "world/default_level.h"
 #include "world/tile_map.h"
@@ -387,8 +388,9 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
 }
 
 // The real game, run headless for one frame with F12 held and the minimap switched off
-// (M), saves the same frame.
-TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
+// (M), saves the golden wall view with the start's status HUD over it (pistol, full health
+// and ammunition, crosshair), painted by the separate HUD model.
+TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrameWithTheHud) {
   TempDir dir;
   write_file("shot.demo", "M F12\n");
   const CommandRun run = run_murov("--headless --playdemo shot.demo");
@@ -396,7 +398,25 @@ TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
   const std::string shot = read_file("screenshot.bmp");
   const std::string golden = read_file(GOLDEN_FRAME);
   ASSERT_EQ(shot.size(), golden.size());
-  EXPECT_TRUE(shot == golden) << "screenshot.bmp differs from " << GOLDEN_FRAME;
+  ASSERT_EQ(shot.substr(0, BMP_HEADER_BYTES), golden.substr(0, BMP_HEADER_BYTES));
+  static HudPicture hud;
+  paint_status_hud(hud, PlayerStats{}, GameOptions{});
+  int32_t differing = 0, hud_pixels = 0, first = -1;
+  for (int32_t i = 0; i < FB_PIXELS; ++i) {
+    uint32_t want, got;
+    std::memcpy(&want, golden.data() + BMP_HEADER_BYTES + 4 * i, 4);
+    std::memcpy(&got, shot.data() + BMP_HEADER_BYTES + 4 * i, 4);
+    if (hud.painted[i]) {
+      want = hud.pixel[i];
+      ++hud_pixels;
+    }
+    if (got != want) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  EXPECT_GT(hud_pixels, 2000);
+  EXPECT_EQ(differing, 0) << "first at column " << first % FB_WIDTH << ", row " << first / FB_WIDTH;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Puts every subsystem back to its process-start state, for in-process tests.
 #pragma once
 
+#include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
@@ -26,6 +27,7 @@ inline void reset_engine_state() {
   scene = SceneState{};
   preview = PreviewServerState{};
   toast = ToastState{};
+  entity_states = EntityState{};
   input = InputState{};
   keys_now = KeySnapshot{};
   shell = ShellState{};

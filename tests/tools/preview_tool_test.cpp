@@ -160,7 +160,7 @@ TEST(PreviewTool, NamesEveryBadArgumentAndFailureAndWritesNothing) {
   LevelBuilder bad = sample_level();
   bad.entity(3000, 10, 3);
   write_file("bad.dat", bad.bytes());
-  write_file("pack.bin", "MVTX\x01\x00\x01\x00 too short");
+  write_file("pack.bin", std::string("MVTX\x01\x00\x01\x00 too short", 18));
   std::filesystem::create_directory("dir");
   struct Case {
     std::string args;
@@ -189,7 +189,8 @@ TEST(PreviewTool, NamesEveryBadArgumentAndFailureAndWritesNothing) {
       {"missing.dat --camera 100,100,0 -o out.png", "missing.dat: cannot open the file"},
       {"bad.dat --camera 100,100,0 -o out.png",
        "bad.dat: the loader refuses this level: entity 2: entity.x"},
-      {ok + "--textures pack.bin -o out.png", "pack.bin: not a texture pack"},
+      {ok + "--textures pack.bin -o out.png",
+       "pack.bin: the file size must be exactly count * 65536 + 8 bytes (value 18)"},
       {ok + "--server /nonexistent/murov -o out.png",
        "cannot start the preview server /nonexistent/murov"},
       {ok + "--server /bin/false -o out.png", "ended without a frame (exit code 1)"},

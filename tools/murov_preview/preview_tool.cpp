@@ -6,11 +6,14 @@
 #include <cstring>
 #include <ostream>
 
+#include "common/tool_files.h"
 #include "murov_level/level_tool.h"
 #include "murov_level/level_words.h"
 #include "murov_preview/image_files.h"
+#include "murov_texpack/texpack_tool.h"
 #include "preview/host/preview_host.h"
 #include "render/texture_bank.h"
+#include "render/texture_pack.h"
 #include "world/level_file.h"
 
 namespace {
@@ -272,12 +275,16 @@ int run_preview_tool(const std::vector<std::string>& args, const std::string& de
   // server keeps its own procedural textures.
   const uint32_t* texels = nullptr;
   if (!o.textures.empty()) {
-    build_textures();
-    if (!load_texture_pack_file(o.textures.c_str())) {
-      err << "murov-preview: " << o.textures
-          << ": not a texture pack the engine loads (missing, unreadable or malformed)\n";
+    std::vector<uint8_t> pack;
+    uint32_t count = 0;
+    const std::string verdict = read_texture_pack(o.textures, pack, count);
+    if (!verdict.empty()) {
+      err << "murov-preview: " << verdict << "\n";
       return 1;
     }
+    build_textures();
+    std::memcpy(texture_bank.slots, pack.data() + TEXTURE_PACK_HEADER_BYTES,
+                count * TEXTURE_PACK_SLOT_BYTES);
     texels = &texture_bank.slots[0][0];
   }
 
