@@ -1,9 +1,19 @@
-// render_view alone on the default level, from a few fixed cameras: the start view with
-// its far walls, a wall filling the screen, and views across the rooms and doors.
+// render_view alone. On the default level, from a few fixed cameras: the start view with
+// its far walls, a wall filling the screen, and views across the rooms and doors. On the
+// lit benchmark level (13 shadowed lights, glass, 32 sprites), in each light mode, from a
+// camera turning a full circle.
+//
+//   render_view_bench [Google Benchmark options]   timed runs of both
+//   render_view_bench --turn MODE                  one untimed turn in light mode MODE, the
+//                                                   run bench/callgrind_render_view.sh counts
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
+#include "light_bench_level.h"
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
@@ -50,4 +60,42 @@ void BM_RenderView(benchmark::State& state) {
 
 BENCHMARK(BM_RenderView)->DenseRange(0, sizeof CAMERAS / sizeof CAMERAS[0] - 1);
 
+// One view of the turn: the lights move on a frame, as in the game, then the view is drawn.
+void render_turn_view(int32_t view) {
+  player.angle = (view % BENCH_TURN_VIEWS) * BENCH_TURN_STEP;
+  animate_lights();
+  render_view();
+}
+
+// Each iteration draws the next view of the turn; the argument is the light mode.
+void BM_RenderViewTurn(benchmark::State& state) {
+  build_light_bench_level(static_cast<int32_t>(state.range(0)));
+  int32_t view = 0;
+  for (auto _ : state) {
+    render_turn_view(view++);
+    benchmark::DoNotOptimize(frame_buffer);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * FB_PIXELS);
+}
+
+BENCHMARK(BM_RenderViewTurn)->DenseRange(0, 2);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--turn") == 0) {
+    if (argc != 3 || std::strlen(argv[2]) != 1 || argv[2][0] < '0' || argv[2][0] > '2') {
+      std::fprintf(stderr, "usage: %s --turn 0|1|2\n", argv[0]);
+      return 2;
+    }
+    build_light_bench_level(argv[2][0] - '0');
+    for (int32_t view = 0; view < BENCH_TURN_VIEWS; ++view) render_turn_view(view);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

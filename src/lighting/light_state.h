@@ -8,6 +8,23 @@ constexpr int32_t LIGHT_SLOTS = 16;
 constexpr int32_t MAX_LEVEL_LIGHTS = 13;
 constexpr uint32_t LIGHTMAP_DEFAULT = 0x282828;
 
+// LightSource.type. A stored level holds static, dynamic or pulsing lights; fading ones
+// are the weapon flashes of the two reserved slots.
+constexpr int32_t LIGHT_STATIC = 0;   // baked into the Lightmap; shading never adds it again
+constexpr int32_t LIGHT_DYNAMIC = 1;  // steady at its intensity
+constexpr int32_t LIGHT_FADING = 3;   // loses `decay` a frame, frees its slot at 0
+constexpr int32_t LIGHT_PULSING = 4;  // between half and full intensity, 128 frames a swing
+
+// LightSource.flags bits.
+constexpr int32_t LIGHT_ON = 1;       // the slot holds a live light
+constexpr int32_t LIGHT_SHADOWS = 2;  // walls block it (line-of-sight walk)
+constexpr int32_t LIGHT_FLICKER = 4;  // a random offset of -7..+8, new every fourth frame
+
+// Slot 0 never holds a light; 1..13 are the level's, the last two the weapon flashes.
+constexpr int32_t FIRST_LIGHT_SLOT = 1;
+constexpr int32_t MUZZLE_FLASH_SLOT = 14;
+constexpr int32_t EXPLOSION_SLOT = 15;
+
 // Forty bytes, the same layout in memory and in the level file.
 struct LightSource {
   int32_t x;

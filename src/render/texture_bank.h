@@ -7,6 +7,9 @@
 constexpr int32_t TEXTURE_SIZE = 128;
 constexpr int32_t TEXTURE_TEXELS = TEXTURE_SIZE * TEXTURE_SIZE;
 constexpr int32_t TEXTURE_SLOTS = 16;
+// The 128 texel rows of a texture in Fixed16: divided by a face's height in pixels it is
+// the texture step per pixel.
+constexpr uint32_t TEXTURE_SPAN = static_cast<uint32_t>(TEXTURE_SIZE) << 16;
 
 // Sprites skip texels of exactly this value; walls and glass draw it as magenta.
 constexpr uint32_t TEXTURE_TRANSPARENT_KEY = 0x00FF00FF;

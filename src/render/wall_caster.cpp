@@ -1,12 +1,17 @@
 // render_view: ceiling and floor fills, then per screen column a grid-stepping ray through
-// the TileMap, the nearest glass face recorded for the glass pass, and one wall slice.
+// the TileMap, the nearest glass face recorded for the glass pass, and one wall slice;
+// then the two sprite passes around the glass pass.
 #include "render/wall_caster.h"
 
 #include "lighting/light_state.h"
+#include "lighting/shading.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
+#include "render/colour_ops.h"
 #include "render/frame_buffer.h"
+#include "render/glass.h"
+#include "render/sprites.h"
 #include "render/texture_bank.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
@@ -21,16 +26,7 @@ constexpr int32_t LAST_ROW = VIEW_ROWS - 1;
 // A face one cell high at perpendicular distance p (1/256 map unit) is 3915776 / p pixels
 // tall: 239 pixels, the focal length of the 320-pixel view, at one cell (p = 64 * 256).
 constexpr uint32_t FACE_HEIGHT_SCALE = 3915776;
-// 128 texel rows in Fixed16, spread over the face height.
-constexpr uint32_t TEXTURE_SPAN = 128u << 16;
-
-// The flat light mode darkens walls by depth: halved from FADE_DEPTH, one dark grey from
-// DARK_DEPTH on, whatever the texel.
-constexpr int32_t FADE_DEPTH = 350;
-constexpr int32_t DARK_DEPTH = 700;
-constexpr uint32_t DARK_WALL = 0x111111;
-
-constexpr uint32_t FLASH_BOOST = 0x20;  // added to each channel of ceiling and floor
+constexpr uint32_t FLASH_BOOST = 0x202020;  // added to each channel of ceiling and floor
 
 // What the renderer needs of a face the ray has just crossed.
 struct Face {
@@ -40,18 +36,6 @@ struct Face {
   int32_t bottom;
   int32_t u;       // texture column 0..127
 };
-
-// The muzzle-flash brightening of ceiling and floor. A channel that would pass 255 stays at
-// 255, so a bright level colour whitens instead of carrying into the channel above.
-uint32_t brighten_for_flash(uint32_t colour) {
-  uint32_t result = colour & 0xFF000000u;
-  for (int32_t shift = 0; shift <= 16; shift += 8) {
-    uint32_t channel = ((colour >> shift) & 0xFF) + FLASH_BOOST;
-    if (channel > 0xFF) channel = 0xFF;
-    result |= channel << shift;
-  }
-  return result;
-}
 
 // Half the screen in one pass; unrolled, as the loop is all stores.
 void fill_rows(int32_t first_row, int32_t row_count, uint32_t colour) {
@@ -88,18 +72,27 @@ Face face_geometry(int32_t column, int32_t side, int32_t raw, Fixed16 dir_x, Fix
   return face;
 }
 
-// The per-pixel loops. Every choice that is fixed for a column (texture, side, depth band)
-// is made before the loop, so a row costs a shift, a mask, a texel read, the halvings of its
-// band and a store. Halving n times is one mask that clears the low n bits of every
-// channel, then a shift by n: (t AND 0xFEFEFE) >> 1 twice is (t AND 0xFCFCFC) >> 2.
+// What a wall texel becomes on screen: flat light halves it HALVINGS times; light modes 1
+// and 2 multiply it by the column's shade.
 template <int32_t HALVINGS>
+struct Halved {
+  uint32_t operator()(uint32_t texel) const { return halve_channels_times<HALVINGS>(texel); }
+};
+
+struct Shaded {
+  ShadeFactors shade;
+  uint32_t operator()(uint32_t texel) const { return shade_texel(texel, shade); }
+};
+
+// The per-pixel loop. Every choice that is fixed for a column (texture, side, depth band,
+// light) is made before it, so a row costs a shift, a mask, a texel read, the look's few
+// operations and a store.
+template <typename Look>
 void draw_texture_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v,
-                       uint32_t vstep, int32_t rows) {
-  constexpr uint32_t mask = HALVINGS == 0 ? 0xFFFFFFFFu : HALVINGS == 1 ? 0xFEFEFEu : 0xFCFCFCu;
+                       uint32_t vstep, int32_t rows, Look look) {
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
-    const uint32_t texel = texture_column[((v >> 16) & 127) * TEXTURE_SIZE];
-    *pixel = (texel & mask) >> HALVINGS;
+    *pixel = look(texture_column[((v >> 16) & 127) * TEXTURE_SIZE]);
     pixel += FB_WIDTH;
     v += vstep;
   }
@@ -112,24 +105,35 @@ void draw_flat_rows(uint32_t* pixel, uint32_t colour, int32_t rows) {
   }
 }
 
-void draw_wall_slice(int32_t column, const uint32_t* texture, const Face& face, int32_t side) {
-  uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
+// The texture row on the face's first drawn row: 0 for a whole face; a face taller than
+// the screen starts part-way down.
+uint32_t first_texture_row(const Face& face, uint32_t vstep) {
+  return static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
+}
+
+// Flat light: halved once for a y side and once more from FLAT_FADE_DEPTH; one dark grey
+// from FLAT_DARK_DEPTH on, whatever the side.
+void draw_flat_lit_slice(uint32_t* pixel, const uint32_t* texture_column, const Face& face,
+                         int32_t side) {
   const int32_t rows = face.bottom - face.top + 1;
-  // Light modes 1 and 2 shade every texel through the lighting code, which the engine does
-  // not have yet; until it comes, every light mode draws the flat look of mode 0.
-  if (face.depth >= DARK_DEPTH) {
-    draw_flat_rows(pixel, DARK_WALL, rows);
+  if (face.depth >= FLAT_DARK_DEPTH) {
+    draw_flat_rows(pixel, FLAT_DARK_COLOUR, rows);
     return;
   }
   const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
-  // 0 on the top row of a whole face; a face taller than the screen starts part-way down.
-  const uint32_t v = static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
-  const uint32_t* texture_column = texture + face.u;
-  switch (side + (face.depth >= FADE_DEPTH ? 1 : 0)) {
-    case 0: draw_texture_rows<0>(pixel, texture_column, v, vstep, rows); break;
-    case 1: draw_texture_rows<1>(pixel, texture_column, v, vstep, rows); break;
-    default: draw_texture_rows<2>(pixel, texture_column, v, vstep, rows); break;
+  const uint32_t v = first_texture_row(face, vstep);
+  switch (side + (face.depth >= FLAT_FADE_DEPTH ? 1 : 0)) {
+    case 0: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<0>{}); break;
+    case 1: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<1>{}); break;
+    default: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<2>{}); break;
   }
+}
+
+// Light modes 1 and 2: every texel times the multipliers shade_wall left for the column.
+void draw_shaded_slice(uint32_t* pixel, const uint32_t* texture_column, const Face& face) {
+  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
+  draw_texture_rows(pixel, texture_column, first_texture_row(face, vstep), vstep,
+                    face.bottom - face.top + 1, Shaded{current_shade()});
 }
 
 void record_glass(int32_t column, const Face& face, int32_t side) {
@@ -187,20 +191,35 @@ void cast_column(int32_t column) {
   column_buffers.wall_depth[column] = face.depth;
   const uint32_t* texture =
       tile == TILE_PORTAL ? texture_bank.portal : texture_bank.slots[tile & (TEXTURE_SLOTS - 1)];
-  draw_wall_slice(column, texture, face, side);
+  uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
+  if (lights.light_mode == 0) {
+    draw_flat_lit_slice(pixel, texture + face.u, face, side);
+  } else {
+    shade_wall(cell_x, cell_y, side, step_x, step_y, raw, face.depth, dir_x, dir_y);
+    draw_shaded_slice(pixel, texture + face.u, face);
+  }
 }
 
 }  // namespace
 
 void render_view() {
-  uint32_t ceiling = static_cast<uint32_t>(world.ceiling_color);
-  uint32_t floor = static_cast<uint32_t>(world.floor_color);
+  // Ceiling and floor take the light at the player's own position, without fog or side.
+  shade_point(player.x, player.y, 0, 0);
+  uint32_t ceiling = apply_shade(static_cast<uint32_t>(world.ceiling_color));
+  uint32_t floor = apply_shade(static_cast<uint32_t>(world.floor_color));
+  // The muzzle flash brightens them in flat light; in the other modes it is a light source.
   if (lights.light_mode == 0 && stats.muzzle_flash_timer != 0) {
-    ceiling = brighten_for_flash(ceiling);
-    floor = brighten_for_flash(floor);
+    ceiling = add_channels_saturated(ceiling, FLASH_BOOST);
+    floor = add_channels_saturated(floor, FLASH_BOOST);
   }
   fill_rows(0, VIEW_HORIZON, ceiling);
   fill_rows(VIEW_HORIZON, VIEW_ROWS - VIEW_HORIZON, floor);
 
   for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column(column);
+
+  // Sprites behind glass (and in columns without it) first, then the glass over them, then
+  // the sprites in front of the glass, untinted.
+  draw_sprites(1);
+  draw_glass();
+  draw_sprites(2);
 }

@@ -23,5 +23,6 @@ struct ColumnBuffers {
 extern ColumnBuffers column_buffers;
 
 // Paints every pixel of the FrameBuffer with the view from the player: ceiling and floor,
-// then one ray per column through the TileMap, filling the column buffers on the way.
+// then one ray per column through the TileMap, filling the column buffers on the way, then
+// sprite pass 1, the glass, sprite pass 2. Lit by the current light mode.
 void render_view();

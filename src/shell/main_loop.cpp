@@ -3,13 +3,17 @@
 #include "shell/main_loop.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "gameplay/entities.h"
+#include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
+#include "hud/status_hud.h"
+#include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
+#include "preview/preview_server.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
@@ -57,11 +61,8 @@ void report_timedemo() {
 int32_t start_up() {
   read_project_file();
   parse_command_line();
-  // A level_path beginning with "--preview:" hands the process to the preview server,
-  // which this build does not have yet: nothing of the game starts then.
-  if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) {
-    return START_UP_PREVIEW;
-  }
+  // With "--preview:NAME" the preview server takes the process over and never returns.
+  run_preview_server();
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
@@ -92,9 +93,13 @@ void run_frame() {
   sample_input();
   if (input.paused == 0) {
     update_player();
+    update_entities();
+    update_weapons();
+    animate_lights();
   }
   render_view();
   draw_info_overlay();
+  if (scene.scene_playing == 0) draw_status_hud();
   apply_fade();
   draw_pause_menu();
   if (input.screenshot_pressed) {
@@ -197,11 +202,6 @@ int process_entry(int argc, char** argv) {
   if (run_options.frame_limit_set && run_options.frame_limit == 0) shell.running = 0;
 
   int32_t started = start_up();
-  if (started == START_UP_PREVIEW) {
-    platform_print_error("murov: the editor preview (--preview:NAME) is not available in this build");
-    demo_record_close();
-    return 2;
-  }
   if (started == START_UP_NO_WINDOW) {
     platform_print_error("murov: no display is available (set DISPLAY, or run with --headless)");
     demo_record_close();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
@@ -155,7 +156,27 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
 
   group("lights");
   number("light_mode", lights.light_mode);
+  number("ambient_level", lights.ambient_level);
   number("flashlight_on", lights.flashlight_on);
+  number("flashlight_range", lights.flashlight_range);
+  number("flashlight_intensity", lights.flashlight_intensity);
+  number("flashlight_cone", lights.flashlight_cone);
+  number("light_clock", lights.light_clock);
+  list("light_slots");
+  for (const LightSource& light : lights.light_slots) {
+    item();
+    number("x", light.x);
+    number("y", light.y);
+    number("radius", light.radius);
+    number("intensity", light.intensity);
+    number("current_intensity", light.current_intensity);
+    number("type", light.type);
+    number("flags", light.flags);
+    number("color", light.color);
+    number("decay", light.decay);
+    end_item();
+  }
+  end_list();
   end_group();
 
   group("level");
@@ -209,6 +230,12 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
     number("scale", e.scale);
     number("distance2", e.distance2);
     number("behaviour", e.behaviour);
+    number("kind", entity_states.kind[i]);
+    number("health", entity_states.health[i]);
+    number("state", entity_states.state[i]);
+    number("timer", entity_states.timer[i]);
+    number("speed", entity_states.speed[i]);
+    number("sight_range", entity_states.sight_range[i]);
     end_item();
   }
   end_list();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gameplay/entities.h"
 #include "lighting/light_install.h"
 #include "platform/platform.h"
 #include "world/default_level.h"
@@ -373,7 +374,6 @@ int load_start_level() {
   const char* name = world.level_path[0] != 0 ? world.level_path : DEFAULT_LEVEL_FILE;
   const int loaded = load_level(name, -1, -1, 0);
   if (!loaded) build_default_level();
-  // The entity states are rebuilt here from the installed records (init_entity_states)
-  // once the entity behaviour exists.
+  init_entity_states();
   return loaded;
 }

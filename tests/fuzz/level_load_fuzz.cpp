@@ -1,17 +1,22 @@
 // load_level on arbitrary file bytes. Before each input the engine holds a level in play
-// (a loaded level, the player moved, a door opened, the light clock running). Afterwards
-// either every byte of the world, player, statistics, options, light, scene, input and
-// toast state is as before, or the load succeeded and the state is exactly what the file
-// holds: worked out here from murov-level's own decoder of the bytes (not the loader's)
-// and the install rules, with everything outside the level untouched. An accepted level
-// must also keep the level rules that the rest of the game relies on, and the loader's
-// in-memory check must give the same verdict as the load from the file.
+// (a loaded level, the player moved, a door opened, an enemy hit, the light clock
+// running). Afterwards either every byte of the world, player, statistics, options,
+// light, scene, entity, input, toast, shading and sprite state is as before, or the load
+// succeeded and the state is exactly what the file holds: worked out here from
+// murov-level's own decoder of the bytes (not the loader's) and the install rules, with
+// everything outside the level untouched, and the entity states that the callers then
+// build decoded here from the records. An accepted level must also keep the level rules
+// that the rest of the game relies on, and the loader's in-memory check must give the
+// same verdict as the load from the file.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "gameplay/entities.h"
+#include "lighting/shading.h"
 #include "murov_level/level_data.h"
+#include "render/sprites.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "world/level_file.h"
@@ -25,8 +30,11 @@ struct EngineState {
   GameOptions options;
   LightState lights;
   SceneState scene;
+  EntityState entities;
   InputState input;
   ToastState toast;
+  ShadeState shade;
+  SpriteState sprites;
 };
 
 EngineState before;
@@ -39,8 +47,11 @@ void save(EngineState& s) {
   std::memcpy(&s.options, &options, sizeof options);
   std::memcpy(&s.lights, &lights, sizeof lights);
   std::memcpy(&s.scene, &scene, sizeof scene);
+  std::memcpy(&s.entities, &entity_states, sizeof entity_states);
   std::memcpy(&s.input, &input, sizeof input);
   std::memcpy(&s.toast, &toast, sizeof toast);
+  std::memcpy(&s.shade, &shading, sizeof shading);
+  std::memcpy(&s.sprites, &sprite_state, sizeof sprite_state);
 }
 
 void restore(const EngineState& s) {
@@ -50,8 +61,11 @@ void restore(const EngineState& s) {
   std::memcpy(&options, &s.options, sizeof options);
   std::memcpy(&lights, &s.lights, sizeof lights);
   std::memcpy(&scene, &s.scene, sizeof scene);
+  std::memcpy(&entity_states, &s.entities, sizeof entity_states);
   std::memcpy(&input, &s.input, sizeof input);
   std::memcpy(&toast, &s.toast, sizeof toast);
+  std::memcpy(&shading, &s.shade, sizeof shading);
+  std::memcpy(&sprite_state, &s.sprites, sizeof sprite_state);
 }
 
 template <typename T>
@@ -77,6 +91,9 @@ void set_up_level_in_play() {
   fuzz_write_file("start.dat", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   FUZZ_CHECK(load_level((fuzz_scratch_dir() + "/start.dat").c_str(), -1, -1, 0) == 1,
              "the level in play loads");
+  init_entity_states();
+  entity_states.health[0] = 30;  // the enemy was hit
+  entity_states.state[0] = ENTITY_CHASING;
   player.x += 7;
   player.angle = 300;
   world.tiles[6 * 32 + 6] = TILE_DOOR_OPEN;
@@ -158,6 +175,34 @@ EngineState expected_after(const LevelData& level) {
   }
   if (v == 5) {
     for (size_t i = 0; i < level.lights.size(); ++i) e.lights.light_slots[1 + i] = level.lights[i];
+  }
+  return e;
+}
+
+// The entity states the caller's init_entity_states builds from the installed records:
+// defaults, then each behaviour word's bytes (kind; health, speed and sight range where
+// not 0), or for a word of 0 the kind of the texture slot.
+EntityState expected_entity_states() {
+  EntityState e;
+  for (int32_t i = 0; i < MAX_ENTITIES; ++i) {
+    e.kind[i] = 0;
+    e.health[i] = 100;
+    e.state[i] = 0;
+    e.timer[i] = 0;
+    e.speed[i] = 2;
+    e.sight_range[i] = 384;
+  }
+  for (int32_t i = 0; i < world.entity_count; ++i) {
+    const uint32_t word = world.entities[i].behaviour;
+    if (word == 0) {
+      const uint32_t t = world.entities[i].texture;
+      e.kind[i] = t == 11 ? 6 : t == 13 ? 1 : t == 14 ? 2 : t == 15 ? 3 : 0;
+      continue;
+    }
+    e.kind[i] = static_cast<int32_t>(word & 0xFF);
+    if ((word >> 8 & 0xFF) != 0) e.health[i] = static_cast<int32_t>(word >> 8 & 0xFF);
+    if ((word >> 16 & 0xFF) != 0) e.speed[i] = static_cast<int32_t>(word >> 16 & 0xFF);
+    if ((word >> 24) != 0) e.sight_range[i] = static_cast<int32_t>(word >> 24) * 64;
   }
   return e;
 }
@@ -255,8 +300,16 @@ void check_load(const uint8_t* data, size_t size) {
   FUZZ_CHECK(same(after.lights, expected.lights), "the light state");
   FUZZ_CHECK(same(after.scene, expected.scene), "the scene state");
   FUZZ_CHECK(same(after.stats, before.stats) && same(after.options, before.options) &&
-                 same(after.input, before.input) && same(after.toast, before.toast),
-             "statistics, options, input and toast never change");
+                 same(after.input, before.input) && same(after.toast, before.toast) &&
+                 same(after.shade, before.shade) && same(after.sprites, before.sprites),
+             "statistics, options, input, toast, shading and sprites never change");
+  // The load leaves the entity states to its callers, which rebuild them after a success.
+  FUZZ_CHECK(same(after.entities, before.entities), "the load keeps the entity states");
+  if (loaded) {
+    init_entity_states();
+    const EntityState entities = expected_entity_states();
+    FUZZ_CHECK(same(entity_states, entities), "the entity states of the new level");
+  }
 
   const int checked = check_level_bytes(data, static_cast<uint32_t>(size), nullptr);
   FUZZ_CHECK(checked == loaded, "the check of the bytes in memory agrees with the load");

@@ -1,6 +1,7 @@
 // The wall raycaster on small hand-built levels: the worked column, axis rays and ties,
 // what each tile code shows, glass records, faces taller than the screen, the flat light's
-// side and distance darkening, the muzzle flash, and the golden frame of the default level.
+// side and distance darkening, the lit modes' shading per column, the muzzle flash, and the
+// golden frame of the default level.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,9 +12,11 @@
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
+#include "render/view_test_support.h"
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
+#include "support/status_hud_model.h"
 #include "support/temp_dir.h"
 #include "world/default_level.h"
 #include "world/tile_map.h"
@@ -26,47 +29,8 @@ constexpr uint32_t CEILING = 0x383838;
 constexpr uint32_t FLOOR = 0x222222;
 constexpr uint32_t DARK_WALL = 0x111111;
 
-uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
-uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }
-
-void fill_slot(int32_t slot, uint32_t colour) {
-  for (uint32_t& t : texture_bank.slots[slot]) t = colour;
-}
-
-// Every texel names its own place: red 2u, blue 2v. Halving leaves u and v readable.
-uint32_t gradient_texel(int32_t u, int32_t v) {
-  return (static_cast<uint32_t>(2 * u) << 16) | static_cast<uint32_t>(2 * v);
-}
-void fill_gradient(int32_t slot) {
-  for (int32_t v = 0; v < TEXTURE_SIZE; ++v) {
-    for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
-      texture_bank.slots[slot][texel_index(u, v)] = gradient_texel(u, v);
-    }
-  }
-}
-
-void place_player(int32_t x, int32_t y, int32_t angle) {
-  player.x = x;
-  player.y = y;
-  player.angle = angle;
-}
-
-// An empty grid (only the outside reads as wall) with the real tables and textures.
-class WallCasterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_engine_state();
-    build_angle_tables();
-    build_textures();
-    column_buffers = ColumnBuffers{};
-  }
-  void TearDown() override {
-    texture_bank = TextureBank{};
-    column_buffers = ColumnBuffers{};
-    std::memset(frame_buffer, 0, sizeof frame_buffer);
-    reset_engine_state();
-  }
-};
+// The view tests' empty grid with the real tables and textures.
+using WallCasterTest = ViewTest;
 
 // Player at (160, 160) facing +x, cell (3, 2) empty, a brick wall in (4, 2): the first x
 // line is 8192 away, one cell 16384, so the wall face is crossed at raw 24576, depth 96,
@@ -159,7 +123,9 @@ TEST_F(WallCasterTest, EachTileCodeIsSeenThroughOrDrawnWithItsTexture) {
   const Case cases[] = {
       {"empty cell", TILE_EMPTY, 0, 224, slot_colour(9), 0},
       {"open door", TILE_DOOR_OPEN, 0, 224, slot_colour(9), 0},
-      {"glass, recorded and passed", TILE_GLASS, 0, 224, slot_colour(9), 96},
+      // The far wall shows through, blended half and half with the pane's slot 8 texel.
+      {"glass, recorded and passed", TILE_GLASS, 0, 224,
+       halve(slot_colour(9)) + halve(slot_colour(8)), 96},
       {"closed door", TILE_DOOR_CLOSED, 0, 96, slot_colour(5), 0},
       {"portal", TILE_PORTAL, 0, 96, 0xC000C0, 0},
       {"wall 3", 3, 0, 96, slot_colour(3), 0},
@@ -201,7 +167,10 @@ TEST_F(WallCasterTest, ACameraOutsideTheGridStillDrawsEveryColumn) {
   }
 }
 
-// The record is the nearest glass face only; the wall pass draws the wall behind it.
+// The record is the nearest glass face only; the wall pass draws the wall behind it, and
+// the glass pass blends the pane over it. At the centre pixel every case reads the plain
+// glass texel 0x403020 (texture row 63 or 59, off the streaks): out is half the wall,
+// halved for a y side, plus half that texel, halved for a y side.
 TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
   fill_slot(9, 0x405060);
   struct Case {
@@ -211,14 +180,17 @@ TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
     int32_t x, y, angle;
     int32_t depth, top, bottom, height, u, side;
     int32_t wall_depth;
+    uint32_t centre;  // 0x202830 + 0x201810, or for the y side 0x101418 + 0x100C08
   };
   const Case cases[] = {
       {"worked column through glass", {{4, 2}, {-1, -1}}, {5, 2}, 160, 160, 0,
-       96, 41, 199, 159, 63, 0, 160},
-      {"two panes in a row", {{3, 2}, {4, 2}}, {6, 2}, 160, 160, 0, 32, 0, 239, 478, 63, 0, 224},
-      {"a y-side pane", {{2, 3}, {-1, -1}}, {2, 5}, 150, 170, 128, 22, 0, 239, 695, 44, 1, 150},
+       96, 41, 199, 159, 63, 0, 160, 0x404040},
+      {"two panes in a row", {{3, 2}, {4, 2}}, {6, 2}, 160, 160, 0, 32, 0, 239, 478, 63, 0, 224,
+       0x404040},
+      {"a y-side pane", {{2, 3}, {-1, -1}}, {2, 5}, 150, 170, 128, 22, 0, 239, 695, 44, 1, 150,
+       0x202020},
       {"standing on the pane's face", {{2, 2}, {-1, -1}}, {1, 2}, 192, 160, 256,
-       1, 0, 239, 3915776, 64, 0, 64},
+       1, 0, 239, 3915776, 64, 0, 64, 0x404040},
   };
   for (const Case& c : cases) {
     world = WorldState{};
@@ -233,7 +205,7 @@ TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
     EXPECT_EQ(column_buffers.glass_u[CENTRE], c.u) << c.what;
     EXPECT_EQ(column_buffers.glass_side[CENTRE], c.side) << c.what;
     EXPECT_EQ(column_buffers.wall_depth[CENTRE], c.wall_depth) << c.what;
-    EXPECT_EQ(pixel(CENTRE, 120), c.side == 1 ? halve(0x405060) : 0x405060u) << c.what;
+    EXPECT_EQ(pixel(CENTRE, 120), c.centre) << c.what;
   }
 
   // The next frame without glass clears the record of every column.
@@ -310,7 +282,52 @@ TEST_F(WallCasterTest, FlatLightDarkensBySideAndDepth) {
   }
 }
 
-// The flash adds 32 to each channel in flat light only; a channel stops at 255.
+// Light modes 1 and 2 shade each wall column once, by the Lightmap of the open cell in
+// front of the face (0x804020; the wall cells' own 0xFFFFFF is never used) with the fog and
+// side factors, and never take the flat light's halvings or its dark grey. White texels
+// show the multipliers less one: 255 * m >> 8.
+TEST_F(WallCasterTest, LitModesShadeEachColumnInsteadOfTheFlatSteps) {
+  fill_slot(9, 0xFFFFFF);
+  struct Case {
+    int32_t side;
+    int32_t distance;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {0, 100, 0x7F3F1F},   // 128, 64, 32
+      {1, 100, 0x5F2F17},   // three quarters: 96, 48, 24
+      {0, 400, 0x602F17},   // fog 195: 97, 48, 24
+      {1, 400, 0x482311},   // 195 * 192 >> 8 = 146: 73, 36, 18
+      {0, 720, 0x0F0703},   // fog 32: 16, 8, 4
+      {1, 1500, 0x0B0502},  // 24: 12, 6, 3
+  };
+  for (int32_t mode = 1; mode <= 2; ++mode) {
+    for (const Case& c : cases) {
+      world = WorldState{};
+      reset_lights();
+      lights.light_mode = mode;
+      lights.flashlight_on = 0;
+      for (uint32_t& cell : lights.lightmap) cell = 0x804020;
+      const int32_t face = c.distance < 640 ? 640 : c.distance < 1280 ? 1280 : 1920;
+      if (c.side == 0) {
+        set_tile(face / 64, 2, 9);
+        lights.lightmap[2 * 32 + face / 64] = 0xFFFFFF;
+        place_player(face - c.distance, 160, 0);
+      } else {
+        set_tile(2, face / 64, 9);
+        lights.lightmap[(face / 64) * 32 + 2] = 0xFFFFFF;
+        place_player(160, face - c.distance, 128);
+      }
+      render_view();
+      EXPECT_EQ(pixel(CENTRE, 120), c.colour)
+          << "mode " << mode << " side " << c.side << " distance " << c.distance;
+    }
+  }
+}
+
+// The flash adds 32 to each channel in flat light only; a channel stops at 255. In light
+// modes 1 and 2 ceiling and floor take the default Lightmap's 40/256 instead, flash or not:
+// 0x38 * 40 >> 8 = 8, 0x22 * 40 >> 8 = 5.
 TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
   struct Case {
     int32_t light_mode, flash;
@@ -321,9 +338,11 @@ TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
       {0, 0, 0x383838, 0x222222, 0x383838, 0x222222},
       {0, 1, 0x383838, 0x222222, 0x585858, 0x424242},
       {0, 6, 0xDFE0F0, 0x10FF05, 0xFFFFFF, 0x30FF25},
-      {1, 6, 0x383838, 0x222222, 0x383838, 0x222222},
-      {2, 6, 0x383838, 0x222222, 0x383838, 0x222222},
+      {1, 6, 0x383838, 0x222222, 0x080808, 0x050505},
+      {2, 6, 0x383838, 0x222222, 0x080808, 0x050505},
   };
+  reset_lights();
+  lights.flashlight_on = 0;
   for (const Case& c : cases) {
     world.ceiling_color = static_cast<int32_t>(c.ceiling);
     world.floor_color = static_cast<int32_t>(c.floor);
@@ -340,7 +359,6 @@ TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
 
 const std::string GOLDEN_FRAME =
     std::string(MUROV_SOURCE_DIR) + "/tests/render/golden/default_level_160_160_0.bmp";
-constexpr size_t BMP_HEADER_BYTES = 54;
 
 // The golden frame was written by save_screenshot from this render and accepted after
 // three checks: the worked numbers by hand (column 160 meets the plank wall (20, 2) at
@@ -355,19 +373,8 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
   build_default_level();
   render_view();
 
-  const std::string golden = read_file(GOLDEN_FRAME);
-  ASSERT_EQ(golden.size(), BMP_HEADER_BYTES + sizeof frame_buffer) << GOLDEN_FRAME;
-  int32_t differing = 0;
   int32_t first = -1;
-  for (int32_t i = 0; i < FB_PIXELS; ++i) {
-    uint32_t expected;
-    std::memcpy(&expected, golden.data() + BMP_HEADER_BYTES + 4 * i, 4);
-    if (frame_buffer[i] != expected) {
-      if (first < 0) first = i;
-      ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << "first at column " << first % FB_WIDTH << ", row "
+  EXPECT_EQ(pixels_differing_from(GOLDEN_FRAME, &first), 0) << "first at column " << first % FB_WIDTH << ", row "
                           << first / FB_WIDTH;
 
   // The hand-checked numbers, so a regenerated golden file cannot drift from them.
@@ -382,8 +389,9 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
 }
 
 // The real game, run headless for one frame with F12 held and the minimap switched off
-// (M), saves the same frame.
-TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
+// (M), saves the golden wall view with the start's status HUD over it (pistol, full health
+// and ammunition, crosshair), painted by the separate HUD model.
+TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrameWithTheHud) {
   TempDir dir;
   write_file("shot.demo", "M F12\n");
   const CommandRun run = run_murov("--headless --playdemo shot.demo");
@@ -391,7 +399,25 @@ TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
   const std::string shot = read_file("screenshot.bmp");
   const std::string golden = read_file(GOLDEN_FRAME);
   ASSERT_EQ(shot.size(), golden.size());
-  EXPECT_TRUE(shot == golden) << "screenshot.bmp differs from " << GOLDEN_FRAME;
+  ASSERT_EQ(shot.substr(0, BMP_HEADER_BYTES), golden.substr(0, BMP_HEADER_BYTES));
+  static HudPicture hud;
+  paint_status_hud(hud, PlayerStats{}, GameOptions{});
+  int32_t differing = 0, hud_pixels = 0, first = -1;
+  for (int32_t i = 0; i < FB_PIXELS; ++i) {
+    uint32_t want, got;
+    std::memcpy(&want, golden.data() + BMP_HEADER_BYTES + 4 * i, 4);
+    std::memcpy(&got, shot.data() + BMP_HEADER_BYTES + 4 * i, 4);
+    if (hud.painted[i]) {
+      want = hud.pixel[i];
+      ++hud_pixels;
+    }
+    if (got != want) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  EXPECT_GT(hud_pixels, 2000);
+  EXPECT_EQ(differing, 0) << "first at column " << first % FB_WIDTH << ", row " << first / FB_WIDTH;
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
       {"--headless --bogus", "", 2, "unknown option '--bogus'"},
       {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
        "no display is available"},
-      {"--preview:EditorBlock --headless", "", 2, "editor preview"},
+      // The preview server answers a missing block by its exit code alone.
+      {"--preview:murov-test-no-such-block --headless", "", 2, ""},
       {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 1,
        "cannot write the state dump no/such/dir/s.json: the file cannot be created"},
       {"--help", "", 0, "--playdemo FILE"},

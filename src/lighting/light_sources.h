@@ -1,0 +1,43 @@
+// The light sources at run time: their animation step, the two weapon flashes, and the
+// two queries shading builds on: how much of one light reaches a point, and whether a
+// straight line between two points is clear for light.
+#pragma once
+
+#include <cstdint>
+
+#include "lighting/light_state.h"
+#include "math/fixed_point.h"
+
+// One animation step: light_clock + 1, then every live light of slots 1..15 gets its
+// current_intensity for this frame (steady, pulsing, flickering), and fading lights lose
+// their decay, freeing the slot (flags 0) when they reach 0. Called once a game frame
+// while the game is not paused, after the weapons; the preview server sets light_clock
+// to the frame it wants minus 1 and calls it once.
+void animate_lights();
+
+// Fill the muzzle-flash slot (14) or the explosion slot (15) with a fading light at
+// (x, y), map units, overwriting a flash still in progress. The weapons call these when
+// the pistol or shotgun fires (at the player) and when a barrel explodes (at the barrel).
+// Since the weapons run before animate_lights, a muzzle flash is lit at 180, 120 and 60 in
+// three frames and is gone in the fourth; an explosion at 243, 231 .. 3 over 21 frames.
+void light_muzzle_flash(int32_t x, int32_t y);
+void light_explosion(int32_t x, int32_t y);
+
+// 1 when light from (x0, y0) reaches (x1, y1): every cell the segment enters, the target
+// cell included (the start cell is not tested), lets light through. A segment through a
+// grid corner also needs both cells beside the corner open. Positions of 2048 or more
+// (negative ones too) are never reached. At most 65 cell steps.
+int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// 0..255: what reaches (x, y) of the light, falling off linearly from current_intensity
+// at the light to 0 at its radius; 0 when a shadowed light's line to the point is blocked.
+// Inline, as shading asks it of every light for every wall column; a point out of reach
+// costs no walk, since the distance test comes first.
+inline int32_t light_at(const LightSource& light, int32_t x, int32_t y) {
+  const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
+  const uint32_t radius = static_cast<uint32_t>(light.radius);
+  if (d >= radius) return 0;
+  if ((light.flags & LIGHT_SHADOWS) != 0 && !light_visible(light.x, light.y, x, y)) return 0;
+  return static_cast<int32_t>((radius - d) * static_cast<uint32_t>(light.current_intensity) /
+                              radius);
+}

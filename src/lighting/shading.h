@@ -1,0 +1,66 @@
+// Shading: the lighting state turned into three colour multipliers (0..256, 256 leaves a
+// channel unchanged) for one sample point, and their application to texels. Renderers
+// shade once per wall column, once per sprite and once per frame for ceiling and floor,
+// then run every texel of that column, sprite or fill through the same multipliers.
+//
+// Light mode 0 leaves all three at 256 (the renderers darken by side and depth instead);
+// mode 1 takes the Lightmap colour of the point's cell; mode 2 adds the light sources and
+// the flashlight. Modes 1 and 2 then darken by distance and side.
+#pragma once
+
+#include <cstdint>
+
+#include "math/fixed_point.h"
+
+struct ShadeState {
+  // The multipliers of the last shade_point, read by apply_shade.
+  uint32_t shade_r = 256;
+  uint32_t shade_g = 256;
+  uint32_t shade_b = 256;
+  // Light gathered inside one shade_point, a channel value each (255 full light); lights
+  // that add up can take them past 256.
+  uint32_t light_r = 0;
+  uint32_t light_g = 0;
+  uint32_t light_b = 0;
+};
+
+extern ShadeState shading;
+
+// The multipliers for a sample at (x, y) map units, distance map units from the eye (0:
+// no fog) and side 1 for a face crossed along a line y = const (darker).
+void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side);
+
+// The multipliers of a wall hit, from the ray's values: the hit cell, side, step
+// directions, ray length raw (1/256 map unit), depth (map units) and Fixed16 direction.
+// The sample lies one map unit in front of the face, in the open cell the ray came from.
+void shade_wall(int32_t cell_x, int32_t cell_y, int32_t side, int32_t step_x, int32_t step_y,
+                int32_t raw, int32_t depth, Fixed16 dir_x, Fixed16 dir_y);
+
+// The multipliers of a sprite at world position (x, y) and depth (map units).
+void shade_sprite(int32_t x, int32_t y, int32_t depth);
+
+// Adds light of colour 0x00RRGGBB at strength amount (0..255) to light_r, light_g, light_b.
+void add_light(uint32_t color, uint32_t amount);
+
+// Three multipliers held in registers by the renderers' row loops: reading the globals per
+// pixel would reload them after every frame-buffer store, which may alias them.
+struct ShadeFactors {
+  uint32_t r, g, b;
+};
+
+inline ShadeFactors current_shade() {
+  return ShadeFactors{shading.shade_r, shading.shade_g, shading.shade_b};
+}
+
+// Each channel times its multiplier, >> 8. With multipliers at most 256 no channel passes
+// 255 and the top byte is 0. Green and red are multiplied in place and masked: G * m is
+// below 65536, so ((G * m) >> 8) << 8 is (G << 8) * m >> 8 with the low byte cleared.
+inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
+  const uint32_t b = ((texel & 0xFF) * f.b) >> 8;
+  const uint32_t g = (((texel & 0xFF00) * f.g) >> 8) & 0xFF00;
+  const uint32_t r = (((texel & 0xFF0000) * f.r) >> 8) & 0xFF0000;
+  return r | g | b;
+}
+
+// A texel through the multipliers of the last shade_point.
+inline uint32_t apply_shade(uint32_t texel) { return shade_texel(texel, current_shade()); }

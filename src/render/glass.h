@@ -1,0 +1,9 @@
+// The glass pass: the nearest glass face of every column, recorded by the wall raycaster,
+// drawn over the walls and the sprites of pass 1. The pane's 6-texel frame is opaque; its
+// inside is an even blend of texture slot 8 with what is already on screen, with bright
+// streaks along the diagonals of the glass texture. Glass is never lit: in every light
+// mode it takes only the side halving and the fixed distance steps.
+#pragma once
+
+// Draws every column whose glass_depth is not 0; leaves the others untouched.
+void draw_glass();

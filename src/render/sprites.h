@@ -1,0 +1,27 @@
+// The sprite pass: the level's entities drawn as upright squares facing the camera,
+// standing on the floor line, farthest first, hidden behind nearer walls column by column.
+// render_view runs it twice around the glass pass: pass 1 draws the columns behind glass
+// or without glass, pass 2 the columns in front of glass, so glass tints only what lies
+// behind it. The transparent key texel is the only transparency.
+//
+// An entity is drawn from EntityRecord x, y, texture (slot texture AND 15; 0 means the
+// record is gone and is never drawn) and scale (Fixed16 height, 0 counts as 1.0). The
+// pass writes each record's distance2. Gameplay code adds, moves and removes entities by
+// editing world.entities; nothing here needs telling.
+#pragma once
+
+#include <cstdint>
+
+#include "world/world_state.h"
+
+struct SpriteState {
+  // Entity indices, farthest first; rebuilt by every draw_sprites call.
+  int32_t sprite_order[MAX_ENTITIES] = {};
+};
+
+extern SpriteState sprite_state;
+
+// Sorts the entities by squared distance to the player (largest first, equal distances in
+// index order, so the higher index is drawn on top) and draws those of the given pass, 1
+// or 2, against the column buffers render_view has just filled.
+void draw_sprites(int32_t pass);

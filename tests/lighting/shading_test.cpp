@@ -1,0 +1,225 @@
+// Shading: the Lightmap base, the distance and side factors, light sources and the
+// flashlight in light mode 2, the wall's sample point, and the multiplication of texels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "lighting/light_sources.h"
+#include "lighting/light_state.h"
+#include "lighting/shading.h"
+#include "math/angle_tables.h"
+#include "support/engine_reset.h"
+#include "world/tile_map.h"
+#include "world/world_state.h"
+
+namespace {
+
+class ShadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_engine_state();
+    build_angle_tables();
+    reset_lights();
+    lights.flashlight_on = 0;
+  }
+  void TearDown() override { reset_engine_state(); }
+};
+
+struct Shade {
+  uint32_t r, g, b;
+  bool operator==(const Shade&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Shade& s) {
+  return out << "(" << s.r << ", " << s.g << ", " << s.b << ")";
+}
+Shade shade_at(int32_t x, int32_t y, int32_t distance, int32_t side) {
+  shade_point(x, y, distance, side);
+  return {shading.shade_r, shading.shade_g, shading.shade_b};
+}
+
+// Lightmap base and fog in light mode 1, cell (3, 2) holding red 128, green 64, blue 32;
+// the default Lightmap's 0x282828 everywhere else.
+TEST_F(ShadingTest, LightmapDistanceAndSideInLightModeOne) {
+  lights.light_mode = 1;
+  lights.lightmap[2 * 32 + 3] = 0x804020;
+  struct Case {
+    const char* what;
+    int32_t x, y, distance, side;
+    Shade expected;
+  };
+  const Case cases[] = {
+      {"default Lightmap, near", 500, 500, 0, 0, {40, 40, 40}},
+      {"default Lightmap, fog from 280 on", 500, 500, 280, 0, {40, 40, 40}},
+      {"default Lightmap at 500: f = 144", 500, 500, 500, 0, {22, 22, 22}},
+      {"the worked sample: distance 100, side 1", 200, 150, 100, 1, {96, 48, 24}},
+      {"x side at 100", 200, 150, 100, 0, {128, 64, 32}},
+      {"fog at 281: 256 - 224 / 440 rounds to 256", 200, 150, 281, 0, {128, 64, 32}},
+      {"fog at 500", 200, 150, 500, 0, {72, 36, 18}},
+      {"fog at 719: f = 33", 200, 150, 719, 0, {16, 8, 4}},
+      {"fog at 720 and beyond: f = 32", 200, 150, 720, 0, {16, 8, 4}},
+      {"far and y side: f = 24", 200, 150, 5000, 1, {12, 6, 3}},
+      {"a point outside the grid wraps into it", 200 + 2048, 150 - 2048, 100, 1, {96, 48, 24}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shade_at(c.x, c.y, c.distance, c.side), c.expected) << c.what;
+  }
+  // The worked sample's white texel.
+  shade_point(200, 150, 100, 1);
+  EXPECT_EQ(apply_shade(0xFFFFFF), 0x5F2F17u);
+}
+
+TEST_F(ShadingTest, FlatLightLeavesEveryTexelAlone) {
+  lights.light_mode = 0;
+  lights.lightmap[0] = 0;
+  lights.light_slots[1] = LightSource{20, 20, 500, 255, 255, LIGHT_DYNAMIC, LIGHT_ON, 0xFF, 0, 0};
+  EXPECT_EQ(shade_at(20, 20, 5000, 1), (Shade{256, 256, 256}));
+  EXPECT_EQ(apply_shade(0x00C08040), 0xC08040u);
+}
+
+// Light sources in light mode 2 at (1000, 1000), in cell (15, 15) whose Lightmap is black:
+// a light of radius 200 and current_intensity 255 at distance 100 gives 127 of its colour.
+TEST_F(ShadingTest, LightSourcesAddInLightModeTwoOnly) {
+  lights.lightmap[15 * 32 + 15] = 0;
+  auto lamp = [](int32_t type, int32_t flags, int32_t color) {
+    return LightSource{1100, 1000, 200, 255, 255, type, flags, color, 0, 0};
+  };
+  struct Case {
+    const char* what;
+    int32_t mode;
+    LightSource lights[2];
+    Shade expected;
+  };
+  const LightSource off{};
+  const Case cases[] = {
+      {"a dynamic light", 2, {lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFF8040), off}, {127, 63, 31}},
+      {"a pulsing light adds like any other", 2, {lamp(LIGHT_PULSING, LIGHT_ON, 0xFFFFFF), off},
+       {127, 127, 127}},
+      {"the same in light mode 1: nothing", 1, {lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFF8040), off},
+       {0, 0, 0}},
+      {"a static light is in the Lightmap already", 2,
+       {lamp(LIGHT_STATIC, LIGHT_ON, 0xFFFFFF), off}, {0, 0, 0}},
+      {"a slot without LIGHT_ON", 2, {lamp(LIGHT_DYNAMIC, LIGHT_SHADOWS, 0xFFFFFF), off},
+       {0, 0, 0}},
+      {"two lights add", 2,
+       {lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFF0000), lamp(LIGHT_DYNAMIC, LIGHT_ON, 0x00FF00)},
+       {127, 127, 0}},
+      {"adding past 256 stops at 256", 2,
+       {lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFFFFFF), lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFFFFFF)},
+       {254, 254, 254}},
+  };
+  for (const Case& c : cases) {
+    lights.light_mode = c.mode;
+    lights.light_slots[1] = c.lights[0];
+    lights.light_slots[MUZZLE_FLASH_SLOT] = c.lights[1];
+    EXPECT_EQ(shade_at(1000, 1000, 0, 0), c.expected) << c.what;
+  }
+
+  // Lights past 256 leave texels unchanged: nothing is brighter than its texel.
+  lights.lightmap[15 * 32 + 15] = 0xFFFFFF;
+  shade_point(1000, 1000, 0, 0);
+  EXPECT_EQ(apply_shade(0xFFFFFF), 0xFFFFFFu);
+  EXPECT_EQ(apply_shade(0x123456), 0x123456u);
+}
+
+// The flashlight from (1000, 1000) along +x, range 384, intensity 240, cone 45 steps (its
+// half-width is fwd * 0.616, so 61 at fwd 100), over a black Lightmap.
+TEST_F(ShadingTest, FlashlightLightsItsConeWhenTheLineIsClear) {
+  for (uint32_t& cell : lights.lightmap) cell = 0;
+  lights.light_mode = 2;
+  player.x = 1000;
+  player.y = 1000;
+  player.angle = 0;
+  set_tile(17, 12, 3);  // x 1088..1151, y 768..831
+  struct Case {
+    const char* what;
+    int32_t on;
+    int32_t x, y;
+    uint32_t white;
+  };
+  const Case cases[] = {
+      {"on the axis: (384 - 100) * 240 / 384", 1, 1100, 1000, 177},
+      {"off the axis by 20: 173 * (61 - 20) / 61", 1, 1100, 1020, 116},
+      {"to the left by 20 alike", 1, 1100, 980, 116},
+      {"at the cone's edge", 1, 1100, 1061, 0},
+      {"outside the cone", 1, 1100, 1070, 0},
+      {"behind the player", 1, 900, 1000, 0},
+      {"at the player's own position", 1, 1000, 1000, 0},
+      {"at the range", 1, 1384, 1000, 0},
+      {"just inside the range: 384 - 383 = 1", 1, 1383, 1000, 0},
+      {"behind a wall", 1, 1120, 800, 0},
+      {"switched off", 0, 1100, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    lights.flashlight_on = c.on;
+    const uint32_t w = c.white;
+    EXPECT_EQ(shade_at(c.x, c.y, 0, 0), (Shade{w, w, w})) << c.what;
+  }
+  // Turned round, the same point falls behind.
+  lights.flashlight_on = 1;
+  player.angle = 256;
+  EXPECT_EQ(shade_at(1100, 1000, 0, 0), (Shade{0, 0, 0}));
+  player.angle = 256 + 512;  // the angle is masked
+  EXPECT_EQ(shade_at(900, 1000, 0, 0), (Shade{177, 177, 177}));
+}
+
+TEST_F(ShadingTest, AddLightScalesEachChannelByTheAmount) {
+  shading.light_r = shading.light_g = shading.light_b = 10;
+  add_light(0xFF8040, 128);  // 255 * 128 / 255, 128 * 128 / 255, 64 * 128 / 255
+  EXPECT_EQ(shading.light_r, 10u + 128);
+  EXPECT_EQ(shading.light_g, 10u + 64);
+  EXPECT_EQ(shading.light_b, 10u + 32);
+  add_light(0xFFFFFF, 255);
+  EXPECT_EQ(shading.light_r, 10u + 128 + 255);
+}
+
+// The wall's sample lies one map unit in front of the face, in the open cell the ray came
+// from: each neighbour cell of the wall (4, 4) has a Lightmap red of its own. A face seen
+// along y (side 1) takes three quarters: 96 * 192 >> 8 = 72, 112 * 192 >> 8 = 84.
+TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
+  lights.light_mode = 1;
+  lights.lightmap[4 * 32 + 3] = 0x400000;  // west of the wall
+  lights.lightmap[4 * 32 + 5] = 0x500000;  // east
+  lights.lightmap[3 * 32 + 4] = 0x600000;  // north
+  lights.lightmap[5 * 32 + 4] = 0x700000;  // south
+  lights.lightmap[4 * 32 + 4] = 0xFF0000;  // the wall's own cell: never sampled
+  struct Case {
+    const char* what;
+    int32_t side, step_x, step_y;
+    uint32_t red;
+  };
+  const Case cases[] = {
+      {"seen from the west", 0, 1, 1, 64},
+      {"seen from the east", 0, -1, 1, 80},
+      {"seen from the north", 1, 1, 1, 72},
+      {"seen from the south", 1, 1, -1, 84},
+  };
+  // A ray from (224, 288) along +x reaches x = 256 at raw 8192 (32 map units).
+  player.x = 224;
+  player.y = 288;
+  for (const Case& c : cases) {
+    shade_wall(4, 4, c.side, c.step_x, c.step_y, 8192, 32, 65536, 0);
+    EXPECT_EQ(shading.shade_r, c.red) << c.what;
+  }
+}
+
+// Each channel by its own multiplier; the top byte of the texel is dropped.
+TEST_F(ShadingTest, ApplyShadeMultipliesEachChannel) {
+  struct Case {
+    uint32_t r, g, b, texel, expected;
+  };
+  const Case cases[] = {
+      {256, 256, 256, 0xAB123456, 0x123456},
+      {128, 256, 0, 0x00FFFFFF, 0x7FFF00},
+      {0, 0, 256, 0x00FF80FF, 0x0000FF},
+      {255, 1, 100, 0x00FFFFFF, 0xFE0063},
+      {96, 48, 24, 0x00808080, 0x30180C},
+  };
+  for (const Case& c : cases) {
+    shading.shade_r = c.r;
+    shading.shade_g = c.g;
+    shading.shade_b = c.b;
+    EXPECT_EQ(apply_shade(c.texel), c.expected) << std::hex << c.texel;
+  }
+}
+
+}  // namespace
