@@ -13,27 +13,14 @@ closer=$(realpath "$4")
 here=$(dirname "$0")
 source "$here/xvfb_session.sh"
 
-expect_picture() {
-  "$pixels" "$wid" "$1" "$2" "$3" "$4" >"$work/pixels.txt" && return
-  sleep 0.3
-  "$pixels" "$wid" "$1" "$2" "$3" "$4" "$work/window.ppm" >"$work/pixels.txt" ||
-    fail "$case: $(cat "$work/pixels.txt") (window saved as $work/window.ppm)"
-}
-
-mkdir -p "$work/headless/assets"
-"$level_tool" build "$here/still_room.txt" -o "$work/headless/assets/map.dat" >/dev/null ||
-  fail "the still room does not build"
-printf '20: -\nF12\n' >"$work/headless/shot.demo"
-(cd "$work/headless" && "$murov" --headless --playdemo shot.demo >/dev/null 2>&1) ||
-  fail "the headless run failed"
+still_room "$work/headless"
 shot="$work/headless/screenshot.bmp"
-[ -s "$shot" ] || fail "the headless run wrote no screenshot"
 
 start_display
 for manager in none openbox; do
   [ "$manager" = openbox ] && start_window_manager
   for path in surface texture; do
-    case="$path, window manager $manager"
+    label="$path, window manager $manager"
     game="$work/$manager-$path"
     mkdir -p "$game"
     cp -r "$work/headless/assets" "$game/"
@@ -44,16 +31,16 @@ for manager in none openbox; do
 
     hold alt+Return
     wait_client_size 1600x1200
-    [ "$(window_place)" = 0,0 ] || fail "$case: fullscreen window at $(window_place), not 0,0"
+    [ "$(window_place)" = 0,0 ] || fail "$label: fullscreen window at $(window_place), not 0,0"
     expect_picture "$shot" 5 0 0
     hold alt+Return
     wait_client_size 1280x960
-    [ "$(window_place)" = "$place" ] || fail "$case: window back at $(window_place), not $place"
+    [ "$(window_place)" = "$place" ] || fail "$label: window back at $(window_place), not $place"
     expect_picture "$shot" 4 0 0
 
     take_screenshot "$game"
-    cmp -s "$game/screenshot.bmp" "$shot" || fail "$case: the screenshot differs from the headless run's"
+    cmp -s "$game/screenshot.bmp" "$shot" || fail "$label: the screenshot differs from the headless run's"
     close_game
   done
 done
-echo "PASS: Alt+Enter goes to fullscreen and back with a window manager, changes nothing without one"
+echo "PASS: Alt+Enter goes to fullscreen and back on both paths, with and without a window manager"

@@ -2,7 +2,8 @@
 # window manager where a test needs one), the game started in a folder of its own, its
 # window found and focused, keys held through XTEST, the window closed the way a window
 # manager closes it, and everything stopped on exit.
-# The sourcing script sets $murov (the game) and $closer (x_close_window).
+# The sourcing script sets $murov (the game) and $closer (x_close_window), and for the
+# still room and the pixel checks $level_tool (murov-level) and $pixels (x_window_pixels).
 
 fail() {
   echo "FAIL: $*"
@@ -124,6 +125,28 @@ cover_and_uncover() {
   wait "$helper_pid" 2>/dev/null
   helper_pid=
   sleep 0.2
+}
+
+# still_room DIR: the still room (still_room.txt beside this file) as DIR/assets/map.dat,
+# and a headless run's screenshot of it as DIR/screenshot.bmp. Every frame of the room is
+# the same, so this is the frame buffer of any frame of any run of it.
+still_room() {
+  mkdir -p "$1/assets"
+  "$level_tool" build "$(dirname "${BASH_SOURCE[0]}")/still_room.txt" -o "$1/assets/map.dat" \
+    >/dev/null || fail "the still room does not build"
+  printf '20: -\nF12\n' >"$1/shot.demo"
+  (cd "$1" && "$murov" --headless --playdemo shot.demo >/dev/null 2>&1) || fail "the headless run failed"
+  [ -s "$1/screenshot.bmp" ] || fail "the headless run wrote no screenshot"
+}
+
+# expect_picture SHOT SCALE X Y: the window shows SHOT enlarged SCALE times with its corner
+# at (X, Y), black around it; $label names the case in the failure. One more look after a
+# moment, in case the first came while a frame was on its way.
+expect_picture() {
+  "$pixels" "$wid" "$1" "$2" "$3" "$4" >"$work/pixels.txt" && return
+  sleep 0.3
+  "$pixels" "$wid" "$1" "$2" "$3" "$4" "$work/window.ppm" >"$work/pixels.txt" ||
+    fail "$label: $(cat "$work/pixels.txt") (window saved as $work/window.ppm)"
 }
 
 # close_game: WM_DELETE_WINDOW, as a window manager sends it; the game must end with 0.
