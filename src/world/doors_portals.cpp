@@ -1,6 +1,7 @@
 // The use action, the use prompt, the walk-in portal test and portal activation.
 #include "world/doors_portals.h"
 
+#include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
@@ -100,6 +101,5 @@ void load_pending_level() {
     world.load_error_timer = LOAD_ERROR_FRAMES;
     return;
   }
-  // The entity states are rebuilt here for the new level's records (init_entity_states)
-  // once the entity behaviour exists.
+  init_entity_states();
 }

@@ -16,6 +16,7 @@
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
+#include "support/status_hud_model.h"
 #include "support/temp_dir.h"
 #include "world/default_level.h"
 #include "world/tile_map.h"
@@ -364,7 +365,8 @@ const std::string GOLDEN_FRAME =
 // raw 286720, depth 1120, so rows 114..126 are 0x111111 between the ceiling 0x383838 and
 // the floor 0x222222; column 0 meets the border brick (4, 0) on its y side at raw 44235,
 // depth 144, rows 67..173 with texture column 32, halved), a pixel-for-pixel match with a
-// separate model of the ray rules written outside the engine, and a look at the picture
+// separate model of the ray rules (render/model/golden_frame_model.py, run as its own
+// test; its --write option regenerates the file), and a look at the picture
 // (brick border on the left, striped pillar (4, 4) on the right, the block wall of row 8
 // and the dark far walls between).
 TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
@@ -387,8 +389,9 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
 }
 
 // The real game, run headless for one frame with F12 held and the minimap switched off
-// (M), saves the same frame.
-TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
+// (M), saves the golden wall view with the start's status HUD over it (pistol, full health
+// and ammunition, crosshair), painted by the separate HUD model.
+TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrameWithTheHud) {
   TempDir dir;
   write_file("shot.demo", "M F12\n");
   const CommandRun run = run_murov("--headless --playdemo shot.demo");
@@ -396,7 +399,25 @@ TEST_F(WallCasterTest, HeadlessScreenshotOfTheStartIsTheGoldenFrame) {
   const std::string shot = read_file("screenshot.bmp");
   const std::string golden = read_file(GOLDEN_FRAME);
   ASSERT_EQ(shot.size(), golden.size());
-  EXPECT_TRUE(shot == golden) << "screenshot.bmp differs from " << GOLDEN_FRAME;
+  ASSERT_EQ(shot.substr(0, BMP_HEADER_BYTES), golden.substr(0, BMP_HEADER_BYTES));
+  static HudPicture hud;
+  paint_status_hud(hud, PlayerStats{}, GameOptions{});
+  int32_t differing = 0, hud_pixels = 0, first = -1;
+  for (int32_t i = 0; i < FB_PIXELS; ++i) {
+    uint32_t want, got;
+    std::memcpy(&want, golden.data() + BMP_HEADER_BYTES + 4 * i, 4);
+    std::memcpy(&got, shot.data() + BMP_HEADER_BYTES + 4 * i, 4);
+    if (hud.painted[i]) {
+      want = hud.pixel[i];
+      ++hud_pixels;
+    }
+    if (got != want) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  EXPECT_GT(hud_pixels, 2000);
+  EXPECT_EQ(differing, 0) << "first at column " << first % FB_WIDTH << ", row " << first / FB_WIDTH;
 }
 
 }  // namespace

@@ -325,9 +325,13 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
                       "\"fade\": 1, \"spare\": 0}\n  ]"),
             std::string::npos)
       << json;
-  // distance2 is the sprite pass's, from the frame drawn: (100 - 224)^2 + (200 - 288)^2.
-  EXPECT_NE(json.find("\"entities\": [\n    {\"x\": 100, \"y\": 200, \"texture\": 12, \"scale\": "
-                      "32768, \"distance2\": 23120, \"behaviour\": 67305985}\n  ]"),
+  // Behaviour 0x04030201: an enemy of health 2, speed 3 and sight 4 cells; the player at
+  // (224, 288) is in sight, so its first frame steps it 3 along both axes. distance2 is
+  // the sprite pass's, from the frame drawn: (103 - 224)^2 + (203 - 288)^2.
+  EXPECT_NE(json.find("\"entities\": [\n    {\"x\": 103, \"y\": 203, \"texture\": 12, \"scale\": "
+                      "32768, \"distance2\": 21866, \"behaviour\": 67305985, \"kind\": 1, "
+                      "\"health\": 2, \"state\": 1, \"timer\": 0, \"speed\": 3, "
+                      "\"sight_range\": 256}\n  ]"),
             std::string::npos)
       << json;
   EXPECT_EQ(json_number(json, "scene_event_count"), 2);

@@ -1,10 +1,12 @@
 // Puts every subsystem back to its process-start state, for in-process tests.
 #pragma once
 
+#include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "platform/platform.h"
+#include "preview/preview_request.h"
 #include "render/sprites.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
@@ -23,7 +25,9 @@ inline void reset_engine_state() {
   shading = ShadeState{};
   sprite_state = SpriteState{};
   scene = SceneState{};
+  preview = PreviewServerState{};
   toast = ToastState{};
+  entity_states = EntityState{};
   input = InputState{};
   keys_now = KeySnapshot{};
   shell = ShellState{};

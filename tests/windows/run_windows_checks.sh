@@ -6,7 +6,8 @@
 # the start level, for a level named on the command line and during a scene with its sound;
 # and the real-window test of the Linux build, run on murov.exe.
 # Usage: run_windows_checks.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
-# LINUX_BUILD_DIR holds a finished Linux build (murov, assets/, tests/x_close_window).
+# LINUX_BUILD_DIR holds a finished Linux build (murov, assets/ with the texture pack,
+# tests/x_close_window).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 linux_build=$(cd "$1" && pwd)
@@ -29,8 +30,11 @@ wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 
 step "cross build"
+# Without libpng for mingw-w64 the Windows build has no PNG tools; it ships the Linux
+# build's texture pack as it is.
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
+      -DMUROV_PREBUILT_TEXTURE_PACK="$linux_build/assets/textures/texturepack.bin" >/dev/null
 # The wine prefix lives in the build directory: made once, reused by later runs.
 export WINEPREFIX="$windows_build/wineprefix"
 export WINEDEBUG=-all

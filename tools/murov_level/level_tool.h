@@ -11,12 +11,6 @@
 // err. Returns the exit code: 0 on success, 1 on any failure.
 int run_level_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Reads a file into bytes, all of it when it has at most max_size bytes, else only the
-// first max_size + 1; real_size is its whole size. False with a message when it cannot be
-// read.
-bool read_file_bytes(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
-                     uint64_t& real_size, std::string& error);
-
 // The loader's verdict on level bytes with the header spawn as start: "" when every
 // check passes, else the first failing check in words.
 std::string loader_refusal(const std::vector<uint8_t>& bytes);

@@ -4,6 +4,16 @@
 
 #include <time.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int sleep_failure_reported = 0;
+
+}  // namespace
+
 uint32_t host_clock_ms() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -13,7 +23,19 @@ uint32_t host_clock_ms() {
 
 void host_sleep_ms(uint32_t ms) {
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  // An interrupted sleep goes on with the time that is left; any other failure returns
+  // at once, so the loop waits by polling the clock instead of hanging here.
   while (nanosleep(&ts, &ts) != 0) {
+    if (errno == EINTR) continue;
+    if (!sleep_failure_reported) {
+      sleep_failure_reported = 1;
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "murov: the millisecond sleep failed (%s); frames are paced without it",
+                    std::strerror(errno));
+      platform_print_error(line);
+    }
+    return;
   }
 }
 

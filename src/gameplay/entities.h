@@ -1,0 +1,58 @@
+// The entities' run-time state and behaviour: each EntityRecord's kind, health, state,
+// timer, speed and sight range, decoded from its behaviour word when a level is
+// installed, and the per-frame step in which enemies see, chase and strike the player,
+// items are picked up, switches toggle, and a dead player restarts the start level.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "world/world_state.h"
+
+enum EntityKind : int32_t {
+  KIND_DECORATION = 0,
+  KIND_ENEMY = 1,
+  KIND_MEDKIT = 2,
+  KIND_AMMO_PACK = 3,
+  KIND_KEY = 4,
+  KIND_SWITCH = 5,
+  KIND_BARREL = 6,
+};
+
+// Enemy states; a switch uses 0 off and 1 on, an exploded barrel 3.
+enum EntityStateValue : int32_t {
+  ENTITY_IDLE = 0,
+  ENTITY_CHASING = 1,
+  ENTITY_DYING = 3,
+};
+
+constexpr int32_t ENTITY_DEFAULT_HEALTH = 100;
+constexpr int32_t ENTITY_DEFAULT_SPEED = 2;
+constexpr int32_t ENTITY_DEFAULT_SIGHT = 384;  // map units
+
+namespace entity_detail {
+constexpr std::array<int32_t, MAX_ENTITIES> filled(int32_t value) {
+  std::array<int32_t, MAX_ENTITIES> a{};
+  for (int32_t& v : a) v = value;
+  return a;
+}
+}  // namespace entity_detail
+
+// One entry per EntityRecord slot, the same index.
+struct EntityState {
+  std::array<int32_t, MAX_ENTITIES> kind = entity_detail::filled(KIND_DECORATION);
+  std::array<int32_t, MAX_ENTITIES> health = entity_detail::filled(ENTITY_DEFAULT_HEALTH);
+  std::array<int32_t, MAX_ENTITIES> state = entity_detail::filled(ENTITY_IDLE);
+  std::array<int32_t, MAX_ENTITIES> timer = entity_detail::filled(0);  // attack count, then dying count
+  std::array<int32_t, MAX_ENTITIES> speed = entity_detail::filled(ENTITY_DEFAULT_SPEED);
+  std::array<int32_t, MAX_ENTITIES> sight_range = entity_detail::filled(ENTITY_DEFAULT_SIGHT);
+};
+
+extern EntityState entity_states;
+
+// Rebuilds every entry from the installed EntityRecords: the behaviour word's bytes, or,
+// for a word of 0, the kind that the texture slot implies.
+void init_entity_states();
+
+// The entity step of one frame (after the player step, before the weapons).
+void update_entities();
