@@ -58,9 +58,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Levels are built at build time by murov-level.exe, so wine runs from here on.
+# Levels are built at build time by murov-level.exe, so wine runs from here on, on a
+# private display for the window tests.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
 [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
   fail "wineboot: $(cat "$work/wineboot.log")"
+# One wine server for the whole run, and its services started here with their output going
+# nowhere: started by a build step or a test, they would hold that step's output open, and
+# ninja or ctest would wait on it until the last wine program ended.
+"$wineserver" -p </dev/null >/dev/null 2>&1
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 cmake --build "$windows_build" -j "$jobs"
 
 # Linked statically: the programs import only DLLs of the system itself.
@@ -78,12 +90,6 @@ for level in "$linux_build"/assets/*.dat; do
   cmp "$level" "$windows_build/assets/$(basename "$level")" ||
     fail "assets/$(basename "$level") differs between the Linux and the Windows build"
 done
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
 
 step "unit tests under wine"
 ctest --test-dir "$windows_build" --output-on-failure -j "$jobs"
