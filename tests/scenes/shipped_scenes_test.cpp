@@ -87,4 +87,62 @@ TEST(ShippedSounds, EverySoundAShippedSceneNamesPlays) {
   EXPECT_GT(sounds, 1);
 }
 
+// The length of a wave file in milliseconds, from its own fmt and data chunks; 0 when the
+// file does not have them.
+uint32_t wave_milliseconds(const std::string& bytes) {
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+  };
+  uint32_t byte_rate = 0;
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + ((u32(at + 4) + 1) & ~1u)) {
+    const std::string id = bytes.substr(at, 4);
+    if (id == "fmt " && at + 16 <= bytes.size()) byte_rate = u32(at + 8 + 8);
+    if (id == "data" && byte_rate != 0) {
+      return static_cast<uint32_t>((static_cast<uint64_t>(u32(at + 4)) * 1000 + byte_rate - 1) /
+                                   byte_rate);
+    }
+  }
+  return 0;
+}
+
+// Entering a portal, ending the scene or playing the next sound stops the sound that plays,
+// so a sound played once must have the frames to die away before the first of these comes.
+// The game runs at most a frame every 16 ms.
+TEST(ShippedSounds, NoShippedSceneCutsASoundShort) {
+  const std::filesystem::path build = std::filesystem::path(MUROV_BINARY).parent_path();
+  int32_t checked = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(MUROV_SOURCE_DIR) / "content" / "levels")) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string name = entry.path().stem().string() + ".dat";
+    const std::string bytes = read_file((build / "assets" / name).string());
+    ASSERT_TRUE(check_level_bytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                  static_cast<uint32_t>(bytes.size()), nullptr))
+        << name;
+    const uint32_t count = level_staging.scene_event_count;
+    for (uint32_t i = 0; i < count; ++i) {
+      const SceneEvent& e = level_staging.scene_events[i];
+      if (e.type != SCENE_PLAY_SOUND || e.arg1 == -1 || (e.flags & 1) != 0) continue;
+      const std::string file = level_staging.scene_texts[e.arg1].text;
+      const uint32_t ms =
+          wave_milliseconds(read_file((build / "assets" / "sounds" / file).string()));
+      ASSERT_GT(ms, 0u) << name << ": " << file;
+      uint32_t stop = i + 1;
+      while (stop < count && level_staging.scene_events[stop].type != SCENE_PLAY_SOUND &&
+             level_staging.scene_events[stop].type != SCENE_ENTER_PORTAL &&
+             level_staging.scene_events[stop].type != SCENE_END) {
+        ++stop;
+      }
+      ASSERT_LT(stop, count) << name << ": every scene ends with an event that stops the sound";
+      const uint32_t frames = level_staging.scene_events[stop].time - e.time;
+      EXPECT_GE(frames * 16, ms) << name << ": " << file << " at " << e.time << " is stopped at "
+                                 << level_staging.scene_events[stop].time;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 2);
+}
+
 }  // namespace
