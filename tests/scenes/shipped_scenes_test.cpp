@@ -18,11 +18,14 @@ namespace {
 class ShippedScenes : public ::testing::Test {
  protected:
   // Plays the demo text on the shipped start level; returns the dump.
-  std::string play(const std::string& demo) {
+  std::string play(const std::string& demo) { return play_level("", demo); }
+  // The same on the shipped level named (empty: the start level).
+  std::string play_level(const std::string& level, const std::string& demo) {
     const std::string build = std::filesystem::path(MUROV_BINARY).parent_path().string();
     write_file("run.demo", demo);
-    const CommandRun r = run_murov("--headless --playdemo " + shell_quote(dir_.path() + "/run.demo") +
-                                       " --dump-state " + shell_quote(dir_.path() + "/state.json"),
+    const CommandRun r = run_murov(level + " --headless --playdemo " +
+                                       shell_quote(dir_.path() + "/run.demo") + " --dump-state " +
+                                       shell_quote(dir_.path() + "/state.json"),
                                    "cd " + shell_quote(build) + " &&");
     EXPECT_EQ(r.exit_code, 0) << r.all();
     return read_file("state.json");
@@ -60,6 +63,23 @@ TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
   EXPECT_EQ(json_string(json, "tiles"), tiles);
   EXPECT_EQ(json_string(json, "file"), "");
+}
+
+// C plays the second level's arrival again; from wherever the player stands, its camera
+// takes the same path: from the arrival cell (3, 16) facing east, east along row 16 to
+// x 608 over clock 190..280, so at clock 235 it is half-way, at x 416.
+TEST_F(ShippedScenes, TheSecondLevelsSceneReplaysTheSameFromAnywhere) {
+  // Tab skips the arrival; walk east and turn, then C, then 236 frames: the replay's clock
+  // runs from 0 in C's frame, so the dump is taken at clock 235.
+  const std::string walked = "TAB\n20: RIGHT\n60: W\n";
+  std::string json = play_level("level2.dat", walked);
+  ASSERT_EQ(json_number(json, "scene_playing"), 0);
+  ASSERT_NE(json_number(json, "x"), 3 * 64 + 32);
+  json = play_level("level2.dat", walked + "C\n235: -\n");
+  EXPECT_EQ(json_number(json, "scene_playing"), 1);
+  EXPECT_EQ(json_number(json, "scene_clock"), 236);
+  EXPECT_EQ(json_number(json, "x"), 224 + (608 - 224) * 45 / 90);
+  EXPECT_EQ(json_number(json, "y"), 16 * 64 + 32);
 }
 
 TEST(ShippedSounds, EverySoundAShippedSceneNamesPlays) {
