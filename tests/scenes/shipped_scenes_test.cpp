@@ -1,8 +1,9 @@
 // The scenes of the levels the game ships with, played headless in the build directory
 // where the build put assets/: the start level's tour starts with C, hums and shows its
 // subtitles, and leaves through its portal into the second level, whose own scene then
-// starts by itself and leaves the player at its end. Every sound a shipped scene names is
-// in the build's assets and plays.
+// starts by itself and leaves the player at its end; C replays that one on the same camera
+// path from anywhere. Every sound a shipped scene names is in the build's assets and plays,
+// and none is stopped before its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,31 +83,6 @@ TEST_F(ShippedScenes, TheSecondLevelsSceneReplaysTheSameFromAnywhere) {
   EXPECT_EQ(json_number(json, "y"), 16 * 64 + 32);
 }
 
-TEST(ShippedSounds, EverySoundAShippedSceneNamesPlays) {
-  const std::filesystem::path build = std::filesystem::path(MUROV_BINARY).parent_path();
-  int32_t sounds = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(MUROV_SOURCE_DIR) / "content" / "levels")) {
-    if (entry.path().extension() != ".txt") continue;
-    const std::string name = entry.path().stem().string() + ".dat";
-    const std::string bytes = read_file((build / "assets" / name).string());
-    ASSERT_TRUE(check_level_bytes(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                  static_cast<uint32_t>(bytes.size()), nullptr))
-        << name;
-    for (uint32_t i = 0; i < level_staging.scene_event_count; ++i) {
-      const SceneEvent& e = level_staging.scene_events[i];
-      if (e.type != 6 || e.arg1 == -1) continue;
-      const std::string file =
-          (build / "assets" / "sounds" / level_staging.scene_texts[e.arg1].text).string();
-      platform_use_headless(1);
-      EXPECT_EQ(platform_play_sound(file.c_str(), e.flags & 1), 1) << name << ": " << file;
-      platform_stop_sound();
-      ++sounds;
-    }
-  }
-  EXPECT_GT(sounds, 1);
-}
-
 // The length of a wave file in milliseconds, from its own fmt and data chunks; 0 when the
 // file does not have them.
 uint32_t wave_milliseconds(const std::string& bytes) {
@@ -127,12 +103,14 @@ uint32_t wave_milliseconds(const std::string& bytes) {
   return 0;
 }
 
-// Entering a portal, ending the scene or playing the next sound stops the sound that plays,
-// so a sound played once must have the frames to die away before the first of these comes.
-// The game runs at most a frame every 16 ms.
-TEST(ShippedSounds, NoShippedSceneCutsASoundShort) {
+// Every sound a shipped scene names is in the build's assets and plays. Entering a portal,
+// ending the scene or playing the next sound stops the sound that plays, so a sound played
+// once must have the frames to die away before the first of these comes; the game runs at
+// most a frame every 16 ms.
+TEST(ShippedSounds, EverySoundAShippedSceneNamesPlaysAndIsNotCutShort) {
   const std::filesystem::path build = std::filesystem::path(MUROV_BINARY).parent_path();
-  int32_t checked = 0;
+  int32_t sounds = 0;
+  int32_t one_shots = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(MUROV_SOURCE_DIR) / "content" / "levels")) {
     if (entry.path().extension() != ".txt") continue;
@@ -144,10 +122,16 @@ TEST(ShippedSounds, NoShippedSceneCutsASoundShort) {
     const uint32_t count = level_staging.scene_event_count;
     for (uint32_t i = 0; i < count; ++i) {
       const SceneEvent& e = level_staging.scene_events[i];
-      if (e.type != SCENE_PLAY_SOUND || e.arg1 == -1 || (e.flags & 1) != 0) continue;
-      const std::string file = level_staging.scene_texts[e.arg1].text;
-      const uint32_t ms =
-          wave_milliseconds(read_file((build / "assets" / "sounds" / file).string()));
+      if (e.type != SCENE_PLAY_SOUND || e.arg1 == -1) continue;
+      const std::string file =
+          (build / "assets" / "sounds" / level_staging.scene_texts[e.arg1].text).string();
+      platform_use_headless(1);
+      EXPECT_EQ(platform_play_sound(file.c_str(), e.flags & 1), 1) << name << ": " << file;
+      platform_stop_sound();
+      ++sounds;
+      if ((e.flags & 1) != 0) continue;  // a loop plays until it is stopped
+
+      const uint32_t ms = wave_milliseconds(read_file(file));
       ASSERT_GT(ms, 0u) << name << ": " << file;
       uint32_t stop = i + 1;
       while (stop < count && level_staging.scene_events[stop].type != SCENE_PLAY_SOUND &&
@@ -159,10 +143,11 @@ TEST(ShippedSounds, NoShippedSceneCutsASoundShort) {
       const uint32_t frames = level_staging.scene_events[stop].time - e.time;
       EXPECT_GE(frames * 16, ms) << name << ": " << file << " at " << e.time << " is stopped at "
                                  << level_staging.scene_events[stop].time;
-      ++checked;
+      ++one_shots;
     }
   }
-  EXPECT_GE(checked, 2);
+  EXPECT_GT(sounds, 1);
+  EXPECT_GE(one_shots, 2);
 }
 
 }  // namespace
