@@ -3,7 +3,8 @@
 # apt-get; otherwise it names the missing packages and fails.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libx11-dev xvfb xdotool x11-utils valgrind)
+          libbenchmark-dev libpng-dev libx11-dev xvfb xdotool x11-utils openbox valgrind python3
+          clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

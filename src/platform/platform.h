@@ -35,7 +35,9 @@ uint64_t platform_real_time_us();
 
 // Opens the game window with a client area of client_w x client_h at the outer position
 // (x, y). Returns 1 on success, 0 when there is no display or the window cannot be made.
-// The headless back end opens nothing and returns 1.
+// The headless back end opens nothing and returns 1. The user may resize the SDL window,
+// and Alt+Enter switches it to desktop fullscreen and back; neither reaches the game as a
+// key nor changes what it draws (see platform_present).
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h);
 
 // Lets go of the presentation surface at exit. The window itself goes with the process.
@@ -55,8 +57,11 @@ int platform_peek_message(int32_t* message);
 // Queues a quit message that a later platform_peek_message returns.
 void platform_post_quit(int32_t exit_code);
 
-// Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels stretched to
-// dest_w x dest_h at the top-left corner of the client area, nearest neighbour.
+// Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels, nearest neighbour.
+// dest_w x dest_h is its size in a client area of the size the window was opened with
+// (there the picture fills it from the top-left corner). The SDL back end fits the picture
+// to the client area's real size: centred, at the largest whole multiple that fits, shrunk
+// to fit when the area is smaller than the picture, and black around it.
 void platform_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
 
 // --- Keys -------------------------------------------------------------------------------
@@ -135,3 +140,76 @@ struct PlatformSoundStatus {
 // passed on the tick counter; a loop until it is stopped or replaced. A back end that
 // cannot see the end of a one-shot sound reports it for its length from the start.
 void platform_sound_status(PlatformSoundStatus* status);
+
+// --- Shared memory and other processes --------------------------------------------------
+// The editor preview's link between two processes: a named block of memory both map, one
+// 32-bit word of it used as a flag with atomic access, and the other process started,
+// watched or waited for. Handles are small integers; PLATFORM_NO_HANDLE is none.
+
+constexpr int32_t PLATFORM_NO_HANDLE = -1;
+
+// Opens the existing shared-memory object called name for reading and writing, provided it
+// holds at least size bytes. Returns a handle, or PLATFORM_NO_HANDLE when the name is
+// empty or one the host cannot give an object (on POSIX: it holds a '/'), when no object
+// has that name, or when the object is smaller than size. The size is checked before
+// anything is mapped: a mapping that reaches past the object's end would crash on the
+// first touch of the missing part.
+int32_t platform_shared_open(const char* name, uint32_t size);
+
+// Creates a new shared-memory object of size bytes, zero-filled, that only this user may
+// open. PLATFORM_NO_HANDLE when the name is unusable (as above), taken, or the memory
+// cannot be had.
+int32_t platform_shared_create(const char* name, uint32_t size);
+
+// Maps the first size bytes of an opened object for reading and writing; nullptr when the
+// view cannot be made. The view stays valid after platform_shared_close until unmapped.
+uint8_t* platform_shared_map(int32_t mapping, uint32_t size);
+void platform_shared_unmap(uint8_t* view, uint32_t size);
+void platform_shared_close(int32_t mapping);
+
+// Takes the name away from the object, for its creator when done; processes that have it
+// mapped keep their view. Does nothing on hosts where a name ends with its last handle.
+void platform_shared_remove(const char* name);
+
+// A 32-bit word of a view (4-byte aligned) read and written by two processes. The exchange
+// stores value and returns the old one, with every write this process made before it
+// visible to a process that then loads the new value; the load sees every write the other
+// process made before the exchange that stored what it reads.
+uint32_t platform_atomic_exchange(uint8_t* word, uint32_t value);
+uint32_t platform_atomic_load(const uint8_t* word);
+
+// This process's id, as another process passes it to platform_process_open.
+uint32_t platform_process_id();
+
+// Opens process pid for waiting on its end; PLATFORM_NO_HANDLE when there is no such
+// process or it may not be watched.
+int32_t platform_process_open(uint32_t pid);
+
+// 1 once the process has ended, 0 while it runs; never waits. A process that can no
+// longer be watched counts as ended.
+int platform_process_ended(int32_t process);
+
+// Starts the program at path (a name without '/' is looked for in the PATH) with the
+// argument list args: args[0] the program's own name, ended by nullptr. The child gets
+// no handle of this process. Returns a handle for waiting, or PLATFORM_NO_HANDLE.
+int32_t platform_process_start(const char* path, const char* const* args);
+
+// Waits up to timeout_ms (0: only looks) for a process started by platform_process_start
+// to end. Returns 1 once it has ended, with *exit_code its exit code (128 plus the signal
+// number when a signal ended it), else 0. After a 1 only platform_process_close is left.
+int platform_process_wait(int32_t process, uint32_t timeout_ms, int32_t* exit_code);
+
+// Ends a process started by platform_process_start at once.
+void platform_process_kill(int32_t process);
+
+void platform_process_close(int32_t process);
+
+// Ends this process with exit_code.
+[[noreturn]] void platform_exit_process(int32_t exit_code);
+
+// Waits about ms milliseconds of real time, in the headless back end too: for waits on
+// another process, which runs on the real clock whatever the game's clock does.
+void platform_wait_ms(uint32_t ms);
+
+// Lets other runnable threads and processes have the processor for the rest of this slice.
+void platform_yield();

@@ -24,3 +24,5 @@ void draw_text(int32_t x, int32_t y, const char* text, uint32_t colour);
 void draw_number(int32_t x, int32_t y, uint32_t value, uint32_t colour);
 // Writes the frame to "screenshot.bmp"; silently skipped when the file cannot be made.
 void save_screenshot();
+// The same bitmap at path; 1 when every byte was written.
+int save_frame_bmp(const char* path);

@@ -1,5 +1,5 @@
 // save_screenshot: the frame buffer as "screenshot.bmp", a top-down 32-bit bitmap whose
-// pixel data is the buffer exactly as it lies in memory.
+// pixel data is the buffer exactly as it lies in memory; save_frame_bmp to any path.
 #include "platform/platform.h"
 #include "render/frame_buffer.h"
 
@@ -42,11 +42,14 @@ constexpr BmpHeader SCREENSHOT_HEADER = make_header();
 
 }  // namespace
 
-void save_screenshot() {
-  int32_t file = platform_file_create_write("screenshot.bmp");
-  if (file == PLATFORM_NO_FILE) return;
-  // The write results are not examined: a short file is no worse than none.
-  platform_file_write(file, SCREENSHOT_HEADER.bytes, BMP_HEADER_SIZE);
-  platform_file_write(file, frame_buffer, BMP_PIXEL_BYTES);
+int save_frame_bmp(const char* path) {
+  int32_t file = platform_file_create_write(path);
+  if (file == PLATFORM_NO_FILE) return 0;
+  const int written = platform_file_write(file, SCREENSHOT_HEADER.bytes, BMP_HEADER_SIZE) &&
+                      platform_file_write(file, frame_buffer, BMP_PIXEL_BYTES);
   platform_file_close(file);
+  return written;
 }
+
+// The game goes on whether the screenshot could be written or not.
+void save_screenshot() { save_frame_bmp("screenshot.bmp"); }

@@ -42,7 +42,10 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) :
 uint64_t key_bit(const char* name, uint32_t n) {
   char word[8];
   if (n == 0 || n >= sizeof word) return 0;
-  for (uint32_t i = 0; i < n; ++i) word[i] = upper(name[i]);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (name[i] == 0) return 0;  // a NUL would end the name early for the comparison
+    word[i] = upper(name[i]);
+  }
   word[n] = 0;
   if (std::strcmp(word, "NOFOCUS") == 0) return NOFOCUS_BIT;
   for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
@@ -107,9 +110,12 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
 }
 
 void record_flush_buffer() {
-  if (demo.record_file != PLATFORM_NO_FILE && demo.record_used > 0) {
-    platform_file_write(demo.record_file, demo.record_buffer, demo.record_used);
-    demo.record_written += demo.record_used;
+  if (demo.record_file != PLATFORM_NO_FILE && demo.record_used > 0 && !demo.record_write_failed) {
+    if (platform_file_write(demo.record_file, demo.record_buffer, demo.record_used)) {
+      demo.record_written += demo.record_used;
+    } else {
+      demo.record_write_failed = 1;
+    }
   }
   demo.record_used = 0;
 }
@@ -125,6 +131,7 @@ void record_write(const char* text, uint32_t n) {
 }
 
 void record_write_run(const DemoRun& run) {
+  if (demo.record_truncated) return;  // nothing more goes into a recording that was cut
   char line[512];
   int n = 0;
   if (run.count > 1) n = std::snprintf(line, sizeof line, "%u: ", run.count);
@@ -242,6 +249,7 @@ int demo_record_open(const char* path) {
   demo.record_used = 0;
   demo.record_written = 0;
   demo.record_truncated = 0;
+  demo.record_write_failed = 0;
   if (demo.record_file == PLATFORM_NO_FILE) return 0;
   const char header[] = "# murov demo: one line per run of frames, COUNT: KEYS\n# recorded by: ";
   record_write(header, sizeof header - 1);
@@ -268,11 +276,12 @@ void demo_record_frame(const uint8_t (&down)[256], int32_t in_front) {
   run.count += 1;
 }
 
-int demo_record_close() {
-  if (demo.record_file == PLATFORM_NO_FILE) return 1;
+DemoRecordOutcome demo_record_close() {
+  if (demo.record_file == PLATFORM_NO_FILE) return DEMO_RECORD_WRITTEN;
   if (demo.record_run.count > 0) record_write_run(demo.record_run);
   record_flush_buffer();
   platform_file_close(demo.record_file);
   demo.record_file = PLATFORM_NO_FILE;
-  return !demo.record_truncated;
+  if (demo.record_write_failed) return DEMO_RECORD_WRITE_FAILED;
+  return demo.record_truncated ? DEMO_RECORD_CUT : DEMO_RECORD_WRITTEN;
 }

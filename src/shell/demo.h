@@ -32,6 +32,7 @@ struct DemoState {
   uint32_t record_used = 0;    // bytes waiting in the record buffer
   uint32_t record_written = 0; // bytes in the file so far
   int32_t record_truncated = 0;
+  int32_t record_write_failed = 0;  // a write failed: the file is incomplete, nothing more goes in
   char record_buffer[4096] = {};
 };
 
@@ -54,6 +55,12 @@ int demo_finished();
 // the command line the recording was made with.
 int demo_record_open(const char* path);
 void demo_record_frame(const uint8_t (&down)[256], int32_t in_front);
-// Writes what is left and closes the file; returns 0 when the recording had to stop at
-// DEMO_MAX_BYTES.
-int demo_record_close();
+// How a recording ended.
+enum DemoRecordOutcome : int32_t {
+  DEMO_RECORD_WRITTEN = 0,       // every frame is in the file (or nothing was recorded)
+  DEMO_RECORD_CUT = 1,           // it stopped at DEMO_MAX_BYTES
+  DEMO_RECORD_WRITE_FAILED = 2,  // a write failed, for example on a full disk
+};
+
+// Writes what is left and closes the file.
+DemoRecordOutcome demo_record_close();

@@ -61,7 +61,8 @@ void take_level_path(const char* line) {
   world.level_path[length] = 0;
 
   // An option is never taken for a level path, except the preview request.
-  if (world.level_path[0] == '-' && std::strncmp(world.level_path, PREVIEW_PREFIX, 10) != 0) {
+  if (world.level_path[0] == '-' &&
+      std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) != 0) {
     world.level_path[0] = 0;
   }
 }

@@ -7,7 +7,8 @@
 // The project file, read from the current directory.
 constexpr const char* PROJECT_FILE = "project.murovproj";
 // An argument starting with this asks for the editor preview instead of a level.
-constexpr const char* PREVIEW_PREFIX = "--preview:";
+constexpr char PREVIEW_PREFIX[] = "--preview:";
+constexpr uint32_t PREVIEW_PREFIX_LENGTH = sizeof PREVIEW_PREFIX - 1;
 
 // 1 if word occurs in text, ASCII letters compared without regard to case; 0 for a null
 // or empty text. An empty word is found in every non-empty text.

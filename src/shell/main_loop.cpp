@@ -3,7 +3,6 @@
 #include "shell/main_loop.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
@@ -14,6 +13,7 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
+#include "preview/preview_server.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
@@ -61,9 +61,8 @@ void report_timedemo() {
 int32_t start_up() {
   read_project_file();
   parse_command_line();
-  // A level_path beginning with "--preview:" hands the process to the preview server,
-  // which this build does not have yet: nothing of the game starts then.
-  if (std::strncmp(world.level_path, PREVIEW_PREFIX, 10) == 0) return START_UP_PREVIEW;
+  // With "--preview:NAME" the preview server takes the process over and never returns.
+  run_preview_server();
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
@@ -123,21 +122,33 @@ void run_frame() {
 }
 
 int exit_sequence() {
-  char line[300];
+  // A dump or a recording that is not whole on disk must not pass for one: the game has
+  // run to its end all the same, but the exit code says that its output is missing.
+  int exit_code = 0;
+  char line[400];
   if (run_options.dump_state != nullptr && !write_state_dump(run_options.dump_state)) {
-    std::snprintf(line, sizeof line, "murov: cannot write the state dump %s", run_options.dump_state);
+    std::snprintf(line, sizeof line, "murov: cannot write the state dump %s: %s",
+                  run_options.dump_state, state_dump_failure());
     platform_print_error(line);
+    exit_code = 1;
   }
-  if (!demo_record_close()) {
+  const DemoRecordOutcome recorded = demo_record_close();
+  if (recorded == DEMO_RECORD_CUT) {
     std::snprintf(line, sizeof line, "murov: the recording %s stopped at %u bytes", run_options.record,
                   DEMO_MAX_BYTES);
     platform_print_error(line);
+  } else if (recorded == DEMO_RECORD_WRITE_FAILED) {
+    std::snprintf(line, sizeof line,
+                  "murov: the recording %s is incomplete: writing it failed (is the disk full?)",
+                  run_options.record);
+    platform_print_error(line);
+    exit_code = 1;
   }
   if (run_options.timedemo) report_timedemo();
   stop_scene();
   platform_release_window();
   platform_time_end_period(1);
-  return 0;
+  return exit_code;
 }
 
 int run_main_loop() {
@@ -191,11 +202,6 @@ int process_entry(int argc, char** argv) {
   if (run_options.frame_limit_set && run_options.frame_limit == 0) shell.running = 0;
 
   int32_t started = start_up();
-  if (started == START_UP_PREVIEW) {
-    platform_print_error("murov: the editor preview (--preview:NAME) is not available in this build");
-    demo_record_close();
-    return 2;
-  }
   if (started == START_UP_NO_WINDOW) {
     platform_print_error("murov: no display is available (set DISPLAY, or run with --headless)");
     demo_record_close();

@@ -18,7 +18,6 @@ struct ShellState {
 enum StartUpResult : int32_t {
   START_UP_NO_WINDOW = 0,  // a windowed run found no display
   START_UP_OK = 1,
-  START_UP_PREVIEW = 2,    // the command line asks for the editor preview server
 };
 
 extern ShellState shell;
@@ -26,7 +25,8 @@ extern ShellState shell;
 // Process entry: run options, start-up, main loop, exit. Returns the exit code.
 int process_entry(int argc, char** argv);
 
-// Start-up from the launch options to the first tick; see StartUpResult.
+// Start-up from the launch options to the first tick; see StartUpResult. With
+// "--preview:NAME" as the level path the preview server takes over and it never returns.
 int32_t start_up();
 
 // Runs the loop until the exit sequence; returns its exit code.
@@ -41,5 +41,6 @@ void window_destroyed();
 // Non-zero while movement, entities and weapons must stand still.
 int is_world_frozen();
 
-// The exit sequence shared by every way out of the game; returns the exit code 0.
+// The exit sequence shared by every way out of the game. Returns the exit code: 0, or 1
+// when the state dump or the recording could not be written whole.
 int exit_sequence();

@@ -71,8 +71,8 @@ int32_t parse_run_options(int argc, char** argv) {
     bool keyword = false;
     for (const char* k : GAME_KEYWORDS) keyword = keyword || std::strcmp(arg, k) == 0;
     // The game's own arguments and the preview request.
-    if (std::strncmp(arg, "--", 2) != 0 || std::strncmp(arg, PREVIEW_PREFIX, 10) == 0 ||
-        keyword) {
+    if (std::strncmp(arg, "--", 2) != 0 ||
+        std::strncmp(arg, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0 || keyword) {
       keep_for_game(arg);
       continue;
     }

@@ -18,16 +18,27 @@
 
 namespace {
 
-char out[1 << 16];
+// The dump is composed here whole before the file is written.
+char dump_buffer[1 << 18];
+
+char* out = nullptr;
+uint32_t capacity = 0;
 uint32_t used = 0;
+bool overflow = false;  // a piece did not fit: the dump is refused, never cut
+const char* failure = "";
 bool first_in_group = true;
 
 void emit(const char* format, ...) {
+  if (overflow) return;
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(out + used, sizeof out - used, format, args);
+  int n = std::vsnprintf(out + used, capacity - used, format, args);
   va_end(args);
-  if (n > 0) used = used + static_cast<uint32_t>(n) < sizeof out ? used + n : sizeof out - 1;
+  if (n < 0 || static_cast<uint32_t>(n) >= capacity - used) {
+    overflow = true;
+    return;
+  }
+  used += static_cast<uint32_t>(n);
 }
 
 bool first_in_list = true;
@@ -134,8 +145,14 @@ void end_list() { emit(first_in_list ? "]" : "\n  ]"); }
 
 }  // namespace
 
-int write_state_dump(const char* path) {
+uint32_t compose_state_dump(char* buffer, uint32_t size) {
+  out = buffer;
+  capacity = size;
   used = 0;
+  overflow = size == 0;
+  first_in_group = true;
+  first_in_list = true;
+  in_list_item = false;
   emit("{\n  \"frame\": %u,\n  \"running\": %d,\n  \"fps_value\": %d", shell.frames_run,
        shell.running, shell.fps_value);
 
@@ -291,10 +308,24 @@ int write_state_dump(const char* path) {
   end_group();
 
   emit("\n}\n");
-
-  int32_t file = platform_file_create_write(path);
-  if (file == PLATFORM_NO_FILE) return 0;
-  int ok = platform_file_write(file, out, used);
-  platform_file_close(file);
-  return ok;
+  return overflow ? 0 : used;
 }
+
+int write_state_dump(const char* path) {
+  const uint32_t length = compose_state_dump(dump_buffer, sizeof dump_buffer);
+  if (length == 0) {
+    failure = "the dump is longer than its buffer";
+    return 0;
+  }
+  const int32_t file = platform_file_create_write(path);
+  if (file == PLATFORM_NO_FILE) {
+    failure = "the file cannot be created";
+    return 0;
+  }
+  const int written = platform_file_write(file, dump_buffer, length);
+  platform_file_close(file);
+  failure = written ? "" : "writing the file failed (is the disk full?)";
+  return written;
+}
+
+const char* state_dump_failure() { return failure; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "world/level_file.h"
+#include "world/tile_map.h"
 
 namespace {
 
@@ -101,10 +102,6 @@ static_assert(sizeof CHECK_INFO / sizeof CHECK_INFO[0] == LEVEL_CHECK_COUNT,
 
 constexpr LevelCheckInfo UNKNOWN_CHECK = {"?", "unknown", "unknown check"};
 
-int walkable(uint8_t code) {
-  return code == TILE_EMPTY || code == TILE_DOOR_OPEN || code == TILE_PORTAL;
-}
-
 int check_text(const SceneText& text, int32_t index, LevelCheckResult* result) {
   // The NUL must come within the field before the bytes ahead of it are looked at.
   uint32_t length = 0;
@@ -146,7 +143,7 @@ int check_event_arguments(const SceneEvent& e, int32_t i, uint32_t event_count, 
     case SCENE_MOVE_CAMERA:
       if (a1 >= 2048) return fail_level_check(result, LEVEL_CHECK_MOVE_X, i, a1);
       if (a2 >= 2048) return fail_level_check(result, LEVEL_CHECK_MOVE_Y, i, a2);
-      if (!walkable(tiles[(a2 >> 6) * 32 + (a1 >> 6)])) {
+      if (!is_open_tile(tiles[(a2 >> 6) * 32 + (a1 >> 6)])) {
         return fail_level_check(result, LEVEL_CHECK_MOVE_TILE, i,
                                 tiles[(a2 >> 6) * 32 + (a1 >> 6)]);
       }

@@ -8,6 +8,7 @@
 #include "lighting/light_install.h"
 #include "platform/platform.h"
 #include "world/default_level.h"
+#include "world/tile_map.h"
 
 LevelStaging level_staging;
 
@@ -24,10 +25,6 @@ uint32_t u32_at(const uint8_t* p) {
 }
 
 int32_t i32_at(const uint8_t* p) { return static_cast<int32_t>(u32_at(p)); }
-
-int walkable(uint8_t code) {
-  return code == TILE_EMPTY || code == TILE_DOOR_OPEN || code == TILE_PORTAL;
-}
 
 // The header checks, in order; on success the staging holds the header's values with
 // the counts of absent sections at 0, and result->expected_size the size formula.
@@ -101,6 +98,10 @@ void decode_sections(const uint8_t* p) {
   for (uint32_t i = 0; i < s.entity_count; ++i, p += LEVEL_ENTITY_SIZE) {
     s.entities[i] = EntityRecord{i32_at(p),      i32_at(p + 4),  u32_at(p + 8),
                                  i32_at(p + 12), u32_at(p + 16), u32_at(p + 20)};
+    if (s.version == 1) {  // stored as Fixed16 map units
+      s.entities[i].x >>= 16;
+      s.entities[i].y >>= 16;
+    }
   }
   for (uint32_t i = 0; i < s.portal_count; ++i, p += LEVEL_PORTAL_SIZE) {
     PortalRecord& r = s.portals[i];
@@ -139,14 +140,10 @@ void decode_sections(const uint8_t* p) {
 }
 
 int check_entities(LevelCheckResult* result) {
-  LevelStaging& s = level_staging;
+  const LevelStaging& s = level_staging;
   for (uint32_t n = 0; n < s.entity_count; ++n) {
-    EntityRecord& e = s.entities[n];
+    const EntityRecord& e = s.entities[n];
     const int32_t i = static_cast<int32_t>(n);
-    if (s.version == 1) {  // stored as Fixed16 map units
-      e.x >>= 16;
-      e.y >>= 16;
-    }
     if (e.x < 0 || e.x >= 2048) {
       return fail_level_check(result, LEVEL_CHECK_ENTITY_X, i, static_cast<uint32_t>(e.x));
     }
@@ -184,7 +181,7 @@ int check_portals(LevelCheckResult* result) {
       return fail_level_check(result, LEVEL_CHECK_PORTAL_NAME, i, length);
     }
     const uint8_t code = s.tiles[p.cell_y * MAP_SIZE + p.cell_x];
-    if (!walkable(code)) return fail_level_check(result, LEVEL_CHECK_PORTAL_TILE, i, code);
+    if (!is_open_tile(code)) return fail_level_check(result, LEVEL_CHECK_PORTAL_TILE, i, code);
     for (uint32_t before = 0; before < n; ++before) {
       if (s.portals[before].cell_x == p.cell_x && s.portals[before].cell_y == p.cell_y) {
         return fail_level_check(result, LEVEL_CHECK_PORTAL_SHARED_CELL, i, before);
@@ -217,7 +214,7 @@ int check_start(int32_t start_x, int32_t start_y, int32_t start_angle, LevelChec
   if (row >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_START_ROW, -1, row);
   if (angle > 511) return fail_level_check(result, LEVEL_CHECK_START_ANGLE, -1, angle);
   const uint8_t code = s.tiles[row * MAP_SIZE + column];
-  if (!walkable(code)) return fail_level_check(result, LEVEL_CHECK_START_TILE, -1, code);
+  if (!is_open_tile(code)) return fail_level_check(result, LEVEL_CHECK_START_TILE, -1, code);
   s.start_column = static_cast<int32_t>(column);
   s.start_row = static_cast<int32_t>(row);
   s.start_angle = static_cast<int32_t>(angle);

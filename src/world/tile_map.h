@@ -25,14 +25,18 @@ inline int32_t is_solid_tile(int32_t code) {
   return code != TILE_EMPTY && code != TILE_DOOR_OPEN;
 }
 
-// The codes light passes through, one bit per code: empty, open door and portal.
-constexpr uint32_t LIGHT_PASSING_CODES =
+// The open codes, one bit per code: empty, open door and portal. A level's start cell, a
+// portal's cell and a scene camera's target must hold one, and light passes through them.
+constexpr uint32_t OPEN_TILE_CODES =
     (1u << TILE_EMPTY) | (1u << TILE_DOOR_OPEN) | (1u << TILE_PORTAL);
 
-// 1 for the tile codes light passes through (0, 6 and 10), else 0, for any code byte.
-inline int32_t code_passes_light(uint32_t code) {
-  return code < 32 ? static_cast<int32_t>((LIGHT_PASSING_CODES >> code) & 1) : 0;
+// 1 for the open tile codes (0, 6 and 10), else 0, for any code byte.
+inline int32_t is_open_tile(uint32_t code) {
+  return code < 32 ? static_cast<int32_t>((OPEN_TILE_CODES >> code) & 1) : 0;
 }
+
+// 1 for the tile codes light passes through: the open ones.
+inline int32_t code_passes_light(uint32_t code) { return is_open_tile(code); }
 
 // 1 inside the grid for codes 0, 6 and 10, else 0. Unsigned so that a negative column or
 // row wraps to a large value and counts as outside.

@@ -31,16 +31,34 @@ TEST(Cp1251, AsciiIsUnchangedAndMissingCharactersBecomeQuestionMarks) {
   EXPECT_EQ(bytes(cp1251("é")), "?");
 }
 
-TEST(Cp1251, EveryByteOfTheUpperHalfMapsBackToItself) {
-  for (uint32_t b = 0x80; b <= 0xFF; ++b) {
-    uint32_t cp = cp1251_detail::code_point_of(static_cast<uint8_t>(b));
-    if (b == 0x98) {
-      EXPECT_EQ(cp, static_cast<uint32_t>('?')) << "0x98 has no character";
-      continue;
-    }
-    EXPECT_GE(cp, 0xA0u) << std::hex << b;
-    EXPECT_EQ(cp1251_detail::byte_of(cp), b) << std::hex << b;
-  }
+// The characters of the bytes 0x80..0xFF, typed from the code page chart, sixteen a row;
+// 0x98 has no character and stands as '?'. The no-break space (0xA0) and the soft hyphen
+// (0xAD) are invisible, so they are written as escapes.
+constexpr char kUpperHalf[] =
+    "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+    "ђ‘’“”•–—?™љ›њќћџ"
+    "\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
+    "°±Ііґµ¶·ё№є»јЅѕї"
+    "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+    "абвгдежзийклмнопрстуфхцчшщъыьэюя";
+
+std::string upper_half_bytes() {
+  std::string b;
+  for (uint32_t c = 0x80; c <= 0xFF; ++c) b += static_cast<char>(c);
+  return b;
+}
+
+TEST(Cp1251, EveryByteOfTheUpperHalfIsItsCharacter) {
+  // Bytes to UTF-8: the chart's character for each of the 128 bytes.
+  char utf8[512];
+  const std::string all = upper_half_bytes();
+  cp1251_to_utf8(all.c_str(), utf8, sizeof utf8);
+  EXPECT_STREQ(utf8, kUpperHalf);
+  // And back: every character gives its byte, the '?' of 0x98 staying '?'.
+  std::string expected = all;
+  expected[0x98 - 0x80] = '?';
+  static constexpr auto kBytes = cp1251(kUpperHalf);
+  EXPECT_EQ(std::string(kBytes.c_str()), expected);
 }
 
 TEST(Cp1251, RussianTextRoundTripsThroughUtf8) {

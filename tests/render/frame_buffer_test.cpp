@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "render/cp1251.h"
@@ -159,64 +160,84 @@ TEST_F(FrameBufferTest, FrameRectOfWidthOneIsTheColumnOfFivePixels) {
 
 // --- draw_char -------------------------------------------------------------------------
 
-// What draw_char must leave at (px, py) for a glyph at (x, y): its colour where the glyph
-// is lit, black where only the shadow falls, the background elsewhere.
-uint32_t expected_char_pixel(const uint8_t* glyph, int32_t x, int32_t y, int32_t px, int32_t py) {
-  auto lit = [glyph](int32_t c, int32_t r) {
-    return c >= 0 && c < 8 && r >= 0 && r < 8 && (glyph[r] & (0x80 >> c)) != 0;
-  };
-  if (lit(px - x, py - y)) return INK;
-  if (lit(px - x - 1, py - y - 1)) return 0x000000;
-  return BACKGROUND;
-}
-
-struct CharCase {
+// What draw_char leaves, drawn by hand from the glyph rows of "A" (38 44 44 44 7C 44 44
+// 00), "Д" (38 48 48 48 48 48 FC 84) and "?" (38 44 04 18 10 00 10 00): the screen
+// rectangle from (left, top) as rows of '#' (the colour), 'o' (shadow black) and '.'
+// (untouched). Every pixel outside the rectangle must stay untouched.
+struct MaskCase {
   const char* what;
   int32_t x, y, code;
-  int32_t changed;  // pixels that differ from the background afterwards
+  int32_t left, top;
+  std::vector<const char*> rows;
 };
 
-constexpr CharCase kCharCases[] = {
-    {"A inside", 10, 20, 'A', -1},
-    {"D with its wide foot", 100, 100, 0xC4, -1},
-    {"g with a descender", 50, 60, 'g', -1},
-    {"x = 319: only column 0 of Д, rows 6 and 7", 319, 0, 0xC4, 2},
-    {"x = 319: A has nothing in column 0", 319, 0, 'A', 0},
-    {"x = 312: shadow column 8 is dropped", 312, 100, 'W', -1},
-    {"left edge cuts columns", -3, 40, 0xDE, -1},
-    {"top edge cuts rows", 30, -4, 'g', -1},
-    {"bottom-right corner", 315, 236, 'M', -1},
-    {"x = -8: only the shadow column could show", -8, 10, 0xC4, 0},
-    {"entirely below", 10, 240, 'A', 0},
-    {"far off", INT_MAX, INT_MIN, 'A', 0},
-    {"far off the other way", INT_MIN, INT_MAX, 'A', 0},
+const MaskCase kMaskCases[] = {
+    {"A whole: the shadow one right and one down, under the glyph",
+     10, 20, 'A', 10, 20,
+     {"..###....",
+      ".#.oo#...",
+      ".#o..#o..",
+      ".#o..#o..",
+      ".#####o..",
+      ".#ooo#o..",
+      ".#o..#o..",
+      "..o...o..",
+      "........."}},
+    {"A cut by the left edge: three glyph columns gone, their shadows kept",
+     -3, 40, 'A', 0, 40,
+     {"##....",
+      "oo#...",
+      "..#o..",
+      "..#o..",
+      "###o..",
+      "oo#o..",
+      "..#o..",
+      "...o..",
+      "......"}},
+    {"Д in the bottom-right corner: four rows of five columns left",
+     315, 236, 0xC4, 315, 236,
+     {"..###",
+      ".#.o#",
+      ".#o.#",
+      ".#o.#"}},
+    {"? cut by the top edge: rows 4 to 8 left",
+     30, -4, '?', 30, 0,
+     {"...#oo...",
+      "....o....",
+      "...#.....",
+      "....o....",
+      "........."}},
+    {"Д at x = 319: only the glyph's column 0, its foot in rows 6 and 7",
+     319, 0, 0xC4, 319, 0,
+     {".", ".", ".", ".", ".", ".", "#", "#", "."}},
+    {"Д at x = -8: only its shadow column could show, and it is empty", -8, 10, 0xC4, 0, 0, {}},
+    {"A entirely below", 10, 240, 'A', 0, 0, {}},
+    {"A far off", INT_MAX, INT_MIN, 'A', 0, 0, {}},
+    {"A far off the other way", INT_MIN, INT_MAX, 'A', 0, 0, {}},
 };
 
-TEST_F(FrameBufferTest, DrawCharDrawsGlyphOverItsShadowClippedPerPixel) {
-  for (const CharCase& c : kCharCases) {
+TEST_F(FrameBufferTest, DrawCharLeavesTheHandDrawnMaskClippedPerPixel) {
+  for (const MaskCase& c : kMaskCases) {
     SCOPED_TRACE(c.what);
     clear();
     draw_char(c.x, c.y, c.code, INK);
-    const uint8_t* glyph = font_8x8[c.code & 0xFF];
     int32_t wrong = 0;
-    int32_t changed = 0;
+    std::string first_wrong;
     for (int32_t y = 0; y < FB_HEIGHT; ++y) {
       for (int32_t x = 0; x < FB_WIDTH; ++x) {
-        // 64-bit differences: the far-off cases must not wrap into the glyph.
-        int64_t dx = int64_t{x} - c.x;
-        int64_t dy = int64_t{y} - c.y;
-        uint32_t want = BACKGROUND;
-        if (dx >= -1 && dx <= 9 && dy >= -1 && dy <= 9) {
-          want = expected_char_pixel(glyph, 0, 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+        char mark = '.';
+        const int32_t row = y - c.top, column = x - c.left;
+        if (row >= 0 && row < static_cast<int32_t>(c.rows.size()) && column >= 0 &&
+            column < static_cast<int32_t>(std::strlen(c.rows[row]))) {
+          mark = c.rows[row][column];
         }
-        wrong += pixel(x, y) != want;
-        changed += pixel(x, y) != BACKGROUND;
+        const uint32_t want = mark == '#' ? INK : mark == 'o' ? 0x000000 : BACKGROUND;
+        if (pixel(x, y) != want && wrong++ == 0) {
+          first_wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
       }
     }
-    EXPECT_EQ(wrong, 0);
-    if (c.changed >= 0) {
-      EXPECT_EQ(changed, c.changed);
-    }
+    EXPECT_EQ(wrong, 0) << "first at " << first_wrong;
   }
 }
 

@@ -365,7 +365,8 @@ const std::string GOLDEN_FRAME =
 // raw 286720, depth 1120, so rows 114..126 are 0x111111 between the ceiling 0x383838 and
 // the floor 0x222222; column 0 meets the border brick (4, 0) on its y side at raw 44235,
 // depth 144, rows 67..173 with texture column 32, halved), a pixel-for-pixel match with a
-// separate model of the ray rules written outside the engine, and a look at the picture
+// separate model of the ray rules (render/model/golden_frame_model.py, run as its own
+// test; its --write option regenerates the file), and a look at the picture
 // (brick border on the left, striped pillar (4, 4) on the right, the block wall of row 8
 // and the dark far walls between).
 TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {

@@ -92,10 +92,12 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
       {"--headless --playdemo missing.demo", "", 2, "cannot open the demo file"},
       {"--headless --frames many", "", 2, "usage: murov"},
       {"--headless --bogus", "", 2, "unknown option '--bogus'"},
-      {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display is available"},
-      {"--preview:EditorBlock --headless", "", 2, "editor preview"},
-      {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 0,
-       "cannot write the state dump no/such/dir/s.json"},
+      {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
+       "no display is available"},
+      // The preview server answers a missing block by its exit code alone.
+      {"--preview:murov-test-no-such-block --headless", "", 2, ""},
+      {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 1,
+       "cannot write the state dump no/such/dir/s.json: the file cannot be created"},
       {"--help", "", 0, "--playdemo FILE"},
       {"--version", "", 0, "murov "},
   };
@@ -104,6 +106,43 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
     EXPECT_EQ(r.exit_code, c.code) << c.args << "\n" << r.all();
     EXPECT_NE(r.all().find(c.message), std::string::npos) << c.args << "\n" << r.all();
   }
+}
+
+// A full disk, as the game meets it: with a file size limit (and SIGXFSZ ignored) every
+// write past 1024 bytes fails the way a write to a full disk does. The run still plays to
+// its end; the exit code and a message say which output is incomplete.
+TEST(BadInput, WritesThatFailOnAFullDiskFailTheRun) {
+  TempDir dir;
+  std::string keys;
+  for (int i = 0; i < 600; ++i) keys += "W\nS\n";  // 1200 runs: a recording of about 2.4 KB
+  write_file("in.demo", keys);
+  const std::string full_disk = "trap '' XFSZ; ulimit -f 2;";
+
+  CommandRun r = run_murov("--timedemo in.demo --record out.demo", full_disk);
+  EXPECT_EQ(r.exit_code, 1) << r.all();
+  EXPECT_NE(r.all().find("timedemo: 1200 frames"), std::string::npos) << r.all();
+  EXPECT_NE(r.all().find("the recording out.demo is incomplete: writing it failed"),
+            std::string::npos)
+      << r.all();
+  EXPECT_EQ(read_file("out.demo").size(), 1024u);
+
+  r = run_murov("--headless --frames 5 --dump-state state.json", full_disk);
+  EXPECT_EQ(r.exit_code, 1) << r.all();
+  EXPECT_NE(r.all().find("cannot write the state dump state.json: writing the file failed"),
+            std::string::npos)
+      << r.all();
+
+  // A screenshot is only a picture: the game neither stops nor fails for a short one.
+  write_file("shot.demo", "F12\n3: -\n");
+  r = run_murov("--timedemo shot.demo", full_disk);
+  EXPECT_EQ(r.exit_code, 0) << r.all();
+  EXPECT_NE(r.all().find("timedemo: 4 frames"), std::string::npos) << r.all();
+  EXPECT_EQ(read_file("screenshot.bmp").size(), 1024u);
+
+  // The same runs on a disk with room succeed.
+  EXPECT_EQ(run_murov("--timedemo in.demo --record out.demo").exit_code, 0);
+  EXPECT_EQ(run_murov("--headless --frames 5 --dump-state state.json").exit_code, 0);
+  EXPECT_GT(read_file("out.demo").size(), 2400u);
 }
 
 TEST(BadInput, AnUnwritableScreenshotIsSkipped) {

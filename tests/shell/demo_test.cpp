@@ -2,6 +2,7 @@
 // recording that replays frame for frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ TEST(DemoFormat, MalformedLinesNameTheLine) {
     EXPECT_EQ(demo_load_text(t.data(), static_cast<uint32_t>(t.size())), 0) << c.text;
     EXPECT_STREQ(demo.error, c.error) << c.text;
   }
+  // A NUL byte inside a name is part of the name, not its end: "0<NUL>FZ" is no key 0.
+  const std::string nul_inside("W\n0\0FZ\n", 7);
+  EXPECT_EQ(demo_load_text(nul_inside.data(), static_cast<uint32_t>(nul_inside.size())), 0);
+  EXPECT_EQ(std::string(demo.error).rfind("line 2: unknown key '0", 0), 0u) << demo.error;
 }
 
 TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
@@ -82,12 +87,34 @@ TEST(DemoFormat, ARecordingReplaysFrameForFrame) {
   uint8_t down[256];
   int32_t in_front;
   while (demo_next_frame(down, in_front)) demo_record_frame(down, in_front);
-  EXPECT_EQ(demo_record_close(), 1);
+  EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
 
   std::string recorded = read_file("rec.demo");
   EXPECT_NE(recorded.find("\n# recorded by: "), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("\n4: SPACE CTRL\n"), std::string::npos) << recorded;
   EXPECT_EQ(expand(recorded), frames);
+  demo.playing = 0;
+}
+
+TEST(DemoFormat, ARecordingStopsAtItsLimitWithWholeLines) {
+  TempDir dir;
+  // Every key down, then none: lines of about 170 and 8 bytes. The recording starts as if
+  // all but its last 2000 bytes had been written already.
+  uint8_t all[256];
+  std::memset(all, 1, sizeof all);
+  const uint8_t none[256] = {};
+  ASSERT_EQ(demo_record_open("long.demo"), 1);
+  demo.record_written = DEMO_MAX_BYTES - 2000;
+  for (int frame = 0; frame < 100; ++frame) demo_record_frame(frame % 2 ? none : all, 0);
+  EXPECT_EQ(demo_record_close(), DEMO_RECORD_CUT);
+  const std::string recorded = read_file("long.demo");
+  EXPECT_LE(recorded.size(), 2000u);
+  EXPECT_GT(recorded.size(), 2000u - 180);
+  // It ends with a whole line, and all of it plays as a demo.
+  EXPECT_EQ(recorded.back(), '\n');
+  EXPECT_EQ(demo_load_text(recorded.data(), static_cast<uint32_t>(recorded.size())), 1)
+      << demo.error;
+  EXPECT_GT(demo.frames_left, 10u);
   demo.playing = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "platform/platform.h"
+#include "preview/preview_request.h"
 #include "render/sprites.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
@@ -24,6 +25,7 @@ inline void reset_engine_state() {
   shading = ShadeState{};
   sprite_state = SpriteState{};
   scene = SceneState{};
+  preview = PreviewServerState{};
   toast = ToastState{};
   entity_states = EntityState{};
   input = InputState{};

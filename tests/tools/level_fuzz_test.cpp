@@ -1,9 +1,9 @@
 // Mutated level files against murov-level and the loader: a few thousand files made from
 // valid ones (bytes flipped, header words changed, cut short, extended, records added or
 // dropped). The tool must take apart every file whose sections are complete and give
-// back its exact bytes, must refuse the rest, and must agree with the loader: whatever
-// the loader accepts the tool can dump, and check reports what load_level decides on the
-// same bytes in a file. Nothing may crash (the sanitizer build runs this too).
+// back its exact bytes, must refuse the rest, and must agree with the game: whatever
+// load_level accepts from the file the tool can dump, and its check says "ok" for exactly
+// those files. Nothing may crash (the sanitizer build runs this too).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -113,13 +113,15 @@ TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
   reset_engine_state();
   TempDir dir;
   const std::vector<std::string> seeds = seed_levels();
+  const std::string path = dir.path() + "/fuzz.dat";
   std::mt19937 random(20240611);
-  int accepted = 0, refused_but_dumped = 0, not_dumpable = 0, through_files = 0;
+  int accepted = 0, refused_but_dumped = 0, not_dumpable = 0, tool_runs = 0;
   for (int round = 0; round < 3000; ++round) {
     const std::string bytes = mutate(seeds[static_cast<size_t>(round) % seeds.size()], random);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    LevelCheckResult result;
-    const int ok = check_level_bytes(data, static_cast<uint32_t>(bytes.size()), &result);
+    // The verdict that counts: the game's loader on the file.
+    write_file(path, bytes);
+    const int ok = load_level(path.c_str(), -1, -1, 0);
     LevelData level;
     std::string error;
     const bool decoded = decode_level(data, bytes.size(), level, error);
@@ -127,7 +129,7 @@ TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
                                 << ": the loader accepts what dump refuses: " << error;
     if (decoded) {
       const std::string refusal = loader_refusal(std::vector<uint8_t>(data, data + bytes.size()));
-      ASSERT_EQ(refusal.empty(), ok == 1) << "round " << round;
+      ASSERT_EQ(refusal.empty(), ok == 1) << "round " << round << ": " << refusal;
       LevelSource source;
       const std::string text = write_level_text(level, refusal);
       ASSERT_TRUE(parse_level_text(text, "dump.txt", 0, source, error))
@@ -139,16 +141,17 @@ TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
       ++not_dumpable;
     }
     if (round % 10 != 0) continue;
-    // The real file path: load_level and the tool's commands on the same bytes.
-    ++through_files;
-    const std::string path = dir.path() + "/fuzz.dat";
-    write_file(path, bytes);
-    EXPECT_EQ(load_level(path.c_str(), -1, -1, 0), ok) << "round " << round;
+    // The tool's commands on the same file: check says "ok" exactly when the game loads
+    // it, else one line naming the file (the wording is checked in level_tool_test).
+    ++tool_runs;
     std::ostringstream out, err;
-    char words[256];
-    format_level_check(result, words, sizeof words);
     EXPECT_EQ(run_level_tool({"check", path}, out, err), ok ? 0 : 1) << "round " << round;
-    EXPECT_EQ(out.str(), ok ? std::string("ok\n") : path + ": " + words + "\n");
+    if (ok) {
+      EXPECT_EQ(out.str(), "ok\n") << "round " << round;
+    } else {
+      EXPECT_EQ(out.str().rfind(path + ": ", 0), 0u) << out.str();
+      EXPECT_EQ(out.str().find('\n'), out.str().size() - 1) << out.str();
+    }
     std::ostringstream dump_out, dump_err;
     EXPECT_EQ(run_level_tool({"dump", path}, dump_out, dump_err), decoded ? 0 : 1);
     EXPECT_EQ(dump_err.str().empty(), decoded) << dump_err.str();
@@ -157,7 +160,7 @@ TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
   EXPECT_GT(accepted, 200);
   EXPECT_GT(refused_but_dumped, 500);
   EXPECT_GT(not_dumpable, 500);
-  EXPECT_EQ(through_files, 300);
+  EXPECT_EQ(tool_runs, 300);
   reset_engine_state();
 }
 

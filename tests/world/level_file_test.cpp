@@ -465,6 +465,25 @@ TEST_F(LevelLoad, HalfCheckedDataIsNeverInstalled) {
   EXPECT_EQ(player.x, 160);
 }
 
+TEST_F(LevelLoad, VersionOnePositionsAreMapUnitsOnceDecoded) {
+  // The Fixed16 positions of a version-1 file are converted where the records are read,
+  // so the staging holds map units whichever check stops the load, and checking the
+  // same bytes again gives the same staging.
+  LevelBuilder level;
+  level.version = 1;
+  level.entity(100 << 16, 90 << 16, 3).tile(1, 1, 16);  // refused at the tile check
+  const std::string bytes = level.bytes();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    LevelCheckResult result;
+    EXPECT_EQ(check_level_bytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                static_cast<uint32_t>(bytes.size()), &result),
+              0);
+    EXPECT_EQ(result.check, LEVEL_CHECK_TILE_CODE);
+    EXPECT_EQ(level_staging.entities[0].x, 100) << "attempt " << attempt;
+    EXPECT_EQ(level_staging.entities[0].y, 90) << "attempt " << attempt;
+  }
+}
+
 TEST_F(LevelLoad, FormatsTheFirstFailureForPeople) {
   LevelBuilder level;
   level.portal(1, 1, "a.dat", 1, 1).portal(2, 2, "b.dat", 40, 1);

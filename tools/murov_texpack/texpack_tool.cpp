@@ -127,8 +127,10 @@ int build(const Arguments& a, std::ostream& err) {
   return 0;
 }
 
-// Reads a pack and runs the engine's checks on it; "" when it passes, else the verdict.
-std::string read_pack(const std::string& name, std::vector<uint8_t>& bytes, uint32_t& count) {
+}  // namespace
+
+std::string read_texture_pack(const std::string& name, std::vector<uint8_t>& bytes,
+                              uint32_t& count) {
   uint64_t size = 0;
   std::string error;
   if (!read_file_bytes(name, LARGEST_PACK, bytes, size, error)) return error;
@@ -152,10 +154,12 @@ std::string read_pack(const std::string& name, std::vector<uint8_t>& bytes, uint
   return "";
 }
 
+namespace {
+
 int check(const Arguments& a, std::ostream& out) {
   std::vector<uint8_t> bytes;
   uint32_t count = 0;
-  const std::string verdict = read_pack(a.files[0], bytes, count);
+  const std::string verdict = read_texture_pack(a.files[0], bytes, count);
   if (!verdict.empty()) {
     out << verdict << "\n";
     return 1;
@@ -167,7 +171,7 @@ int check(const Arguments& a, std::ostream& out) {
 int unpack(const Arguments& a, std::ostream& err) {
   std::vector<uint8_t> bytes;
   uint32_t count = 0;
-  const std::string verdict = read_pack(a.files[0], bytes, count);
+  const std::string verdict = read_texture_pack(a.files[0], bytes, count);
   if (!verdict.empty()) {
     err << verdict << "\n";
     return 1;

@@ -4,10 +4,15 @@
 
 #include <time.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 uint32_t tick_offset = 0;    // added to the raw reading, wrapping
 uint32_t virtual_ticks = 0;  // the headless clock
+int sleep_failure_reported = 0;
 
 uint32_t raw_ticks() {
   if (platform_is_headless()) return virtual_ticks;
@@ -29,7 +34,19 @@ void platform_sleep(uint32_t ms) {
     return;
   }
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  // An interrupted sleep goes on with the time that is left; any other failure returns
+  // at once, so the loop waits by polling the clock instead of hanging here.
   while (nanosleep(&ts, &ts) != 0) {
+    if (errno == EINTR) continue;
+    if (!sleep_failure_reported) {
+      sleep_failure_reported = 1;
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "murov: the millisecond sleep failed (%s); frames are paced without it",
+                    std::strerror(errno));
+      platform_print_error(line);
+    }
+    return;
   }
 }
 
