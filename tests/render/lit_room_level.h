@@ -86,7 +86,7 @@ struct LitRoomCell {
   uint32_t colour;
 };
 constexpr LitRoomCell LIT_ROOM_LIGHTMAP_CELLS[] = {
-    {5, 4, 0xC0C0C0},  // a bright cell in front of the window
+    {5, 5, 0xC0C0C0},  // a bright cell under the half-size barrel
 };
 
 inline void build_lit_room(int32_t light_mode) {
