@@ -32,11 +32,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display: a 1600x1200 screen on a display number Xvfb picks itself. -noreset keeps
-# the server up between games (it would otherwise reset when the last client leaves and
-# refuse the next game for a moment).
+# start_display [resetting]: a 1600x1200 screen on a display number Xvfb picks itself.
+# -noreset keeps the server up between games (it would otherwise reset when the last client
+# leaves and refuse the next game for a moment); "resetting" leaves it out, as a bare X
+# server without other clients behaves.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" \
+  local keep=-noreset
+  [ "${1:-}" = resetting ] && keep=
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp $keep 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done

@@ -134,6 +134,23 @@ void present_texture(const uint32_t* pixels, int width, int height) {
   SDL_RenderPresent(present.renderer);
 }
 
+// Starts the video subsystem again with the driver it had. An X server without other
+// clients resets for a moment once the last connection closes, and SDL, left to choose,
+// would then fall back to a driver that shows nothing; named, it fails instead, and the
+// start is tried again for up to a second.
+int restart_video() {
+  char driver[32] = {};
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current != nullptr) SDL_strlcpy(driver, current, sizeof driver);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver[0] != 0) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return 1;
+    SDL_Delay(10);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int sdl_present_choose() {
@@ -160,10 +177,7 @@ int sdl_present_choose() {
   if (probe != nullptr) SDL_DestroyWindow(probe);
   // A CPU rasteriser keeps its driver and a pool of threads until the display connection
   // closes: start the video subsystem afresh without them.
-  if (present.path == PRESENT_SURFACE && renderer != nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-  }
+  if (present.path == PRESENT_SURFACE && renderer != nullptr) return restart_video();
   return 1;
 }
 
