@@ -10,19 +10,12 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/sound_status.h"
 #include "support/temp_dir.h"
 #include "support/wave_cases.h"
 #include "support/wave_file.h"
 
 namespace {
-
-PlatformSoundStatus status() {
-  PlatformSoundStatus s;
-  platform_sound_status(&s);
-  return s;
-}
-
-std::string status_file() { return status().file; }
 
 // Sounds in assets/sounds of a scratch directory; the headless back end.
 class SilentSound : public ::testing::Test {
@@ -41,17 +34,17 @@ TEST_F(SilentSound, WhichWavesPlayAndForHowLong) {
     const int plays = c.duration_ms > 0;
     ASSERT_EQ(platform_play_sound("assets\\sounds\\case.wav", 0), plays) << c.name;
     if (!plays) {
-      EXPECT_EQ(status_file(), "") << c.name;
+      EXPECT_EQ(sound_file(), "") << c.name;
       continue;
     }
-    PlatformSoundStatus s = status();
+    PlatformSoundStatus s = sound_status();
     EXPECT_EQ(std::string(s.file), host_path_text("assets/sounds/case.wav")) << c.name;
     EXPECT_EQ(s.loop, 0) << c.name;
     EXPECT_EQ(s.device_open, 0) << c.name;  // nothing is opened without output
     platform_sleep(c.duration_ms - 1);
-    EXPECT_NE(status_file(), "") << c.name << " ended early";
+    EXPECT_NE(sound_file(), "") << c.name << " ended early";
     platform_sleep(1);
-    EXPECT_EQ(status_file(), "") << c.name << " lasted too long";
+    EXPECT_EQ(sound_file(), "") << c.name << " lasted too long";
   }
 }
 
@@ -68,9 +61,10 @@ TEST_F(SilentSound, MissingFilesAndOtherThingsThanFilesPlayNothing) {
   const std::string deep = "assets/sounds/" + std::string(240, 'd');
   std::filesystem::create_directories(deep);
   write_file(deep + "/x.wav", wave_file(8, 1, 8000, sample_bytes(80)));
-  EXPECT_EQ(platform_play_sound(("assets\\sounds\\" + std::string(240, 'd') + "\\x.wav").c_str(), 0), 0);
+  const std::string engine_path = "assets\\sounds\\" + std::string(240, 'd') + "\\x.wav";
+  EXPECT_EQ(platform_play_sound(engine_path.c_str(), 0), 0);
 #endif
-  EXPECT_EQ(status_file(), "");
+  EXPECT_EQ(sound_file(), "");
 }
 
 TEST_F(SilentSound, ANewSoundReplacesTheOldAndStopSilences) {
@@ -78,23 +72,23 @@ TEST_F(SilentSound, ANewSoundReplacesTheOldAndStopSilences) {
   write_file("assets/sounds/b.wav", wave_file(8, 1, 8000, sample_bytes(8000)));
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\a.wav", 1), 1);
-  PlatformSoundStatus s = status();
+  PlatformSoundStatus s = sound_status();
   EXPECT_EQ(std::string(s.file), host_path_text("assets/sounds/a.wav"));
   EXPECT_EQ(s.loop, 1);
   EXPECT_EQ(s.device_open, 0);  // nothing is opened without output
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\b.wav", 0), 1);
-  s = status();
+  s = sound_status();
   EXPECT_EQ(std::string(s.file), host_path_text("assets/sounds/b.wav"));
   EXPECT_EQ(s.loop, 0);
 
   platform_stop_sound();
-  EXPECT_EQ(status_file(), "");
+  EXPECT_EQ(sound_file(), "");
 
   // A file that cannot play still ends the sound before it.
   ASSERT_EQ(platform_play_sound("assets\\sounds\\a.wav", 1), 1);
   EXPECT_EQ(platform_play_sound("assets\\sounds\\gone.wav", 1), 0);
-  EXPECT_EQ(status_file(), "");
+  EXPECT_EQ(sound_file(), "");
 }
 
 TEST_F(SilentSound, AOneShotPlaysForItsLengthOnTheClockAndALoopUntilStopped) {
@@ -105,18 +99,18 @@ TEST_F(SilentSound, AOneShotPlaysForItsLengthOnTheClockAndALoopUntilStopped) {
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\half.wav", 0), 1);
   platform_sleep(499);
-  EXPECT_EQ(status_file(), host_path_text("assets/sounds/half.wav"));
+  EXPECT_EQ(sound_file(), host_path_text("assets/sounds/half.wav"));
   platform_sleep(1);
-  EXPECT_EQ(status_file(), "");
+  EXPECT_EQ(sound_file(), "");
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\click.wav", 0), 1);
-  EXPECT_EQ(status_file(), host_path_text("assets/sounds/click.wav"));
+  EXPECT_EQ(sound_file(), host_path_text("assets/sounds/click.wav"));
   platform_sleep(1);
-  EXPECT_EQ(status_file(), "");
+  EXPECT_EQ(sound_file(), "");
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\half.wav", 1), 1);
   platform_sleep(60000);
-  EXPECT_EQ(status_file(), host_path_text("assets/sounds/half.wav"));
+  EXPECT_EQ(sound_file(), host_path_text("assets/sounds/half.wav"));
 }
 
 }  // namespace

@@ -71,7 +71,10 @@ export DISPLAY=":$(cat "$work/display")"
 # One wine server for the whole run, and its services started here with their output going
 # nowhere: started by a build step or a test, they would hold that step's output open, and
 # ninja or ctest would wait on it until the last wine program ended.
-"$wineserver" -p </dev/null >/dev/null 2>&1
+# (A server left by wineboot would refuse to be replaced, so it goes first.)
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
+"$wineserver" -p </dev/null >/dev/null 2>&1 || fail "the persistent wine server did not start"
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 cmake --build "$windows_build" -j "$jobs"
 

@@ -15,19 +15,12 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/sound_status.h"
 #include "support/temp_dir.h"
 #include "support/wave_cases.h"
 #include "support/wave_file.h"
 
 namespace {
-
-PlatformSoundStatus status() {
-  PlatformSoundStatus s;
-  platform_sound_status(&s);
-  return s;
-}
-
-std::string status_file() { return status().file; }
 
 // Sets environment variables for one test and puts back what was there, also when an
 // assertion leaves the test early.
@@ -82,24 +75,24 @@ TEST(SoundOutput, AWaveOpensTheDummyDeviceLoopsAndStops) {
   RealOutput output;
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\loop.wav", 1), 1);
-  PlatformSoundStatus s = status();
+  PlatformSoundStatus s = sound_status();
   EXPECT_STREQ(s.file, "assets/sounds/loop.wav");
   EXPECT_EQ(s.loop, 1);
   EXPECT_EQ(s.device_open, 1);
   // The device takes the samples and comes round again.
-  EXPECT_TRUE(poll_until([&] { return status().bytes_played > 3 * loop_bytes; }))
-      << status().bytes_played << " bytes played";
-  EXPECT_STREQ(status().file, "assets/sounds/loop.wav");
+  EXPECT_TRUE(poll_until([&] { return sound_status().bytes_played > 3 * loop_bytes; }))
+      << sound_status().bytes_played << " bytes played";
+  EXPECT_STREQ(sound_status().file, "assets/sounds/loop.wav");
 
   platform_stop_sound();
-  s = status();
+  s = sound_status();
   EXPECT_STREQ(s.file, "");
   EXPECT_EQ(s.device_open, 0);
 
   // A one-shot sound ends by itself.
   ASSERT_EQ(platform_play_sound("assets\\sounds\\once.wav", 0), 1);
-  EXPECT_EQ(status().device_open, 1);
-  EXPECT_TRUE(poll_until([] { return status_file().empty(); }));
+  EXPECT_EQ(sound_status().device_open, 1);
+  EXPECT_TRUE(poll_until([] { return sound_file().empty(); }));
 }
 
 TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
@@ -119,7 +112,7 @@ TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
   EXPECT_TRUE(poll_until([&] { return read_file(out).find(samples) != std::string::npos; }))
       << "output holds " << read_file(out).size() << " bytes";
   platform_stop_sound();
-  EXPECT_EQ(status_file(), "");
+  EXPECT_EQ(sound_file(), "");
 }
 
 // SDL's loader as a second opinion: how long SDL would play a file, 0 when it would not.
@@ -148,7 +141,7 @@ TEST(SoundOutput, SdlPlaysTheWavesTheEngineTakesForAsLongAndNoOthers) {
     write_file("assets/sounds/case.wav", c.bytes);
     const int plays = c.duration_ms > 0;
     EXPECT_EQ(platform_play_sound("assets\\sounds\\case.wav", 0), plays) << c.name;
-    EXPECT_EQ(status().device_open, plays) << c.name;
+    EXPECT_EQ(sound_status().device_open, plays) << c.name;
     platform_stop_sound();
   }
 }

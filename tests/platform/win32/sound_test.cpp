@@ -10,23 +10,19 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/sound_status.h"
 #include "support/temp_dir.h"
 #include "support/wave_file.h"
 
 namespace {
 
-PlatformSoundStatus status() {
-  PlatformSoundStatus s;
-  platform_sound_status(&s);
-  return s;
-}
-
-// Polls done() every 2 ms for up to 10 s; true when it came true.
+// Polls done() every 2 ms for up to 30 s (a busy machine under wine is slow); true when it
+// came true.
 template <typename Done>
 bool poll_until(Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > 10000) return false;
+    if (GetTickCount() - start > 30000) return false;
     Sleep(2);
   }
   return true;
@@ -56,11 +52,11 @@ TEST_F(Win32Sound, AOneShotSoundsOnceForItsLengthALoopUntilStopped) {
   EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
   const uint32_t start = platform_ticks();
   ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
-  PlatformSoundStatus s = status();
+  PlatformSoundStatus s = sound_status();
   EXPECT_STREQ(s.file, "assets\\sounds\\tone.wav");
   EXPECT_EQ(s.loop, 0);
   EXPECT_EQ(s.device_open, 1);
-  EXPECT_TRUE(poll_until([] { return status().file[0] == 0; }));
+  EXPECT_TRUE(poll_until([] { return sound_status().file[0] == 0; }));
   EXPECT_GE(platform_ticks() - start, 200u) << "the one-shot sound ended before its length";
   EXPECT_TRUE(poll_until([&] { return heard(samples); })) << "the samples never reached the output";
   if (output != nullptr) {
@@ -69,11 +65,11 @@ TEST_F(Win32Sound, AOneShotSoundsOnceForItsLengthALoopUntilStopped) {
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 1), 1);
   EXPECT_TRUE(poll_until([&] { return heard(samples + samples); })) << "the loop did not come round";
-  s = status();
+  s = sound_status();
   EXPECT_STREQ(s.file, "assets\\sounds\\tone.wav");
   EXPECT_EQ(s.loop, 1);
   platform_stop_sound();
-  EXPECT_STREQ(status().file, "");
+  EXPECT_STREQ(sound_status().file, "");
   if (output != nullptr) {
     // PlaySoundA without a name returns once the sound has stopped.
     const size_t stopped_at = read_file(output).size();
