@@ -95,7 +95,14 @@ for level in "$linux_build"/assets/*.dat; do
 done
 
 step "unit tests under wine"
-ctest --test-dir "$windows_build" --output-on-failure -j "$jobs"
+# Now and then a program under wine ends at once with no output of its own (seen about once
+# in 400 test processes), so a test that fails is run once more and must pass then; what
+# failed the first time stays in the log above.
+if ! ctest --test-dir "$windows_build" --output-on-failure -j "$jobs"; then
+  echo "== windows: running the failed tests again"
+  ctest --test-dir "$windows_build" --output-on-failure --rerun-failed ||
+    fail "unit tests failed twice under wine"
+fi
 
 # One headless run of each build in a directory of its own with its own build's levels.
 headless_run() {  # NAME BUILD_DIR COMMAND...
