@@ -1,7 +1,9 @@
 # Cross-builds the Windows programs on Debian with mingw-w64 (the posix threads variant,
 # which has std::thread), linked statically so that the .exe files need no extra DLLs.
 # Programs built here run at build and test time through wine, when it is installed.
-#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   bash scripts/mingw_libpng.sh $PWD/build-windows/libpng
+#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+#         -DMUROV_MINGW_PREFIX=$PWD/build-windows/libpng
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -11,12 +13,20 @@ set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
+# Libraries built here for mingw-w64 that Debian ships in no package (libpng, made by
+# scripts/mingw_libpng.sh) are found under this prefix as well.
+set(MUROV_MINGW_PREFIX "" CACHE PATH "Prefix of libraries built for mingw-w64 (libpng)")
+if(MUROV_MINGW_PREFIX)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${MUROV_MINGW_PREFIX})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# zlib's static archive rather than its import library, which would need zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # wine64 runs the 64-bit programs directly, without the wrapper's warning about the
 # missing 32-bit half.

@@ -193,7 +193,9 @@ TEST(PreviewTool, NamesEveryBadArgumentAndFailureAndWritesNothing) {
        "pack.bin: the file size must be exactly count * 65536 + 8 bytes (value 18)"},
       {ok + "--server /nonexistent/murov -o out.png",
        "cannot start the preview server /nonexistent/murov"},
-      {ok + "--server /bin/false -o out.png", "ended without a frame (exit code 1)"},
+      // The level tool is no server: it refuses the server's option and exits with 1.
+      {ok + "--server " + shell_quote(MUROV_LEVEL_BINARY) + " -o out.png",
+       "ended without a frame (exit code 1)"},
       {ok + "-o dir/no/such/out.png", "dir/no/such/out.png: cannot write the file"},
       {ok + "-o dir/no/such/out.bmp", "dir/no/such/out.bmp: cannot write the file"},
   };

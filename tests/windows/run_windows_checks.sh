@@ -29,12 +29,14 @@ done
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 
+step "libpng for mingw-w64"
+# Built once from Debian's source package and kept in the build directory.
+bash "$source_dir/scripts/mingw_libpng.sh" "$windows_build/libpng"
+
 step "cross build"
-# Without libpng for mingw-w64 the Windows build has no PNG tools; it ships the Linux
-# build's texture pack as it is.
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DMUROV_PREBUILT_TEXTURE_PACK="$linux_build/assets/textures/texturepack.bin" >/dev/null
+      -DMUROV_MINGW_PREFIX="$windows_build/libpng" >/dev/null
 # The wine prefix lives in the build directory: made once, reused by later runs.
 export WINEPREFIX="$windows_build/wineprefix"
 export WINEDEBUG=-all
@@ -80,7 +82,7 @@ cmake --build "$windows_build" -j "$jobs"
 
 # Linked statically: the programs import only DLLs of the system itself.
 system_dlls=' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll)\.dll$'
-for exe in murov.exe murov-level.exe tests/murov_tests.exe; do
+for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe tests/murov_tests.exe; do
   [ -f "$windows_build/$exe" ] || fail "$exe was not built"
   if x86_64-w64-mingw32-objdump -p "$windows_build/$exe" | grep -i 'DLL Name' |
       grep -viE "$system_dlls"; then
@@ -88,10 +90,10 @@ for exe in murov.exe murov-level.exe tests/murov_tests.exe; do
   fi
 done
 
-step "shipped levels built by murov-level.exe"
-for level in "$linux_build"/assets/*.dat; do
-  cmp "$level" "$windows_build/assets/$(basename "$level")" ||
-    fail "assets/$(basename "$level") differs between the Linux and the Windows build"
+step "shipped levels and texture pack built by murov-level.exe and murov-texpack.exe"
+for asset in "$linux_build"/assets/*.dat "$linux_build/assets/textures/texturepack.bin"; do
+  name=${asset#"$linux_build/"}
+  cmp "$asset" "$windows_build/$name" || fail "$name differs between the Linux and the Windows build"
 done
 
 step "unit tests under wine"
@@ -138,6 +140,65 @@ grep -q '"level_path": "level2.dat"' "$work/windows-level2/state.json" ||
 compare_runs scene scene.demo
 grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-scene/state.json" ||
   fail "the Windows dump does not name the scene's sound by its Windows path"
+
+# The three tools on both systems, from two copies of the same inputs: the same exit code,
+# the same standard output and error (Windows ends text lines with CRLF, read here as LF)
+# and, compared last, the same files written.
+tools_linux=$work/tools-linux tools_windows=$work/tools-windows
+mkdir -p "$tools_linux/assets/textures" "$tools_linux/textures" "$tools_linux/levels"
+cp "$linux_build"/assets/*.dat "$tools_linux/assets/"
+cp "$linux_build/assets/textures/texturepack.bin" "$tools_linux/assets/textures/"
+cp "$source_dir"/content/textures/*.png "$tools_linux/textures/"
+cp "$source_dir"/content/levels/*.txt "$tools_linux/levels/"
+printf 'spawn 1 1 0\nmap\n' >"$tools_linux/bad.txt"
+head -c 100 "$linux_build/assets/map.dat" >"$tools_linux/cut.dat"
+head -c 1000 "$linux_build/assets/textures/texturepack.bin" >"$tools_linux/cut.bin"
+echo "not an image" >"$tools_linux/text.png"
+cp -r "$tools_linux" "$tools_windows"
+same_tool_run() {  # NAME TOOL ARGUMENT...
+  local name=$1 tool=$2 linux_code=0 windows_code=0
+  shift 2
+  (cd "$tools_linux" && "$linux_build/$tool" "$@" >"$work/$name.linux.out" 2>"$work/$name.linux.err") ||
+    linux_code=$?
+  (cd "$tools_windows" && "$wine" "$windows_build/$tool.exe" "$@" \
+     >"$work/$name.windows.out" 2>"$work/$name.windows.err") || windows_code=$?
+  [ "$linux_code" = "$windows_code" ] ||
+    fail "$tool $*: exit code $linux_code on Linux, $windows_code on Windows"
+  local stream
+  for stream in out err; do
+    tr -d '\r' <"$work/$name.windows.$stream" | cmp -s - "$work/$name.linux.$stream" ||
+      fail "$tool $*: the std$stream text differs between Linux and Windows:
+$(tr -d '\r' <"$work/$name.windows.$stream" | diff "$work/$name.linux.$stream" - | head -n 20)"
+  done
+}
+step "tools: the same results on Linux and Windows"
+same_tool_run level-check murov-level check assets/map.dat assets/level2.dat
+same_tool_run level-check-cut murov-level check cut.dat
+same_tool_run level-dump murov-level dump assets/map.dat
+same_tool_run level-build murov-level build levels/level2.txt -o out/level2.dat
+same_tool_run level-build-bad murov-level build bad.txt -o out/bad.dat
+same_tool_run level-usage murov-level
+same_tool_run pack-build murov-texpack build --slot 13=textures/enemy.png --slot 2=textures/key.png \
+              -o out/pack.bin
+same_tool_run pack-build-bad murov-texpack build --slot 1=text.png --slot 2=missing.png -o out/no.bin
+same_tool_run pack-check murov-texpack check assets/textures/texturepack.bin
+same_tool_run pack-check-cut murov-texpack check cut.bin
+same_tool_run pack-unpack murov-texpack unpack assets/textures/texturepack.bin -o out/slots
+same_tool_run pack-usage murov-texpack unpack
+same_tool_run preview-png murov-preview assets/map.dat --camera 300,200,100 --light-frame 7 \
+              -o out/view.png
+same_tool_run preview-bmp murov-preview assets/level2.dat --camera 500,600,40 --overlay \
+              --subtitle 'Door\nopen' --fade 3 --textures assets/textures/texturepack.bin -o out/scene.bmp
+same_tool_run preview-cut murov-preview cut.dat --camera 100,100,0 -o out/no.png
+same_tool_run preview-usage murov-preview assets/map.dat --camera 1,2 -o out/no.jpg
+diff -r "$tools_linux" "$tools_windows" ||
+  fail "the tools wrote different files on Linux and Windows"
+# A level dumped on Windows has CRLF lines; it builds back to the same bytes there.
+grep -q $'\r$' "$work/level-dump.windows.out" || fail "the Windows dump has no CRLF line ends"
+(cd "$work" && "$wine" "$windows_build/murov-level.exe" build level-dump.windows.out -o crlf.dat) ||
+  fail "the Windows level tool cannot build its own dump"
+cmp "$work/crlf.dat" "$linux_build/assets/map.dat" ||
+  fail "the Windows dump built again differs from the level it came from"
 
 step "real window under wine"
 "$wineserver" -k 2>/dev/null || true  # the window test starts its own display
