@@ -5,7 +5,9 @@
 // game's own render of the same world, loaded through a level file by the game's loader.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,8 +169,10 @@ TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
   };
   const std::string short_name = unique_name("short");
   const std::string full_name = unique_name("full");
+  const std::string long_name = unique_name("long");
   make_block(short_name, PREVIEW_BLOCK_SIZE - 1);
   make_block(full_name, PREVIEW_BLOCK_SIZE);
+  make_block(long_name, PREVIEW_BLOCK_SIZE + 4096);  // more than the block: the rest unused
 
   struct Case {
     std::string option;
@@ -180,10 +184,12 @@ TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
       {"--preview:murov-test/with-slash", 2},
       {"--preview:" + short_name, 2},
       {"--preview:" + full_name, 0},
+      {"--preview:" + long_name, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(exit_code_for(c.option), c.code) << c.option;
   platform_shared_remove(short_name.c_str());
   platform_shared_remove(full_name.c_str());
+  platform_shared_remove(long_name.c_str());
 }
 
 TEST(PreviewSetUp, AWrongHeaderOrHostEndsWithCode2) {
@@ -428,7 +434,7 @@ TEST(PreviewRequest, SceneOverlaySubtitleAndFade) {
   EXPECT_EQ(server.render(scene), plain);
 }
 
-TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
+TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
   // A stand-in host: a child of the test that waits until it is killed.
   auto start_stand_in = [] {
     const pid_t pid = fork();
@@ -442,6 +448,7 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
     const char* what;
     bool host_is_stand_in;
     std::function<void(Server&, pid_t)> act;
+    int32_t code = 0;
   };
   const Case cases[] = {
       {"quit before any request", false, [](Server& s, pid_t) {
@@ -468,6 +475,23 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
          s.render(sample_scene());
          kill(stand_in, SIGKILL);
        }},
+      // The server may draw the frame or see the host gone first; either way it ends well.
+      {"host ends with a request pending", true, [](Server& s, pid_t stand_in) {
+         s.render(sample_scene());
+         EXPECT_TRUE(preview_host_write_scene(s.host, sample_scene()));
+         platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
+         kill(stand_in, SIGKILL);
+       }},
+      // A host that cuts the block short under the server: the next request touches memory
+      // the server's view no longer has, which ends it with code 2, not a crash.
+      {"host cuts the block short", false, [](Server& s, pid_t) {
+         s.render(sample_scene());
+         const int fd = shm_open(("/" + std::string(s.host.name)).c_str(), O_RDWR, 0);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(ftruncate(fd, 4096), 0);
+         close(fd);
+         platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
+       }, 2},
   };
   for (const Case& c : cases) {
     const pid_t stand_in = c.host_is_stand_in ? start_stand_in() : 0;
@@ -480,7 +504,7 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
       });
       c.act(server, stand_in);
       ASSERT_TRUE(preview_host_wait_exit(server.host, WAIT_MS)) << c.what;
-      EXPECT_EQ(server.host.exit_code, 0) << c.what;
+      EXPECT_EQ(server.host.exit_code, c.code) << c.what;
     }
     if (stand_in > 0) {
       kill(stand_in, SIGKILL);
