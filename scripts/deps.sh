@@ -3,7 +3,7 @@
 # apt-get; otherwise it names the missing packages and fails.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libx11-dev xvfb xdotool x11-utils valgrind python3
+          libbenchmark-dev libpng-dev libx11-dev xvfb xdotool x11-utils openbox valgrind python3
           clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

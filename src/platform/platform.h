@@ -35,7 +35,9 @@ uint64_t platform_real_time_us();
 
 // Opens the game window with a client area of client_w x client_h at the outer position
 // (x, y). Returns 1 on success, 0 when there is no display or the window cannot be made.
-// The headless back end opens nothing and returns 1.
+// The headless back end opens nothing and returns 1. The user may resize the SDL window,
+// and Alt+Enter switches it to desktop fullscreen and back; neither reaches the game as a
+// key nor changes what it draws (see platform_present).
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h);
 
 // Lets go of the presentation surface at exit. The window itself goes with the process.
@@ -55,8 +57,11 @@ int platform_peek_message(int32_t* message);
 // Queues a quit message that a later platform_peek_message returns.
 void platform_post_quit(int32_t exit_code);
 
-// Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels stretched to
-// dest_w x dest_h at the top-left corner of the client area, nearest neighbour.
+// Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels, nearest neighbour.
+// dest_w x dest_h is its size in a client area of the size the window was opened with
+// (there the picture fills it from the top-left corner). The SDL back end fits the picture
+// to the client area's real size: centred, at the largest whole multiple that fits, shrunk
+// to fit when the area is smaller than the picture, and black around it.
 void platform_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
 
 // --- Keys -------------------------------------------------------------------------------

@@ -58,19 +58,53 @@ void number(const char* name, long long value) {
   emit("%lld", value);
 }
 
-// A JSON string of UTF-8 bytes, escaped.
+// The length of the well-formed UTF-8 sequence at p (1..4), or 0 when the byte there does
+// not start one: a stray continuation byte, an overlong form, a surrogate, a code point
+// past U+10FFFF or a sequence cut short.
+uint32_t utf8_sequence_length(const unsigned char* p) {
+  const unsigned char c = p[0];
+  if (c < 0x80) return 1;
+  uint32_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (p[1] < low || p[1] > high) return 0;
+  for (uint32_t i = 2; i < length; ++i) {
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  }
+  return length;
+}
+
+// A JSON string of host bytes, escaped. Bytes that are not UTF-8 (a file name given on the
+// command line can hold any byte) become the code points U+0080..U+00FF of the same value,
+// so the dump stays valid JSON.
 void utf8_text(const char* name, const char* utf8) {
   key(name);
   emit("\"");
-  for (const char* p = utf8; *p != 0; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
+    const unsigned char c = *p;
+    const uint32_t length = utf8_sequence_length(p);
     if (c == '"' || c == '\\') {
       emit("\\%c", c);
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || length == 0) {
       emit("\\u%04x", c);
     } else {
-      emit("%c", c);
+      emit("%.*s", static_cast<int>(length), reinterpret_cast<const char*>(p));
+      p += length;
+      continue;
     }
+    p += 1;
   }
   emit("\"");
 }

@@ -20,10 +20,11 @@ std::string golden_path(int32_t mode) {
 using LitGoldenTest = ViewTest;
 
 // The three frames were written by save_screenshot from this render and accepted after
-// three checks. They matched, pixel for pixel, a separate model of the view written
-// outside the engine from the rules alone (rays, faces, both sprite passes, glass, light
-// animation, light walks, flashlight and shading). The numbers below were worked by hand
-// and matched both. And the pictures were looked at: the pillar in front of the window
+// three checks. They match, pixel for pixel, a separate model of the view and the light
+// written apart from the engine (render/model/lit_room_model.py, run as its own test; it
+// reads the level from lit_room_level.h, builds the textures from their rules, and its
+// --write option regenerates the files). The numbers below were worked by hand and
+// matched both. And the pictures were looked at: the pillar in front of the window
 // stands over the glass unblended, the barrel and the posts behind it show through tinted,
 // mode 1 is dark in the tinted Lightmap, mode 2 lit by the lamps, the flash and the
 // flashlight.

@@ -356,4 +356,29 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(read_file("m.json"), "portal_count"), 1);
 }
 
+
+// A file name may hold any byte; the dump shows it as valid JSON all the same: UTF-8 stays
+// as it is, every other byte becomes the code point of its value.
+TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
+  TempDir dir;
+  struct Case {
+    const char* path;  // the first argument's bytes
+    const char* json;  // the dumped string, as written
+  };
+  const Case cases[] = {
+      {"caf\xE9.dat", "caf\\u00e9.dat"},                 // a Latin-1 letter
+      {"\xC3\xBC\xE2\x82\xAC.dat", "\xC3\xBC\xE2\x82\xAC.dat"},  // UTF-8 kept: two and three bytes
+      {"a\x80\xBF.dat", "a\\u0080\\u00bf.dat"},          // continuation bytes alone
+      {"b\xE2\x82.dat", "b\\u00e2\\u0082.dat"},          // a sequence cut short
+      {"c\xC0\xAF\xED\xA0\x80.dat", "c\\u00c0\\u00af\\u00ed\\u00a0\\u0080.dat"},  // overlong, surrogate
+      {"d\xF4\x90\x80\x80\xF0\x9F\x98\x80.dat", "d\\u00f4\\u0090\\u0080\\u0080\xF0\x9F\x98\x80.dat"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run =
+        run_murov(shell_quote(c.path) + " --headless --frames 1 --dump-state s.json");
+    ASSERT_EQ(run.exit_code, 0) << run.all();
+    EXPECT_EQ(json_value(read_file("s.json"), "level_path"), std::string("\"") + c.json + "\"")
+        << c.json;
+  }
+}
 }  // namespace

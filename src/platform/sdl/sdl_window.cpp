@@ -1,17 +1,94 @@
-// The SDL2 window: creation, the message pump, presentation with nearest-neighbour
-// scaling, and the keyboard and mouse read by physical key position.
+// The SDL2 window: creation, the message pump with resizing and the Alt+Enter fullscreen
+// toggle, and the keyboard and mouse read by physical key position. Presentation itself is
+// in sdl_present.cpp.
 #include <SDL.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_present.h"
 
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* frame_texture = nullptr;
-int texture_w = 0;
-int texture_h = 0;
+// The Enter key of an Alt+Enter belongs to the window, not to the game: it reads as up
+// from that press until it is released.
+SDL_Scancode enter_taken = SDL_SCANCODE_UNKNOWN;
+
+bool is_enter(SDL_Scancode code) {
+  return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+}
+
+// Desktop fullscreen as Alt+Enter asked for it, and the window to go back to.
+struct FullscreenState {
+  bool on = false;
+  bool moved = false;  // the window was carried to the display's bounds by us
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+FullscreenState fullscreen;
+
+void leave_fullscreen() {
+  fullscreen.on = false;
+  SDL_SetWindowFullscreen(window, 0);
+  // Where SDL took the window for screen-sized while nothing made it so, or where we
+  // moved it ourselves, put it back as it was.
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w != fullscreen.w || h != fullscreen.h) SDL_SetWindowSize(window, fullscreen.w, fullscreen.h);
+  if (fullscreen.moved) SDL_SetWindowPosition(window, fullscreen.x, fullscreen.y);
+  fullscreen.moved = false;
+  sdl_present_refresh();
+}
+
+// Alt+Enter switches between the window and desktop fullscreen. Fullscreen is the window
+// manager's to grant; a window without a frame may have no window manager at all (a bare
+// X display), so such a window is first carried over the whole display by hand.
+void toggle_fullscreen() {
+  if (fullscreen.on) {
+    leave_fullscreen();
+    return;
+  }
+  SDL_GetWindowPosition(window, &fullscreen.x, &fullscreen.y);
+  SDL_GetWindowSize(window, &fullscreen.w, &fullscreen.h);
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  SDL_Rect bounds;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right == 0 &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    fullscreen.moved = true;
+  }
+  fullscreen.on = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (!fullscreen.on) leave_fullscreen();
+  sdl_present_refresh();
+}
+
+// Window events and the keys the window itself acts on; the game polls every other key.
+void handle_event(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    Uint8 what = event.window.event;
+    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      sdl_present_refresh();
+    }
+    // The window system declined fullscreen, or ended it itself.
+    if (fullscreen.on && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+      leave_fullscreen();
+    }
+  } else if (event.type == SDL_KEYDOWN && is_enter(event.key.keysym.scancode) &&
+             (event.key.keysym.mod & KMOD_ALT) != 0) {
+    if (event.key.repeat == 0) toggle_fullscreen();
+    enter_taken = event.key.keysym.scancode;
+  } else if (event.type == SDL_KEYUP && event.key.keysym.scancode == enter_taken) {
+    enter_taken = SDL_SCANCODE_UNKNOWN;
+  }
+}
 
 // Windows virtual-key code to the physical key that carries it on a US keyboard.
 SDL_Scancode scancode_of(int32_t vk) {
@@ -35,6 +112,10 @@ SDL_Scancode scancode_of(int32_t vk) {
 }  // namespace
 
 int sdl_open_window(const char* title, int x, int y, int client_w, int client_h) {
+  // The window surface is the window system's own shared image, never a texture of SDL's
+  // accelerated renderer: that is what makes the surface path cheap without a GPU. SDL
+  // reads this when the video subsystem starts.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
   // Without a display SDL falls back to drivers that show nothing; that is no window
   // unless the user asked for such a driver by name.
@@ -45,46 +126,29 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
     SDL_Quit();
     return 0;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  window = SDL_CreateWindow(title, x, y, client_w, client_h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!sdl_present_choose()) return 0;
+  // Hidden until presentation is ready, which may make SDL recreate it.
+  window = SDL_CreateWindow(title, x, y, client_w, client_h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return 0;
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer != nullptr;
+  if (!sdl_present_open(window)) return 0;
+  SDL_ShowWindow(window);
+  return 1;
 }
 
-void sdl_release_window() {
-  if (frame_texture != nullptr) SDL_DestroyTexture(frame_texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  frame_texture = nullptr;
-  renderer = nullptr;
-}
+void sdl_release_window() { sdl_present_release(); }
 
 int sdl_peek_message(int32_t* message) {
   sdl_service_sound();
   SDL_Event event;
   if (window == nullptr || SDL_PollEvent(&event) == 0) return 0;
+  handle_event(event);
   // SDL sends SDL_QUIT when the last window is closed (and on SIGINT): the destroy path.
   *message = event.type == SDL_QUIT ? PLATFORM_MSG_DESTROY : PLATFORM_MSG_OTHER;
   return 1;
 }
 
-void sdl_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h) {
-  if (renderer == nullptr) return;
-  if (frame_texture == nullptr || texture_w != width || texture_h != height) {
-    if (frame_texture != nullptr) SDL_DestroyTexture(frame_texture);
-    frame_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-    texture_w = width;
-    texture_h = height;
-    if (frame_texture == nullptr) return;
-  }
-  SDL_UpdateTexture(frame_texture, nullptr, pixels, width * 4);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_Rect dest{0, 0, dest_w, dest_h};
-  SDL_RenderCopy(renderer, frame_texture, nullptr, &dest);
-  SDL_RenderPresent(renderer);
+void sdl_present(const uint32_t* pixels, int width, int height, int, int) {
+  sdl_present_frame(pixels, width, height);
 }
 
 int sdl_key_down(int32_t vk) {
@@ -94,7 +158,8 @@ int sdl_key_down(int32_t vk) {
   if (vk == 0x10) return keys[SDL_SCANCODE_LSHIFT] | keys[SDL_SCANCODE_RSHIFT];
   if (vk == 0x11) return keys[SDL_SCANCODE_LCTRL] | keys[SDL_SCANCODE_RCTRL];
   SDL_Scancode code = scancode_of(vk);
-  return code == SDL_SCANCODE_UNKNOWN ? 0 : keys[code];
+  if (code == SDL_SCANCODE_UNKNOWN || (is_enter(code) && enter_taken != SDL_SCANCODE_UNKNOWN)) return 0;
+  return keys[code];
 }
 
 int sdl_window_in_front() {
