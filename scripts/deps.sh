@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libx11-dev xvfb xdotool x11-utils openbox valgrind python3
-          clang-14 libclang-rt-14-dev)
+          clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,18 +1,47 @@
-// The SDL back end's entry points, called by the dispatch in backend.cpp.
+// What the shared platform files call in the host back end: the windowed back end's entry
+// points (SDL2 in sdl/ on Linux, Win32 in win32/ on Windows), dispatched by backend.cpp
+// and sound.cpp when the run is not headless, and the host's raw clock used by ticks.cpp.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#if defined(_WIN32)
+#define WINDOWED(name) win32_##name
+#else
+#define WINDOWED(name) sdl_##name
+#endif
 
-int sdl_open_window(const char* title, int x, int y, int client_w, int client_h);
-void sdl_release_window();
-int sdl_peek_message(int32_t* message);
-void sdl_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
-int sdl_key_down(int32_t virtual_key);
-int sdl_window_in_front();
-// output 0: the headless back end's silent playing (the file is read, no device opened).
-int sdl_play_sound(const char* path, int loop, int output);
-void sdl_stop_sound();
+// Declares one windowed entry point for both back ends.
+#define MUROV_WINDOWED_ENTRY(result, name, ...) \
+  result sdl_##name(__VA_ARGS__);               \
+  result win32_##name(__VA_ARGS__)
+
+MUROV_WINDOWED_ENTRY(int, open_window, const char* title, int x, int y, int client_w,
+                     int client_h);
+MUROV_WINDOWED_ENTRY(void, release_window);
+MUROV_WINDOWED_ENTRY(int, peek_message, int32_t* message);
+MUROV_WINDOWED_ENTRY(void, present, const uint32_t* pixels, int width, int height, int dest_w,
+                     int dest_h);
+MUROV_WINDOWED_ENTRY(int, key_down, int32_t virtual_key);
+MUROV_WINDOWED_ENTRY(int, window_in_front);
+
+// Sound output. sound.cpp has already read and checked the wave file; path is the engine
+// path, host the host path of the same file. play returns 1 when the output started.
+MUROV_WINDOWED_ENTRY(int, play_sound, const char* path, const char* host, int loop);
+MUROV_WINDOWED_ENTRY(void, stop_sound);
+// 1 while the output still sounds, 0 once a one-shot sound has ended, -1 when the back
+// end cannot tell (then the sound's length on the tick counter decides); *bytes_played
+// gets the sample bytes the device has taken, 0 when it cannot tell.
+MUROV_WINDOWED_ENTRY(int, sound_playing, uint64_t* bytes_played);
+
+#undef MUROV_WINDOWED_ENTRY
+
+// Lets go of the device of a one-shot sound that has ended (the SDL message pump).
 void sdl_service_sound();
-void sdl_sound_status(PlatformSoundStatus* status);
+
+// The host's millisecond clock, wrapping at 32 bits, and a real wait of about ms.
+uint32_t host_clock_ms();
+void host_sleep_ms(uint32_t ms);
+
+// The arguments as one command line (platform_append_arg for each), kept until the next call.
+const char* rebuild_command_line(int argc, char** argv);

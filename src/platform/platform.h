@@ -1,6 +1,7 @@
 // The engine's only view of the host: window and presentation, messages, keys, ticks,
-// sleep, files, sound and the command line. Two back ends sit behind it: SDL2 with a real
-// window and sound, and a headless one with a virtual clock, no window and no sound device.
+// sleep, files, sound and the command line. Two back ends sit behind it: a windowed one with
+// a real window and sound (SDL2 on Linux, Win32 on Windows), and a headless one with a
+// virtual clock, no window and no sound device, the same on every host.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 // --- Back end selection and process ----------------------------------------------------
 
 // Chooses the headless back end (no window, no sound, virtual clock). Call before anything
-// else; the default is the SDL back end.
+// else; the default is the windowed back end.
 void platform_use_headless(int headless);
 int platform_is_headless();
 
@@ -17,6 +18,7 @@ void platform_set_args(int argc, char** argv);
 
 // The whole command line as one string, program path first: every argument that holds a
 // space or a tab is wrapped in double quotes, the others stand as they are, one space apart.
+// On Windows, for main's own arguments, it is the line the system holds, quoting unchanged.
 const char* platform_command_line();
 
 // Appends one argument to a command line being built in out (size bytes, *at characters
@@ -66,8 +68,9 @@ void platform_present(const uint32_t* pixels, int width, int height, int dest_w,
 
 // --- Keys -------------------------------------------------------------------------------
 
-// 1 while the key with this Windows virtual-key code is down (physical key position, so
-// letters follow the US layout whatever layout is active). 0x01 is the left mouse button.
+// 1 while the key with this Windows virtual-key code is down. 0x01 is the left mouse
+// button. SDL reads the physical key position (letters follow the US layout whatever
+// layout is active); Windows reads the virtual key of the active layout.
 int platform_key_down(int32_t virtual_key);
 
 // 1 while the game window has the keyboard focus; the headless back end is always in front.
@@ -84,7 +87,8 @@ void platform_set_ticks(uint32_t ticks);
 // Waits about ms milliseconds. The headless back end only advances its virtual clock.
 void platform_sleep(uint32_t ms);
 
-// Timer resolution requests; they have no meaning on this host and only keep the order.
+// Timer resolution requests: on Windows the system timer's resolution for the run; on
+// other hosts they have no meaning and only keep the order.
 void platform_time_begin_period(uint32_t ms);
 void platform_time_end_period(uint32_t ms);
 
@@ -118,11 +122,12 @@ void platform_file_close(int32_t file);
 constexpr uint32_t PLATFORM_SOUND_FILE_SIZE = 260;  // host paths up to 259 characters
 
 // Stops the sound that plays, then starts the wave file at path (an engine path, mapped
-// like every file path), once or, when loop is 1, over and over until stopped. Any wave
-// that SDL can read plays at its own pitch (PCM of 8 or 16 bits, mono or stereo, at any
-// common rate, and the other encodings SDL decodes). Returns 1 when it started, 0 when
-// the file is missing, unreadable, not a wave, holds no samples, or no output device can
-// be had; then nothing plays and nothing else happens.
+// like every file path), once or, when loop is 1, over and over until stopped. A wave plays
+// at its own pitch when it holds uncompressed samples (PCM of 8, 16, 24 or 32 bits, or
+// 32-bit floating point), A-law or mu-law, in 1 to 8 channels at any rate; compressed
+// encodings do not play (platform/wave_header.h has the whole rule). Returns 1 when it
+// started, 0 when the file is missing, unreadable, not such a wave, holds no samples, or
+// the output cannot start; then nothing plays and nothing else happens.
 int platform_play_sound(const char* path, int loop);
 
 // Stops the sound that plays, if any, and lets go of the output device.
@@ -132,13 +137,14 @@ struct PlatformSoundStatus {
   char file[PLATFORM_SOUND_FILE_SIZE];  // host path of the sound that plays; "" when none
   int32_t loop;                         // 1 when it loops
   int32_t device_open;                  // 1 while an output device plays it (never headless)
-  uint64_t bytes_played;                // sample bytes the device has taken, over all loops
+  uint64_t bytes_played;  // sample bytes the device has taken, over all loops (0 on Windows)
 };
 
 // What plays now, for the state dump and tests. A one-shot sound counts as playing until
 // its samples have all gone to the device, or, without a device, until its length has
 // passed on the tick counter; a loop until it is stopped or replaced. A back end that
-// cannot see the end of a one-shot sound reports it for its length from the start.
+// cannot see the end of a one-shot sound (PlaySoundA on Windows) reports it for its
+// length from the start.
 void platform_sound_status(PlatformSoundStatus* status);
 
 // --- Shared memory and other processes --------------------------------------------------
@@ -152,8 +158,10 @@ constexpr int32_t PLATFORM_NO_HANDLE = -1;
 // holds at least size bytes. Returns a handle, or PLATFORM_NO_HANDLE when the name is
 // empty or one the host cannot give an object (on POSIX: it holds a '/'), when no object
 // has that name, or when the object is smaller than size. The size is checked before
-// anything is mapped: a mapping that reaches past the object's end would crash on the
-// first touch of the missing part.
+// anything is used: a mapping that reaches past the object's end would crash on the first
+// touch of the missing part. Windows (a named file mapping) knows an object's size only in
+// whole pages, so there an object short of size within its last page still opens; every
+// byte of such a view is backed.
 int32_t platform_shared_open(const char* name, uint32_t size);
 
 // Creates a new shared-memory object of size bytes, zero-filled, that only this user may
@@ -174,7 +182,8 @@ void platform_shared_close(int32_t mapping);
 void platform_shared_end_on_lost_view(int32_t exit_code);
 
 // Takes the name away from the object, for its creator when done; processes that have it
-// mapped keep their view. Does nothing on hosts where a name ends with its last handle.
+// mapped keep their view. Does nothing on hosts where a name ends with its last handle
+// (Windows), so there the creator keeps a handle for as long as the name must stay.
 void platform_shared_remove(const char* name);
 
 // A 32-bit word of a view (4-byte aligned) read and written by two processes. The exchange
@@ -195,14 +204,16 @@ int32_t platform_process_open(uint32_t pid);
 // longer be watched counts as ended.
 int platform_process_ended(int32_t process);
 
-// Starts the program at path (a name without '/' is looked for in the PATH) with the
+// Starts the program at path (a name without '/', and on Windows without '\' or ':', is
+// looked for in the PATH, with ".exe" assumed on Windows) with the
 // argument list args: args[0] the program's own name, ended by nullptr. The child gets
 // no handle of this process. Returns a handle for waiting, or PLATFORM_NO_HANDLE.
 int32_t platform_process_start(const char* path, const char* const* args);
 
 // Waits up to timeout_ms (0: only looks) for a process started by platform_process_start
 // to end. Returns 1 once it has ended, with *exit_code its exit code (128 plus the signal
-// number when a signal ended it), else 0. After a 1 only platform_process_close is left.
+// number when a signal ended it; 137 on Windows for a process ended by
+// platform_process_kill), else 0. After a 1 only platform_process_close is left.
 int platform_process_wait(int32_t process, uint32_t timeout_ms, int32_t* exit_code);
 
 // Ends a process started by platform_process_start at once.

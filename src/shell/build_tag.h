@@ -1,5 +1,5 @@
 // The build tag shown in the window title and the debug HUD banner: the engine version and
-// the platform the build runs on. MUROV_PLATFORM_NAME comes from the build (linux, windows).
+// the platform the build runs on. MUROV_PLATFORM_NAME comes from the build (linux, win64).
 #pragma once
 
 #ifndef MUROV_PLATFORM_NAME

@@ -250,13 +250,13 @@ TEST_F(EntityStep, ItemsAreTakenInsideTheirSquareWithTheirEffectScoreAndToast) {
 
 TEST_F(EntityStep, OnePressTogglesOnlyTheFirstSwitchWithinReach) {
   const uint32_t sw = KIND_SWITCH;
-  const int32_t far = add(player.x + 48, player.y, 12, sw);  // 48 is out of reach
+  const int32_t beyond = add(player.x + 48, player.y, 12, sw);  // 48 is out of reach
   const int32_t first = add(player.x + 47, player.y - 47, 12, sw);
   const int32_t second = add(player.x, player.y, 12, sw);
   init_entity_states();
   input.use_pressed = 1;
   update_entities();
-  EXPECT_EQ(entity_states.state[far], 0);
+  EXPECT_EQ(entity_states.state[beyond], 0);
   EXPECT_EQ(entity_states.state[first], 1);
   EXPECT_EQ(entity_states.state[second], 0);
   EXPECT_EQ(input.use_pressed, 0);

@@ -42,7 +42,7 @@ TEST(ShippedContent, TheLevelsPlaceEveryKindAndThePackDrawsThemAndKeepsTheirWall
     if (entry.path().extension() != ".txt") continue;
     const std::string name = entry.path().stem().string() + ".dat";
     SCOPED_TRACE(name);
-    ASSERT_EQ(load_level((assets / name).c_str(), -1, -1, 0), 1);
+    ASSERT_EQ(load_level((assets / name).string().c_str(), -1, -1, 0), 1);
     ++levels;
     init_entity_states();
     for (int32_t i = 0; i < world.entity_count; ++i) {

@@ -45,7 +45,12 @@ class Overlay : public ::testing::Test {
   }
 };
 
+// The banner names the platform the build is for.
+#if defined(_WIN32)
+constexpr const char* BANNER = "MUROV ENGINE 3D (v" MUROV_VERSION " win64)";
+#else
 constexpr const char* BANNER = "MUROV ENGINE 3D (v" MUROV_VERSION " linux)";
+#endif
 constexpr const char* HELP_1 = "WASD: Move / Strafe | Shift: Run";
 constexpr const char* HELP_2 = "E:Use C:Scene M:Map F12:Shot Esc:Exit";
 

@@ -1,7 +1,9 @@
 // The host layer: the rebuilt command line, engine paths on the host file system and
 // exact reads. Sound has its own file.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -67,11 +69,16 @@ TEST(PlatformFiles, EnginePathsOpenOnTheHost) {
   EXPECT_EQ(read_file("assets/out.txt"), "q");
 }
 
+// FIFOs exist only on the POSIX host; the Windows back end's files have their own tests in
+// tests/platform/win32/.
+#if !defined(_WIN32)
 TEST(PlatformFiles, AFifoIsNoFileAndNeverBlocks) {
   TempDir dir;
   ASSERT_EQ(mkfifo("screenshot.bmp", 0600), 0);
   EXPECT_EQ(platform_file_open_read("screenshot.bmp"), PLATFORM_NO_FILE);
   EXPECT_EQ(platform_file_create_write("screenshot.bmp"), PLATFORM_NO_FILE);
 }
+
+#endif  // !_WIN32
 
 }  // namespace

@@ -5,14 +5,17 @@
 // game's own render of the same world, loaded through a level file by the game's loader.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,11 @@
 #include "support/temp_dir.h"
 #include "world/level_file.h"
 #include "world/world_state.h"
+
+// After the engine's headers, whose key names the system's macros would otherwise replace.
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -150,12 +158,14 @@ int32_t exit_code_for(const std::string& option) {
 }
 
 std::string unique_name(const char* what) {
-  return std::string("murov-test-") + what + "-" + std::to_string(getpid());
+  return std::string("murov-test-") + what + "-" + std::to_string(platform_process_id());
 }
 
 TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
-  // An object one byte short of the block, with a header that is right otherwise, and the
-  // same header at the full size, which is served: only the size differs.
+  // An object short of the block, with a header that is right otherwise, and the same
+  // header at the full size, which is served: only the size differs.
+  // The blocks stay open while the servers look for them: on Windows a name goes with
+  // the last handle.
   auto make_block = [](const std::string& name, uint32_t size) {
     const int32_t mapping = platform_shared_create(name.c_str(), size);
     EXPECT_NE(mapping, PLATFORM_NO_HANDLE);
@@ -165,14 +175,22 @@ TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
     preview_put_u32(view, PREVIEW_AT_HOST_PID, platform_process_id());
     preview_put_u32(view, PREVIEW_AT_STATUS, PREVIEW_STATUS_QUIT);  // leave at once if served
     platform_shared_unmap(view, size);
-    platform_shared_close(mapping);
+    return mapping;
   };
   const std::string short_name = unique_name("short");
   const std::string full_name = unique_name("full");
+  // Windows keeps a mapping's size in whole pages and maps any view that fits in them, so
+  // there the block is a page short; a POSIX host checks the size to the byte.
+#if defined(_WIN32)
+  const uint32_t short_size = PREVIEW_BLOCK_SIZE - 4096;
+#else
+  const uint32_t short_size = PREVIEW_BLOCK_SIZE - 1;
+#endif
+  const int32_t short_block = make_block(short_name, short_size);
+  const int32_t full_block = make_block(full_name, PREVIEW_BLOCK_SIZE);
+  // More than the block: the rest is not used.
   const std::string long_name = unique_name("long");
-  make_block(short_name, PREVIEW_BLOCK_SIZE - 1);
-  make_block(full_name, PREVIEW_BLOCK_SIZE);
-  make_block(long_name, PREVIEW_BLOCK_SIZE + 4096);  // more than the block: the rest unused
+  const int32_t long_block = make_block(long_name, PREVIEW_BLOCK_SIZE + 4096);
 
   struct Case {
     std::string option;
@@ -187,6 +205,9 @@ TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
       {"--preview:" + long_name, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(exit_code_for(c.option), c.code) << c.option;
+  platform_shared_close(short_block);
+  platform_shared_close(full_block);
+  platform_shared_close(long_block);
   platform_shared_remove(short_name.c_str());
   platform_shared_remove(full_name.c_str());
   platform_shared_remove(long_name.c_str());
@@ -434,31 +455,63 @@ TEST(PreviewRequest, SceneOverlaySubtitleAndFade) {
   EXPECT_EQ(server.render(scene), plain);
 }
 
-TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
-  // A stand-in host: a child of the test that waits until it is killed.
-  auto start_stand_in = [] {
-    const pid_t pid = fork();
-    if (pid == 0) {
+// A stand-in host: a process of its own, known by its id, that runs until it is killed.
+// On Windows it is a preview server idling on a block of this test's.
+struct StandIn {
+#if defined(_WIN32)
+  PreviewHost idle;
+  PROCESS_INFORMATION process = {};
+  StandIn() {
+    EXPECT_TRUE(preview_host_create(idle, nullptr));
+    std::string line = std::string("murov --preview:") + idle.name;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    EXPECT_TRUE(CreateProcessA(MUROV_BINARY, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+  }
+  uint32_t pid() const { return process.dwProcessId; }
+  void kill() { TerminateProcess(process.hProcess, 1); }
+  ~StandIn() {
+    kill();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    preview_host_close(idle);
+  }
+#else
+  pid_t child = fork();
+  StandIn() {
+    if (child == 0) {
       pause();
       _exit(0);
     }
-    return pid;
-  };
+    EXPECT_GT(child, 0);
+  }
+  uint32_t pid() const { return static_cast<uint32_t>(child); }
+  void kill() { ::kill(child, SIGKILL); }
+  ~StandIn() {
+    kill();
+    waitpid(child, nullptr, 0);
+  }
+#endif
+};
+
+TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
   struct Case {
     const char* what;
     bool host_is_stand_in;
-    std::function<void(Server&, pid_t)> act;
+    std::function<void(Server&, StandIn*)> act;
     int32_t code = 0;
   };
   const Case cases[] = {
-      {"quit before any request", false, [](Server& s, pid_t) {
+      {"quit before any request", false, [](Server& s, StandIn*) {
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_QUIT);
        }},
-      {"quit after a frame", false, [](Server& s, pid_t) {
+      {"quit after a frame", false, [](Server& s, StandIn*) {
          s.render(sample_scene());
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_QUIT);
        }},
-      {"other status values are idle", false, [](Server& s, pid_t) {
+      {"other status values are idle", false, [](Server& s, StandIn*) {
          s.render(sample_scene());
          for (uint32_t idle : {0u, 4u, 0xFFFFFFFFu}) {
            platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, idle);
@@ -468,23 +521,23 @@ TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
          }
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_QUIT);
        }},
-      {"host ends while idle", true, [](Server&, pid_t stand_in) {
-         kill(stand_in, SIGKILL);
-       }},
-      {"host ends after a frame", true, [](Server& s, pid_t stand_in) {
+      {"host ends while idle", true, [](Server&, StandIn* stand_in) { stand_in->kill(); }},
+      {"host ends after a frame", true, [](Server& s, StandIn* stand_in) {
          s.render(sample_scene());
-         kill(stand_in, SIGKILL);
+         stand_in->kill();
        }},
       // The server may draw the frame or see the host gone first; either way it ends well.
-      {"host ends with a request pending", true, [](Server& s, pid_t stand_in) {
+      {"host ends with a request pending", true, [](Server& s, StandIn* stand_in) {
          s.render(sample_scene());
          EXPECT_TRUE(preview_host_write_scene(s.host, sample_scene()));
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
-         kill(stand_in, SIGKILL);
+         stand_in->kill();
        }},
-      // A host that cuts the block short under the server: the next request touches memory
-      // the server's view no longer has, which ends it with code 2, not a crash.
-      {"host cuts the block short", false, [](Server& s, pid_t) {
+#if !defined(_WIN32)
+      // A host that cuts the block short under the server (a Windows section cannot
+      // shrink): the next request touches memory the server's view no longer has, which
+      // ends it with code 2, not a crash.
+      {"host cuts the block short", false, [](Server& s, StandIn*) {
          s.render(sample_scene());
          const int fd = shm_open(("/" + std::string(s.host.name)).c_str(), O_RDWR, 0);
          ASSERT_GE(fd, 0);
@@ -492,24 +545,17 @@ TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
          close(fd);
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
        }, 2},
+#endif
   };
   for (const Case& c : cases) {
-    const pid_t stand_in = c.host_is_stand_in ? start_stand_in() : 0;
-    ASSERT_GE(stand_in, 0);
-    {
-      Server server([&](PreviewHost& h) {
-        if (stand_in > 0) {
-          preview_put_u32(h.block, PREVIEW_AT_HOST_PID, static_cast<uint32_t>(stand_in));
-        }
-      });
-      c.act(server, stand_in);
-      ASSERT_TRUE(preview_host_wait_exit(server.host, WAIT_MS)) << c.what;
-      EXPECT_EQ(server.host.exit_code, c.code) << c.what;
-    }
-    if (stand_in > 0) {
-      kill(stand_in, SIGKILL);
-      waitpid(stand_in, nullptr, 0);
-    }
+    std::unique_ptr<StandIn> stand_in;
+    if (c.host_is_stand_in) stand_in = std::make_unique<StandIn>();
+    Server server([&](PreviewHost& h) {
+      if (stand_in) preview_put_u32(h.block, PREVIEW_AT_HOST_PID, stand_in->pid());
+    });
+    c.act(server, stand_in.get());
+    ASSERT_TRUE(preview_host_wait_exit(server.host, WAIT_MS)) << c.what;
+    EXPECT_EQ(server.host.exit_code, c.code) << c.what;
   }
 }
 

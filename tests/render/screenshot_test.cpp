@@ -1,7 +1,6 @@
 // save_screenshot in a scratch directory: the exact bitmap header, the pixel bytes in
 // blue-green-red-zero order row 0 first, overwriting, and a file that cannot be made.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -94,13 +93,13 @@ TEST_F(Screenshot, SecondShotReplacesTheFirstAndALongerOldFile) {
 }
 
 TEST_F(Screenshot, AFileThatCannotBeMadeIsSkippedAndALaterShotWorks) {
-  ASSERT_EQ(mkdir("screenshot.bmp", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("screenshot.bmp"));
   frame_buffer[0] = 0x445566;
   save_screenshot();
   EXPECT_TRUE(std::filesystem::is_directory("screenshot.bmp"));
   EXPECT_TRUE(std::filesystem::is_empty("screenshot.bmp"));
 
-  ASSERT_EQ(rmdir("screenshot.bmp"), 0);
+  ASSERT_TRUE(std::filesystem::remove("screenshot.bmp"));
   save_screenshot();
   std::string file = read_file("screenshot.bmp");
   ASSERT_EQ(file.size(), FILE_SIZE);

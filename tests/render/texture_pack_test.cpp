@@ -1,16 +1,15 @@
 // The texture pack: a valid pack replaces a prefix of the slots; every malformed pack is
 // refused whole and leaves the bank exactly as the procedural build left it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "render/texture_bank.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -68,25 +67,12 @@ const char* const kPackFile = "assets/textures/texturepack.bin";
 class TexturePackTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(old_dir_, sizeof old_dir_), nullptr);
-    std::strcpy(dir_, "/tmp/murov_texture_pack_XXXXXX");
-    ASSERT_NE(mkdtemp(dir_), nullptr);
-    ASSERT_EQ(chdir(dir_), 0);
-    ASSERT_EQ(mkdir("assets", 0755), 0);
-    ASSERT_EQ(mkdir("assets/textures", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directories("assets/textures"));
     build_textures();
     std::memcpy(procedural.slots, texture_bank.slots, sizeof procedural.slots);
     std::memcpy(procedural.portal, texture_bank.portal, sizeof procedural.portal);
   }
-  void TearDown() override {
-    std::remove(kPackFile);
-    rmdir(kPackFile);
-    rmdir("assets/textures");
-    rmdir("assets");
-    EXPECT_EQ(chdir(old_dir_), 0);
-    rmdir(dir_);
-    texture_bank = TextureBank{};
-  }
+  void TearDown() override { texture_bank = TextureBank{}; }
   static int slot_is_procedural(int32_t slot) {
     return std::memcmp(texture_bank.slots[slot], procedural.slots[slot], SLOT_BYTES) == 0;
   }
@@ -96,8 +82,7 @@ class TexturePackTest : public testing::Test {
   }
 
  private:
-  char old_dir_[PATH_MAX] = {};
-  char dir_[64] = {};
+  TempDir dir_;
 };
 
 TEST_F(TexturePackTest, ValidPackReplacesPrefixOfSlots) {
@@ -127,7 +112,7 @@ TEST_F(TexturePackTest, MissingPackChangesNothing) {
 }
 
 TEST_F(TexturePackTest, DirectoryInPlaceOfPackChangesNothing) {
-  ASSERT_EQ(mkdir(kPackFile, 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(kPackFile));
   EXPECT_EQ(load_texture_pack(), 0);
   EXPECT_TRUE(bank_is_procedural());
 }

@@ -246,18 +246,18 @@ TEST_F(ScenePlayback, SoundsPlayFromTheSoundFolderAndStopWithTheScene) {
     return std::string(s.file) + (s.loop ? " loop" : "");
   };
   play(1);
-  EXPECT_EQ(sound(), "assets/sounds/hum.wav loop");
+  EXPECT_EQ(sound(), host_path_text("assets/sounds/hum.wav") + " loop");
   frames(9);  // later events leave it playing
-  EXPECT_EQ(sound(), "assets/sounds/hum.wav loop");
+  EXPECT_EQ(sound(), host_path_text("assets/sounds/hum.wav") + " loop");
   frames(1);  // clock 10: replaced by a one-shot sound
-  EXPECT_EQ(sound(), "assets/sounds/bell.wav");
+  EXPECT_EQ(sound(), host_path_text("assets/sounds/bell.wav"));
   frames(10);  // clock 20: -1 stops it
   EXPECT_EQ(sound(), "");
   frames(10);  // clock 30: a missing file plays nothing, and the scene goes on
   EXPECT_EQ(sound(), "");
   EXPECT_EQ(scene.scene_playing, 1);
   frames(10);  // clock 40
-  EXPECT_EQ(sound(), "assets/sounds/hum.wav loop");
+  EXPECT_EQ(sound(), host_path_text("assets/sounds/hum.wav") + " loop");
   stop_scene();  // as Tab does
   EXPECT_EQ(sound(), "");
 }

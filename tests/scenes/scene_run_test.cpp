@@ -59,7 +59,7 @@ TEST_F(SceneRun, AnAutostartSceneBeginsInTheFirstFrameAndEndsByItself) {
   EXPECT_EQ(json_number(json, "subtitle_index"), 1);
   EXPECT_EQ(json_number(json, "x"), 160 + 240 * 9 / 20);  // W does nothing: the scene moves
   EXPECT_EQ(json_number(json, "movement_blocked"), 1);
-  EXPECT_EQ(sound(json), "assets/sounds/hum.wav loop");
+  EXPECT_EQ(sound(json), host_path_text("assets/sounds/hum.wav") + " loop");
 
   json = run(level, "31: -\n");
   EXPECT_EQ(json_number(json, "fade_level"), 8);
@@ -110,7 +110,7 @@ TEST_F(SceneRun, TabInAFadeBringsThePictureBackAtOnceAndStopsTheSound) {
 
   std::string json = run(level, "16: -\n");
   EXPECT_EQ(json_number(json, "fade_level"), 7);  // 16 * 15 / 32
-  EXPECT_EQ(sound(json), "assets/sounds/hum.wav loop");
+  EXPECT_EQ(sound(json), host_path_text("assets/sounds/hum.wav") + " loop");
 
   json = run(level, "16: -\nTAB F12\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 0);

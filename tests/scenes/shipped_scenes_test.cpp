@@ -43,7 +43,7 @@ TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel
   json = play("C\n200: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_GE(json_number(json, "subtitle_index"), 0);
-  EXPECT_EQ(json_string(json, "file"), "assets/sounds/drone.wav");
+  EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/drone.wav"));
   EXPECT_EQ(json_number(json, "loop"), 1);
   const std::string start_tiles = json_string(json, "tiles");
 
@@ -56,7 +56,7 @@ TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel
   EXPECT_EQ(tiles[16 * 32 + 1], 'a');
   EXPECT_EQ(json_number(json, "transition_state"), 0);
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
-  EXPECT_EQ(json_string(json, "file"), "assets/sounds/chime.wav");
+  EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/chime.wav"));
 
   // The arrival ends by itself; the player may walk from where it left the camera.
   json = play("C\n1300: -\n");

@@ -92,8 +92,10 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
       {"--headless --playdemo missing.demo", "", 2, "cannot open the demo file"},
       {"--headless --frames many", "", 2, "usage: murov"},
       {"--headless --bogus", "", 2, "unknown option '--bogus'"},
+#if !defined(_WIN32)  // a Windows session always has its desktop
       {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
        "no display is available"},
+#endif
       // The preview server answers a missing block by its exit code alone.
       {"--preview:murov-test-no-such-block --headless", "", 2, ""},
       {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 1,
@@ -108,6 +110,7 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
   }
 }
 
+#if !defined(_WIN32)  // the shell's file size limit stands in for a full disk
 // A full disk, as the game meets it: with a file size limit (and SIGXFSZ ignored) every
 // write past 1024 bytes fails the way a write to a full disk does. The run still plays to
 // its end; the exit code and a message say which output is incomplete.
@@ -144,6 +147,7 @@ TEST(BadInput, WritesThatFailOnAFullDiskFailTheRun) {
   EXPECT_EQ(run_murov("--headless --frames 5 --dump-state state.json").exit_code, 0);
   EXPECT_GT(read_file("out.demo").size(), 2400u);
 }
+#endif
 
 TEST(BadInput, AnUnwritableScreenshotIsSkipped) {
   TempDir dir;

@@ -45,6 +45,11 @@ class StateDump : public testing::Test {
 };
 
 TEST_F(StateDump, PortalsEntitiesAndAnEscapedPathParseAsJson) {
+#if defined(_WIN32)
+  // The reader is the host's Python, which a Windows build under wine cannot run; the
+  // Windows checks compare the Windows dumps with the Linux build's byte for byte.
+  GTEST_SKIP() << "needs the host's Python";
+#endif
   TempDir dir;
   LevelBuilder level;
   level.spawn_x = 3;

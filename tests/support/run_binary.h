@@ -3,8 +3,10 @@
 // readers for the dump's JSON (a value by key, a group or list by name, a list's items).
 #pragma once
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,9 @@ inline std::string shell_quote(const std::string& word) {
   return quoted + "'";
 }
 
+#if defined(_WIN32)
+#include "support/run_binary_win32.h"
+#else
 // Runs `env binary args` through /bin/sh. args is shell text (the caller quotes what needs
 // it); env is a prefix such as "env -u DISPLAY" or "SDL_AUDIODRIVER=dummy", or empty.
 inline CommandRun run_binary(const std::string& binary, const std::string& args,
@@ -55,6 +60,7 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
   std::remove(err_path);
   return run;
 }
+#endif
 
 #ifdef MUROV_BINARY
 // The game itself.

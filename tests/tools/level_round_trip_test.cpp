@@ -170,8 +170,8 @@ TEST(LevelRoundTrip, ShippedLevelsComeBackAndMatchTheBuiltAssets) {
     ++count;
     LevelSource source;
     std::string error;
-    ASSERT_TRUE(
-        parse_level_text(read_file(entry.path()), entry.path().filename(), 0, source, error))
+    ASSERT_TRUE(parse_level_text(read_file(entry.path()), entry.path().filename().string(), 0,
+                                 source, error))
         << error;
     const std::vector<uint8_t> bytes = encode_level(source.level);
     const std::string built(bytes.begin(), bytes.end());

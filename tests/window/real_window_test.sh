@@ -2,7 +2,8 @@
 # Starts the game in a real window on a private Xvfb display, checks the window's client
 # size, presses F12 through XTEST and checks screenshot.bmp, then closes the window the
 # way a window manager does and checks the exit code.
-# Usage: real_window_test.sh MUROV_BINARY X_CLOSE_WINDOW_BINARY
+# Usage: real_window_test.sh MUROV_BINARY X_CLOSE_WINDOW_BINARY [PLATFORM]
+# With PLATFORM the title's build tag must name it.
 set -u
 murov=$(realpath "$1")
 closer=$(realpath "$2")
@@ -11,7 +12,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 start_display
 mkdir "$work/game"
 start_game "$work/game"
-[ "$(client_size)" = 1280x960 ] || fail "client area is $(client_size), not 1280x960"
+if [ $# -ge 3 ]; then
+  title=$(xdotool getwindowname "$wid")
+  [[ $title =~ ^MUROV\ ENGINE\ 3D\ -\ Retro\ Raycaster\ \[v[0-9.]+\ $3\]$ ]] ||
+    fail "the title '$title' does not name the platform $3"
+fi
+# The window can be found before it has its final size (wine maps it with its frame first
+# and then fits the X window to the client area), so the size is polled until it settles.
+wait_client_size 1280x960
 
 take_screenshot "$work/game"
 size=$(stat -c %s "$work/game/screenshot.bmp")

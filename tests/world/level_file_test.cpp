@@ -81,7 +81,9 @@ TEST(LevelPath, LoadOpensTheResolvedFile) {
   EXPECT_EQ(load_level("assetsX.dat", -1, -1, 0), 1);
   EXPECT_EQ(load_level("Assets/upper.dat", -1, -1, 0), 1);  // no second prefix
   EXPECT_EQ(load_level((dir.path() + "/assets/level2.dat").c_str(), -1, -1, 0), 1);
+#if !defined(_WIN32)  // Windows file names ignore case: there Assets is assets
   EXPECT_EQ(load_level("upper.dat", -1, -1, 0), 0);  // assets/upper.dat does not exist
+#endif
   EXPECT_EQ(load_level("missing.dat", -1, -1, 0), 0);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 int32_t open_host(const char* path, int flags) {
   char host[PATH_MAX];
-  if (!host_path(path, host)) return PLATFORM_NO_FILE;
+  if (!host_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
   int fd;
   // Opened without blocking and without truncating until it is known to be a regular
   // file: a FIFO or a device must neither hang the game nor be emptied.

@@ -1,5 +1,5 @@
-// The millisecond tick counter: the monotonic clock for a real run, a virtual clock that
-// only sleeps move for a headless run, so headless frames come exactly 16 ms apart.
+// The host clock on a POSIX host: the monotonic clock in milliseconds, and nanosleep.
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <time.h>
@@ -10,29 +10,18 @@
 
 namespace {
 
-uint32_t tick_offset = 0;    // added to the raw reading, wrapping
-uint32_t virtual_ticks = 0;  // the headless clock
 int sleep_failure_reported = 0;
 
-uint32_t raw_ticks() {
-  if (platform_is_headless()) return virtual_ticks;
+}  // namespace
+
+uint32_t host_clock_ms() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
                                static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
-}  // namespace
-
-uint32_t platform_ticks() { return raw_ticks() + tick_offset; }
-
-void platform_set_ticks(uint32_t ticks) { tick_offset = ticks - raw_ticks(); }
-
-void platform_sleep(uint32_t ms) {
-  if (platform_is_headless()) {
-    virtual_ticks += ms;
-    return;
-  }
+void host_sleep_ms(uint32_t ms) {
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   // An interrupted sleep goes on with the time that is left; any other failure returns
   // at once, so the loop waits by polling the clock instead of hanging here.
@@ -50,5 +39,6 @@ void platform_sleep(uint32_t ms) {
   }
 }
 
+// Timer resolution requests have no meaning on this host; they only keep the order.
 void platform_time_begin_period(uint32_t) {}
 void platform_time_end_period(uint32_t) {}

@@ -1,33 +1,25 @@
-// Wave playback: one sound at a time, read with SDL's wave loader and played
-// asynchronously, once or in a loop.
+// Wave output through SDL: one sound at a time, decoded with SDL's wave loader and played
+// asynchronously, once or in a loop. sound.cpp has already checked the file's header and
+// keeps what plays; this file only sounds it.
 //
-// With output (the SDL back end) each sound gets an SDL audio device opened in the wave's
-// own format with no changes allowed, so SDL converts the samples to whatever the
-// hardware takes and the sound keeps its pitch at any rate, width or channel count. The
-// audio thread copies the samples out itself and starts a loop over without a gap.
-// Stopping closes the device and lets the audio subsystem go, so nothing of the sound
-// output stays open while the game is silent.
-//
-// Silent (the headless back end) a sound is read and checked exactly the same way but no
-// device is opened; its length on the tick counter stands in for the playing, so a run
-// reports the same sound, with the same end, whether or not it can be heard.
+// Each sound gets an SDL audio device opened in the wave's own format with no changes
+// allowed, so SDL converts the samples to whatever the hardware takes and the sound keeps
+// its pitch at any rate, width or channel count. The audio thread copies the samples out
+// itself and starts a loop over without a gap. Stopping closes the device and lets the
+// audio subsystem go, so nothing of the sound output stays open while the game is silent.
 #include <SDL.h>
 
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/host_path.h"
 #include "platform/platform.h"
 
 namespace {
 
 struct Sound {
-  char file[PLATFORM_SOUND_FILE_SIZE] = {};  // host path; "" while nothing was started
   int32_t loop = 0;
   Uint8* samples = nullptr;  // the decoded wave data, in the wave's own format
   Uint32 length = 0;         // bytes of samples, whole sample frames
-  Uint32 duration_ms = 0;    // length in time, for silent playing
-  uint32_t start_tick = 0;
   SDL_AudioDeviceID device = 0;
   Uint8 silence = 0;
   // Written by the audio thread while the device runs; read under the device lock.
@@ -106,18 +98,15 @@ int open_output(const SDL_AudioSpec& wave_format) {
   return 1;
 }
 
-// 1 while the started sound is still sounding: a loop until stopped, a one-shot until
-// its samples have run out (on the device) or its length has passed (silent).
+// 1 while the device still sounds the sound: a loop until stopped, a one-shot until its
+// samples have run out.
 int still_playing() {
-  if (sound.samples == nullptr) return 0;
+  if (sound.device == 0) return 0;
   if (sound.loop != 0) return 1;
-  if (sound.device != 0) {
-    SDL_LockAudioDevice(sound.device);
-    const int left = sound.position < sound.length;
-    SDL_UnlockAudioDevice(sound.device);
-    return left;
-  }
-  return platform_ticks() - sound.start_tick < sound.duration_ms;
+  SDL_LockAudioDevice(sound.device);
+  const int left = sound.position < sound.length;
+  SDL_UnlockAudioDevice(sound.device);
+  return left;
 }
 
 }  // namespace
@@ -131,43 +120,29 @@ void sdl_stop_sound() {
   audio_started = 0;
 }
 
-int sdl_play_sound(const char* path, int loop, int output) {
+int sdl_play_sound(const char* path, const char*, int loop) {
   sdl_stop_sound();
-  char host[PATH_MAX];
-  if (!host_path(path, host) || std::strlen(host) >= sizeof sound.file) return 0;
   SDL_AudioSpec format;
   Uint8* samples = nullptr;
   Uint32 length = 0;
   if (!load_wave(path, &format, &samples, &length)) return 0;
-
-  std::memcpy(sound.file, host, std::strlen(host) + 1);
-  sound.loop = loop != 0;
   sound.samples = samples;
   sound.length = length;
-  const Uint64 bytes_per_second =
-      static_cast<Uint64>(format.freq) * (SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
-  // Rounded up, so that even the shortest sound plays for a tick.
-  sound.duration_ms = static_cast<Uint32>((static_cast<Uint64>(length) * 1000 + bytes_per_second - 1) /
-                                          bytes_per_second);
-  sound.start_tick = platform_ticks();
-  if (output && !open_output(format)) {
+  sound.loop = loop != 0;
+  if (!open_output(format)) {
     sdl_stop_sound();
     return 0;
   }
   return 1;
 }
 
-void sdl_sound_status(PlatformSoundStatus* status) {
-  *status = PlatformSoundStatus{};
-  if (!still_playing()) return;
-  std::memcpy(status->file, sound.file, sizeof status->file);
-  status->loop = sound.loop;
-  if (sound.device != 0) {
-    status->device_open = 1;
-    SDL_LockAudioDevice(sound.device);
-    status->bytes_played = sound.played;
-    SDL_UnlockAudioDevice(sound.device);
-  }
+int sdl_sound_playing(uint64_t* bytes_played) {
+  *bytes_played = 0;
+  if (!still_playing()) return 0;
+  SDL_LockAudioDevice(sound.device);
+  *bytes_played = sound.played;
+  SDL_UnlockAudioDevice(sound.device);
+  return 1;
 }
 
 // Called from the message pump: lets go of the device of a one-shot sound that has ended.

@@ -1,0 +1,31 @@
+# Cross-builds the Windows programs on Debian with mingw-w64 (the posix threads variant,
+# which has std::thread), linked statically so that the .exe files need no extra DLLs.
+# Programs built here run at build and test time through wine, when it is installed.
+#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# wine64 runs the 64-bit programs directly, without the wrapper's warning about the
+# missing 32-bit half.
+find_program(MUROV_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(MUROV_WINE NAMES wine64 wine)
+if(MUROV_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${MUROV_WINE})
+endif()
+
+# Debian's googletest package ships the sources; the tests build them with this compiler.
+set(MUROV_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build")
+set(MUROV_BENCHMARKS OFF CACHE BOOL "Build the benchmarks")

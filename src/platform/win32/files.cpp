@@ -1,0 +1,81 @@
+// Files on Windows through CreateFileA, ReadFile, WriteFile and GetFileSize. Engine paths
+// already use '\', so they go to the system as they are. A platform file handle is the
+// system handle truncated to 32 bits, which Windows guarantees to be lossless.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+int32_t to_file(HANDLE handle) {
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle));
+}
+
+HANDLE to_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
+
+// Only files on disk count: a device name (CON, COM1, NUL ...) or a pipe must neither
+// hang the game in a read nor take its output.
+int32_t keep_disk_file(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return PLATFORM_NO_FILE;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return PLATFORM_NO_FILE;
+  }
+  return to_file(handle);
+}
+
+}  // namespace
+
+int32_t platform_file_open_read(const char* path) {
+  if (path == nullptr || path[0] == 0) return PLATFORM_NO_FILE;
+  return keep_disk_file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int32_t platform_file_create_write(const char* path) {
+  if (path == nullptr || path[0] == 0) return PLATFORM_NO_FILE;
+  return keep_disk_file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int platform_file_read(int32_t file, void* buffer, uint32_t n, uint32_t* got) {
+  uint32_t total = 0;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  int ok = 1;
+  while (total < n) {
+    DWORD read = 0;
+    if (!ReadFile(to_handle(file), bytes + total, n - total, &read, nullptr)) {
+      ok = 0;
+      break;
+    }
+    if (read == 0) break;  // the end of the file
+    total += read;
+  }
+  if (got != nullptr) *got = total;
+  return ok;
+}
+
+int platform_file_write(int32_t file, const void* data, uint32_t n) {
+  uint32_t total = 0;
+  auto* bytes = static_cast<const unsigned char*>(data);
+  while (total < n) {
+    DWORD written = 0;
+    if (!WriteFile(to_handle(file), bytes + total, n - total, &written, nullptr) || written == 0) {
+      return 0;
+    }
+    total += written;
+  }
+  return 1;
+}
+
+uint32_t platform_file_size(int32_t file) {
+  DWORD high = 0;
+  DWORD low = GetFileSize(to_handle(file), &high);
+  // 0xFFFFFFFF is also the failure value; a file of 4 GiB or more has no 32-bit size.
+  if (low == INVALID_FILE_SIZE || high != 0) return 0xFFFFFFFFu;
+  return low;
+}
+
+void platform_file_close(int32_t file) {
+  if (file != PLATFORM_NO_FILE) CloseHandle(to_handle(file));
+}

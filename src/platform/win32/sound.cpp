@@ -1,0 +1,21 @@
+// Wave files played by name with PlaySoundA: asynchronous, no fallback sound when the file
+// cannot be played, looping on request; a call without a name stops the sound. PlaySoundA
+// does not say when a one-shot sound has ended, so its length from the start stands in.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+int win32_play_sound(const char*, const char* host, int loop) {
+  DWORD flags = SND_FILENAME | SND_ASYNC | SND_NODEFAULT;
+  if (loop) flags |= SND_LOOP;
+  return PlaySoundA(host, nullptr, flags) ? 1 : 0;
+}
+
+void win32_stop_sound() { PlaySoundA(nullptr, nullptr, 0); }
+
+int win32_sound_playing(uint64_t* bytes_played) {
+  *bytes_played = 0;
+  return -1;
+}
