@@ -14,8 +14,10 @@ seconds=${1:-15}
 shift || true
 bash scripts/deps.sh
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DMUROV_FUZZ=ON -DMUROV_TESTS=OFF -DMUROV_BENCHMARKS=OFF >/dev/null
+# -O1 keeps every sanitizer report and runs the targets about three times as fast as -O0.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+      -DCMAKE_CXX_COMPILER=clang++-14 -DMUROV_FUZZ=ON -DMUROV_TESTS=OFF -DMUROV_BENCHMARKS=OFF \
+      >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets murov_levels
 
 targets=("$@")
@@ -28,6 +30,7 @@ extra_seeds() {
   case "$1" in
     level_load) echo "$root/build-fuzz/assets" ;;
     level_text) echo "$root/content/levels" ;;
+    png_texture) echo "$root/content/textures" ;;
   esac
 }
 

@@ -175,6 +175,12 @@ uint8_t* platform_shared_map(int32_t mapping, uint32_t size);
 void platform_shared_unmap(uint8_t* view, uint32_t size);
 void platform_shared_close(int32_t mapping);
 
+// A view of another process's object is lost in part when that process cuts the object
+// short (POSIX lets it; a Windows section cannot shrink), and the first touch of the lost
+// part would crash this process. After this call such a touch ends the process with
+// exit_code instead. For a process that serves a block another one owns.
+void platform_shared_end_on_lost_view(int32_t exit_code);
+
 // Takes the name away from the object, for its creator when done; processes that have it
 // mapped keep their view. Does nothing on hosts where a name ends with its last handle
 // (Windows), so there the creator keeps a handle for as long as the name must stay.

@@ -34,6 +34,8 @@ void set_up(const char* name) {
   if (preview.mapping == PLATFORM_NO_HANDLE) fail();
   preview.view = platform_shared_map(preview.mapping, PREVIEW_BLOCK_SIZE);
   if (preview.view == nullptr) fail();
+  // A host that cuts the block short later makes the server end with code 2, not crash.
+  platform_shared_end_on_lost_view(EXIT_FAILED);
   if (std::memcmp(preview.view + PREVIEW_AT_MAGIC, PREVIEW_MAGIC, 4) != 0) fail();
   if (preview_get_u32(preview.view, PREVIEW_AT_VERSION) != PREVIEW_VERSION) fail();
   preview.host = platform_process_open(preview_get_u32(preview.view, PREVIEW_AT_HOST_PID));

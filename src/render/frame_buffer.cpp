@@ -2,7 +2,31 @@
 // shadowed 8x8 characters, text and unsigned decimal numbers.
 #include "render/frame_buffer.h"
 
+#ifdef MUROV_GUARDED_FRAME_BUFFER
+#include <sanitizer/asan_interface.h>
+
+namespace {
+
+struct GuardedFrame {
+  uint32_t below[FB_GUARD_PIXELS];
+  uint32_t pixels[FB_PIXELS];
+  uint32_t above[FB_GUARD_PIXELS];
+};
+GuardedFrame guarded_frame;
+
+// Runs before main, after the sanitizer has set up its view of the globals.
+const bool guards_poisoned = [] {
+  ASAN_POISON_MEMORY_REGION(guarded_frame.below, sizeof guarded_frame.below);
+  ASAN_POISON_MEMORY_REGION(guarded_frame.above, sizeof guarded_frame.above);
+  return true;
+}();
+
+}  // namespace
+
+uint32_t (&frame_buffer)[FB_PIXELS] = guarded_frame.pixels;
+#else
 uint32_t frame_buffer[FB_PIXELS];
+#endif
 
 namespace {
 

@@ -8,7 +8,15 @@ constexpr int32_t FB_WIDTH = 320;
 constexpr int32_t FB_HEIGHT = 240;
 constexpr int32_t FB_PIXELS = FB_WIDTH * FB_HEIGHT;
 
+#ifdef MUROV_GUARDED_FRAME_BUFFER
+// The sanitizer builds keep the pixels between two guard regions of a whole frame each,
+// poisoned for AddressSanitizer, so that any write leaving the buffer on either side is
+// reported where it happens. The game itself has the plain array.
+constexpr int32_t FB_GUARD_PIXELS = FB_PIXELS;
+extern uint32_t (&frame_buffer)[FB_PIXELS];
+#else
 extern uint32_t frame_buffer[FB_PIXELS];
+#endif
 
 // 256 glyphs of 8 rows each; bit 7 of a row is the leftmost pixel.
 extern const uint8_t font_8x8[256][8];

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -186,6 +188,9 @@ TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
 #endif
   const int32_t short_block = make_block(short_name, short_size);
   const int32_t full_block = make_block(full_name, PREVIEW_BLOCK_SIZE);
+  // More than the block: the rest is not used.
+  const std::string long_name = unique_name("long");
+  const int32_t long_block = make_block(long_name, PREVIEW_BLOCK_SIZE + 4096);
 
   struct Case {
     std::string option;
@@ -197,12 +202,15 @@ TEST(PreviewSetUp, BlocksThatCannotBeOpenedEndWithCode2) {
       {"--preview:murov-test/with-slash", 2},
       {"--preview:" + short_name, 2},
       {"--preview:" + full_name, 0},
+      {"--preview:" + long_name, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(exit_code_for(c.option), c.code) << c.option;
   platform_shared_close(short_block);
   platform_shared_close(full_block);
+  platform_shared_close(long_block);
   platform_shared_remove(short_name.c_str());
   platform_shared_remove(full_name.c_str());
+  platform_shared_remove(long_name.c_str());
 }
 
 TEST(PreviewSetUp, AWrongHeaderOrHostEndsWithCode2) {
@@ -488,11 +496,12 @@ struct StandIn {
 #endif
 };
 
-TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
+TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
   struct Case {
     const char* what;
     bool host_is_stand_in;
     std::function<void(Server&, StandIn*)> act;
+    int32_t code = 0;
   };
   const Case cases[] = {
       {"quit before any request", false, [](Server& s, StandIn*) {
@@ -517,6 +526,26 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
          s.render(sample_scene());
          stand_in->kill();
        }},
+      // The server may draw the frame or see the host gone first; either way it ends well.
+      {"host ends with a request pending", true, [](Server& s, StandIn* stand_in) {
+         s.render(sample_scene());
+         EXPECT_TRUE(preview_host_write_scene(s.host, sample_scene()));
+         platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
+         stand_in->kill();
+       }},
+#if !defined(_WIN32)
+      // A host that cuts the block short under the server (a Windows section cannot
+      // shrink): the next request touches memory the server's view no longer has, which
+      // ends it with code 2, not a crash.
+      {"host cuts the block short", false, [](Server& s, StandIn*) {
+         s.render(sample_scene());
+         const int fd = shm_open(("/" + std::string(s.host.name)).c_str(), O_RDWR, 0);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(ftruncate(fd, 4096), 0);
+         close(fd);
+         platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
+       }, 2},
+#endif
   };
   for (const Case& c : cases) {
     std::unique_ptr<StandIn> stand_in;
@@ -526,7 +555,7 @@ TEST(PreviewLifetime, QuitAndTheHostsEndFinishWithCode0) {
     });
     c.act(server, stand_in.get());
     ASSERT_TRUE(preview_host_wait_exit(server.host, WAIT_MS)) << c.what;
-    EXPECT_EQ(server.host.exit_code, 0) << c.what;
+    EXPECT_EQ(server.host.exit_code, c.code) << c.what;
   }
 }
 

@@ -161,6 +161,9 @@ TEST(TexpackBuild, ABadImageIsNamedAndNothingIsWritten) {
   write_file("text.png", "not an image at all\n");
   write_file("cut.png", cut);
   fs::create_directory("folder.png");
+  // libpng's simplified reader decodes this one wrong (half its samples), so it is refused.
+  fs::copy_file(fs::path(MUROV_SOURCE_DIR) / "tests/fuzz/corpus/png_texture/interlaced_rgb16.png",
+                "interlaced16.png");
   struct BadCase {
     std::string image;
     std::string message;
@@ -171,6 +174,9 @@ TEST(TexpackBuild, ABadImageIsNamedAndNothingIsWritten) {
       {"cut.png", "cut.png: cannot read the PNG image"},
       {"missing.png", "missing.png: cannot open the file"},
       {"folder.png", "folder.png: is a directory"},
+      {"interlaced16.png",
+       "interlaced16.png: interlaced images of 16 bits per channel cannot be read; save it "
+       "without interlacing or with 8 bits per channel"},
   };
   write_file("old.bin", "old");
   for (const BadCase& c : cases) {

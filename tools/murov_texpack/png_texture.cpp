@@ -23,6 +23,16 @@ bool decode_png_texture(const std::vector<uint8_t>& png, const std::string& name
     png_image_free(&image);
     return false;
   }
+  // libpng's simplified reader gives wrong pixels for interlaced images of 16 bits per
+  // channel when it brings them down to 8 bits, so those are refused, not read wrong. The
+  // reader has checked that the header chunk comes first: byte 24 is the bit depth, byte
+  // 28 the interlace method.
+  if (png.size() > 28 && png[24] == 16 && png[28] != 0) {
+    error = name + ": interlaced images of 16 bits per channel cannot be read; save it "
+                   "without interlacing or with 8 bits per channel";
+    png_image_free(&image);
+    return false;
+  }
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {

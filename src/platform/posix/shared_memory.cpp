@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,11 @@ int32_t open_object(const char* name, int flags) {
   } while (fd < 0 && errno == EINTR);
   return fd < 0 ? PLATFORM_NO_HANDLE : fd;
 }
+
+// The exit code for a touch of a lost part of a view (SIGBUS on POSIX hosts).
+volatile sig_atomic_t lost_view_exit_code = 0;
+
+void end_on_bus_error(int) { ::_exit(lost_view_exit_code); }
 
 std::atomic_ref<uint32_t> word_at(const uint8_t* word) {
   return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(word)));
@@ -76,6 +82,14 @@ void platform_shared_unmap(uint8_t* view, uint32_t size) {
 
 void platform_shared_close(int32_t mapping) {
   if (mapping >= 0) ::close(mapping);
+}
+
+void platform_shared_end_on_lost_view(int32_t exit_code) {
+  lost_view_exit_code = exit_code;
+  struct sigaction action {};
+  action.sa_handler = end_on_bus_error;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGBUS, &action, nullptr);
 }
 
 void platform_shared_remove(const char* name) {

@@ -64,6 +64,9 @@ void platform_shared_close(int32_t mapping) {
 // A mapping's name goes with its last handle and view.
 void platform_shared_remove(const char*) {}
 
+// A section keeps its size while any view of it exists: no part of a view is ever lost.
+void platform_shared_end_on_lost_view(int32_t) {}
+
 // The interlocked functions are full barriers, so every write before an exchange is seen
 // by whoever loads the value it stored.
 uint32_t platform_atomic_exchange(uint8_t* word, uint32_t value) {
