@@ -137,14 +137,14 @@ void present_texture(const uint32_t* pixels, int width, int height) {
 // Starts the video subsystem again with the driver it had. An X server without other
 // clients resets for a moment once the last connection closes, and SDL, left to choose,
 // would then fall back to a driver that shows nothing; named, it fails instead, and the
-// start is tried again for up to a second.
+// start is tried again for up to three seconds.
 int restart_video() {
   char driver[32] = {};
   const char* current = SDL_GetCurrentVideoDriver();
   if (current != nullptr) SDL_strlcpy(driver, current, sizeof driver);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (driver[0] != 0) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return 1;
     SDL_Delay(10);
   }

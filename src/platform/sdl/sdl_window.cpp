@@ -109,6 +109,26 @@ SDL_Scancode scancode_of(int32_t vk) {
   }
 }
 
+// Starts video on a driver that shows windows. Without a display SDL falls back to drivers
+// that show nothing; that is no window unless the user asked for such a driver by name. A
+// named display that does not answer may be an X server resetting for a moment after its
+// last client left: it is tried again for up to two seconds.
+bool start_visible_video() {
+  const bool driver_named = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool display_named = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                   SDL_strcmp(driver, "dummy") == 0);
+      if (!invisible || driver_named) return true;
+      SDL_Quit();
+    }
+    if (driver_named || !display_named || attempt >= 200) return false;
+    SDL_Delay(10);
+  }
+}
+
 }  // namespace
 
 int sdl_open_window(const char* title, int x, int y, int client_w, int client_h) {
@@ -116,16 +136,7 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
   // accelerated renderer: that is what makes the surface path cheap without a GPU. SDL
   // reads this when the video subsystem starts.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
-  // Without a display SDL falls back to drivers that show nothing; that is no window
-  // unless the user asked for such a driver by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                         SDL_strcmp(driver, "dummy") == 0);
-  if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    SDL_Quit();
-    return 0;
-  }
+  if (!start_visible_video()) return 0;
   if (!sdl_present_choose()) return 0;
   // Hidden until presentation is ready, which may make SDL recreate it.
   window = SDL_CreateWindow(title, x, y, client_w, client_h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
