@@ -53,7 +53,7 @@ void fill_output(void* userdata, Uint8* stream, int len) {
 // The whole file through the engine's file layer, which maps the path and refuses
 // anything but a regular file (a FIFO would otherwise block the game), then decoded by
 // SDL. Returns 1 with the samples and their format, 0 for anything that cannot play.
-int load_wave(const char* path, SDL_AudioSpec* spec, Uint8** samples, Uint32* length) {
+int load_wave(const char* path, SDL_AudioSpec* audio, Uint8** samples, Uint32* length) {
   const int32_t file = platform_file_open_read(path);
   if (file == PLATFORM_NO_FILE) return 0;
   const uint32_t size = platform_file_size(file);
@@ -64,12 +64,12 @@ int load_wave(const char* path, SDL_AudioSpec* spec, Uint8** samples, Uint32* le
   int ok = 0;
   if (read) {
     SDL_RWops* in = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    ok = in != nullptr && SDL_LoadWAV_RW(in, 1, spec, samples, length) != nullptr;
+    ok = in != nullptr && SDL_LoadWAV_RW(in, 1, audio, samples, length) != nullptr;
   }
   SDL_free(bytes);
   if (!ok) return 0;
-  const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec->format) / 8 * spec->channels;
-  if (frame_bytes == 0 || spec->freq <= 0) {
+  const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(audio->format) / 8 * audio->channels;
+  if (frame_bytes == 0 || audio->freq <= 0) {
     SDL_FreeWAV(*samples);
     return 0;
   }

@@ -117,14 +117,14 @@ TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
 
 // SDL's loader as a second opinion: how long SDL would play a file, 0 when it would not.
 uint32_t sdl_duration_ms(const std::string& bytes) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec audio;
   Uint8* samples = nullptr;
   Uint32 length = 0;
   SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (in == nullptr || SDL_LoadWAV_RW(in, 1, &spec, &samples, &length) == nullptr) return 0;
+  if (in == nullptr || SDL_LoadWAV_RW(in, 1, &audio, &samples, &length) == nullptr) return 0;
   SDL_FreeWAV(samples);
-  const uint64_t frames = length / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
-  return static_cast<uint32_t>((frames * 1000 + spec.freq - 1) / spec.freq);
+  const uint64_t frames = length / (SDL_AUDIO_BITSIZE(audio.format) / 8 * audio.channels);
+  return static_cast<uint32_t>((frames * 1000 + audio.freq - 1) / audio.freq);
 }
 
 TEST(SoundOutput, SdlPlaysTheWavesTheEngineTakesForAsLongAndNoOthers) {
