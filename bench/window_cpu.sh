@@ -7,7 +7,7 @@
 # Each phase is a run of its own, ended by SIGTERM, which the game takes as the window
 # being closed. Builds nothing; a benchmark, not a test.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
-# MUROV_PRESENT (surface or texture) forces a presentation path; unset, the game picks.
+# MUROV_PRESENT (surface, texture or xrender) forces a presentation path; unset, the game picks.
 set -euo pipefail
 
 build=$(realpath "${1:-build}")

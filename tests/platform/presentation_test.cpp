@@ -157,6 +157,7 @@ TEST(PresentationPath, CpuRasterisersAndMissingRenderersTakeTheSurface) {
 TEST(PresentationPath, TheOverrideNamesAPathOrNothing) {
   EXPECT_EQ(present_override("surface"), PRESENT_SURFACE);
   EXPECT_EQ(present_override("texture"), PRESENT_TEXTURE);
+  EXPECT_EQ(present_override("xrender"), PRESENT_XRENDER);
   EXPECT_EQ(present_override(nullptr), PRESENT_OVERRIDE_NONE);
   EXPECT_EQ(present_override(""), PRESENT_OVERRIDE_NONE);
   EXPECT_EQ(present_override("auto"), PRESENT_OVERRIDE_NONE);

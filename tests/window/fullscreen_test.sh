@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Alt+Enter under Xvfb, on both presentation paths, with a window manager (which grants
+# Alt+Enter under Xvfb, on the three presentation paths, with a window manager (which grants
 # fullscreen) and without one (where the game covers the display itself): the window goes
 # to fullscreen, the whole 1600x1200 screen with the picture enlarged five times, and
 # back to its 1280x960 client area where it was. The game sees no key: the screenshot
@@ -19,7 +19,7 @@ shot="$work/headless/screenshot.bmp"
 start_display
 for manager in none openbox; do
   [ "$manager" = openbox ] && start_window_manager
-  for path in surface texture; do
+  for path in surface texture xrender; do
     label="$path, window manager $manager"
     game="$work/$manager-$path"
     mkdir -p "$game"
@@ -43,4 +43,4 @@ for manager in none openbox; do
     close_game
   done
 done
-echo "PASS: Alt+Enter goes to fullscreen and back on both paths, with and without a window manager"
+echo "PASS: Alt+Enter goes to fullscreen and back on the three paths, with and without a window manager"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Both presentation paths under Xvfb, read back from the X server: the window shows the
+# The three presentation paths under Xvfb, read back from the X server: the window shows the
 # screenshot (the frame buffer) enlarged four times, again after another window covered
 # part of it, and after a resize to 1000x700 enlarged twice, centred in black bars; the
 # screenshots taken before and after the resize equal a headless run's. The level holds
-# still, so every frame is the same picture.
+# still, so every frame is the same picture until the player turns at the end, after which
+# the window shows the new picture.
 # Usage: presentation_test.sh MUROV_BINARY MUROV_LEVEL_BINARY X_WINDOW_PIXELS X_CLOSE_WINDOW
 set -u
 murov=$(realpath "$1")
@@ -15,7 +16,7 @@ source "$here/xvfb_session.sh"
 
 still_room "$work/headless"
 start_display
-for path in surface texture; do
+for path in surface texture xrender; do
   label=$path
   game="$work/$path"
   mkdir -p "$game"
@@ -37,6 +38,14 @@ for path in surface texture; do
   cmp -s "$game/screenshot.bmp" "$work/headless/screenshot.bmp" ||
     fail "$label: after the resize the screenshot differs from the headless run's"
   expect_picture "$game/screenshot.bmp" 2 180 110
+
+  # A turn changes only some rows of the picture from frame to frame; the window must show
+  # the last frame all the same.
+  hold Right
+  take_screenshot "$game"
+  cmp -s "$game/screenshot.bmp" "$work/headless/screenshot.bmp" &&
+    fail "$label: the view did not turn"
+  expect_picture "$game/screenshot.bmp" 2 180 110
   close_game
 done
-echo "PASS: surface and texture paths show the frame buffer x4, and x2 centred at 1000x700"
+echo "PASS: surface, texture and xrender paths show the frame buffer x4, and x2 centred at 1000x700"

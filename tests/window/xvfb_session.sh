@@ -74,6 +74,8 @@ start_game() {
     sleep 0.1
   done
   [ -n "$wid" ] || fail "no game window appeared: $(cat "$work/game.log")"
+  # A forced path the game cannot take is named in its log; the test would check another.
+  grep -q MUROV_PRESENT "$work/game.log" && fail "the game did not take the path asked for: $(cat "$work/game.log")"
   xdotool windowfocus --sync "$wid"
   sleep 0.3
 }

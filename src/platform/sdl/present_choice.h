@@ -10,11 +10,15 @@ enum PresentPath : int32_t {
   PRESENT_SURFACE = 0,
   // Each frame uploaded into a streaming texture that SDL's accelerated renderer scales.
   PRESENT_TEXTURE = 1,
+  // Each frame's changed rows written at the picture's own size into a pixmap shared with
+  // the X server, which enlarges them into the window. Cheaper than the surface path where
+  // the X server can do it; chosen in its place there.
+  PRESENT_XRENDER = 2,
 };
 
-// What MUROV_PRESENT asks for: "surface" or "texture" force that path, and nothing, an
-// empty value or "auto" leave the choice to choose_present_path (PRESENT_OVERRIDE_NONE).
-// Any other value is PRESENT_OVERRIDE_INVALID.
+// What MUROV_PRESENT asks for: "surface", "texture" or "xrender" force that path, and
+// nothing, an empty value or "auto" leave the choice to choose_present_path and the X
+// server (PRESENT_OVERRIDE_NONE). Any other value is PRESENT_OVERRIDE_INVALID.
 constexpr int32_t PRESENT_OVERRIDE_NONE = -1;
 constexpr int32_t PRESENT_OVERRIDE_INVALID = -2;
 int32_t present_override(const char* value);

@@ -1,9 +1,10 @@
-// Presentation of the game's picture through SDL, by one of two paths that give the same
+// Presentation of the game's picture through SDL, by one of three paths that give the same
 // pixels. The surface path scales the picture into the window's own surface and hands it
 // to the window system; the texture path lets SDL's accelerated renderer scale a streaming
-// texture. A GPU makes the texture path nearly free; without one, SDL's accelerated
-// renderer is a CPU rasteriser that burns a core to scale the same picture, so the surface
-// path is taken then.
+// texture; the xrender path (x_present.cpp) lets the X server scale it. A GPU makes the
+// texture path nearly free; without one, SDL's accelerated renderer is a CPU rasteriser
+// that burns a core to scale the same picture, so the xrender path is taken then where the
+// X server offers it, and the surface path elsewhere.
 #include "platform/sdl/sdl_present.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/picture_scale.h"
 #include "platform/sdl/present_choice.h"
+#include "platform/sdl/x_present.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ uint32_t shown[SHOWN_PIXELS];
 struct PresentState {
   SDL_Window* window = nullptr;
   PresentPath path = PRESENT_SURFACE;
+  bool forced = false;  // by MUROV_PRESENT
+  // The xrender path's frames the X server could not scale went to the window surface,
+  // and the last frame did.
+  bool surface_shown = false;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texture_w = 0;
@@ -158,10 +164,11 @@ int sdl_present_choose() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   int32_t forced = present_override(SDL_getenv("MUROV_PRESENT"));
   if (forced == PRESENT_OVERRIDE_INVALID) {
-    platform_print_error("murov: MUROV_PRESENT is surface, texture or auto; choosing by itself");
+    platform_print_error("murov: MUROV_PRESENT is surface, texture, xrender or auto; choosing by itself");
   }
-  if (forced == PRESENT_SURFACE || forced == PRESENT_TEXTURE) {
+  if (forced >= 0) {
     present.path = static_cast<PresentPath>(forced);
+    present.forced = true;
     return 1;
   }
   // Ask the accelerated renderer on a window of its own what it really is.
@@ -186,27 +193,47 @@ int sdl_present_open(SDL_Window* window) {
   if (present.path == PRESENT_TEXTURE) {
     present.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   } else if (!surface_takes_pixels(SDL_GetWindowSurface(window))) {
-    // The surface path needs a window surface that takes the picture's pixels as they
-    // are; SDL's software renderer converts for any other.
+    // The surface path, and the xrender path for the frames it leaves to it, need a window
+    // surface that takes the picture's pixels as they are; SDL's software renderer
+    // converts for any other.
     present.path = PRESENT_TEXTURE;
+  } else if (present.path == PRESENT_XRENDER || !present.forced) {
+    const bool xrender = x_present_open(window) != 0;
+    if (!xrender && present.path == PRESENT_XRENDER) {
+      platform_print_error("murov: MUROV_PRESENT=xrender: the X server cannot scale the picture "
+                           "(no render extension or shared pixmaps); using the window surface");
+    }
+    present.path = xrender ? PRESENT_XRENDER : PRESENT_SURFACE;
   }
   if (present.path == PRESENT_TEXTURE && present.renderer == nullptr) {
     present.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
-  return present.path == PRESENT_SURFACE || present.renderer != nullptr;
+  return present.path != PRESENT_TEXTURE || present.renderer != nullptr;
 }
 
 void sdl_present_release() {
+  x_present_release();
   if (present.texture != nullptr) SDL_DestroyTexture(present.texture);
   if (present.renderer != nullptr) SDL_DestroyRenderer(present.renderer);
   present = PresentState{};
 }
 
-void sdl_present_refresh() { present.full_update = true; }
+void sdl_present_refresh() {
+  present.full_update = true;
+  x_present_refresh();
+}
 
 void sdl_present_frame(const uint32_t* pixels, int width, int height) {
   if (present.window == nullptr) return;
-  if (present.path == PRESENT_SURFACE) {
+  if (present.path == PRESENT_XRENDER) {
+    if (x_present_frame(pixels, width, height)) {
+      present.surface_shown = false;
+      return;
+    }
+    if (!present.surface_shown) present.full_update = true;
+    present.surface_shown = true;
+    present_surface(pixels, width, height);
+  } else if (present.path == PRESENT_SURFACE) {
     present_surface(pixels, width, height);
   } else if (present.renderer != nullptr) {
     present_texture(pixels, width, height);
