@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/x_events.h"
 
 namespace {
 
@@ -13,6 +14,24 @@ SDL_Window* window = nullptr;
 // The Enter key of an Alt+Enter belongs to the window, not to the game: it reads as up
 // from that press until it is released.
 SDL_Scancode enter_taken = SDL_SCANCODE_UNKNOWN;
+
+// SDL's event pump runs when something may have come in: the X connection has data, SDL
+// holds queued events, the game talked to the X server since the last pump (replies read
+// then may have brought events along), or PUMP_INTERVAL_MS have passed (SDL's own timed
+// work and the quit that a signal asks for). Between frames that is a poll of the socket
+// per millisecond instead of a read of it.
+constexpr Uint32 PUMP_INTERVAL_MS = 16;
+struct PumpState {
+  bool due = true;
+  Uint32 last = 0;  // SDL_GetTicks of the last pump that emptied the queue
+};
+PumpState pump;
+
+bool pump_wanted() {
+  if (pump.due || SDL_GetTicks() - pump.last >= PUMP_INTERVAL_MS) return true;
+  if (x_events_waiting()) return true;
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
 
 bool is_enter(SDL_Scancode code) {
   return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
@@ -143,6 +162,8 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
   if (window == nullptr) return 0;
   if (!sdl_present_open(window)) return 0;
   SDL_ShowWindow(window);
+  x_events_watch(window);
+  pump = PumpState{};
   return 1;
 }
 
@@ -150,8 +171,15 @@ void sdl_release_window() { sdl_present_release(); }
 
 int sdl_peek_message(int32_t* message) {
   sdl_service_sound();
+  if (window == nullptr || !pump_wanted()) return 0;
   SDL_Event event;
-  if (window == nullptr || SDL_PollEvent(&event) == 0) return 0;
+  if (SDL_PollEvent(&event) == 0) {
+    pump.due = false;
+    pump.last = SDL_GetTicks();
+    return 0;
+  }
+  // Until the queue is empty; handling may talk to the X server too.
+  pump.due = true;
   handle_event(event);
   // SDL sends SDL_QUIT when the last window is closed (and on SIGINT): the destroy path.
   *message = event.type == SDL_QUIT ? PLATFORM_MSG_DESTROY : PLATFORM_MSG_OTHER;
@@ -160,6 +188,7 @@ int sdl_peek_message(int32_t* message) {
 
 void sdl_present(const uint32_t* pixels, int width, int height, int, int) {
   sdl_present_frame(pixels, width, height);
+  pump.due = true;
 }
 
 int sdl_key_down(int32_t vk) {
