@@ -4,7 +4,7 @@
 # Debian's libpng source for the Windows build, scripts/mingw_libpng.sh.)
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libpng-dev libx11-dev libxext-dev libxrender-dev xvfb xdotool x11-utils openbox valgrind python3
+          libbenchmark-dev libpng-dev libx11-dev libxext-dev libxrender-dev libx11-xcb-dev xvfb xdotool x11-utils openbox valgrind python3
           clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine wine64
           libz-mingw-w64-dev dpkg-dev xz-utils)
 missing=()

@@ -5,12 +5,15 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/picture_scale.h"
@@ -29,6 +32,7 @@ constexpr int32_t MAX_SCALE = 14;
 struct XPresentState {
   SDL_Window* sdl_window = nullptr;
   Display* display = nullptr;
+  xcb_connection_t* connection = nullptr;  // the same connection, for the asynchronous check
   Window window = 0;
   Picture window_picture = 0;
   XRenderPictFormat* picture_format = nullptr;  // 24-bit RGB, the pixmap's
@@ -43,9 +47,21 @@ struct XPresentState {
   int32_t scale = 0;  // the transform set on picture: a whole scale, or 0 for none yet
   PictureRect rect;
   bool full_update = true;
+  // A request sent after the last frame's composites: its reply says the X server has read
+  // the pixmap for them. Taken before the pixmap is written again, a frame later, when it
+  // has long arrived, so the game does not wait for the X server every frame.
+  bool check_pending = false;
+  xcb_get_input_focus_cookie_t check{};
 };
 
 XPresentState xp;
+
+// Until the X server has done everything sent before the pending check.
+void wait_for_check() {
+  if (!xp.check_pending) return;
+  xp.check_pending = false;
+  std::free(xcb_get_input_focus_reply(xp.connection, xp.check, nullptr));
+}
 
 bool shm_error = false;
 int note_shm_error(Display*, XErrorEvent*) {
@@ -70,6 +86,7 @@ bool has_rgb24_pixmaps(Display* display) {
 }
 
 void free_pixmap() {
+  wait_for_check();
   if (xp.picture != 0) XRenderFreePicture(xp.display, xp.picture);
   if (xp.pixmap != 0) XFreePixmap(xp.display, xp.pixmap);
   if (xp.attached) XShmDetach(xp.display, &xp.segment);
@@ -192,6 +209,7 @@ int x_present_open(SDL_Window* window) {
   if (window_format == nullptr || picture_format == nullptr) return 0;
   xp.sdl_window = window;
   xp.display = display;
+  xp.connection = XGetXCBConnection(display);
   xp.window = info.info.x11.window;
   xp.picture_format = picture_format;
   xp.window_picture = XRenderCreatePicture(display, xp.window, window_format, 0, nullptr);
@@ -236,6 +254,7 @@ int x_present_frame(const uint32_t* pixels, int width, int height) {
     fill_bars(client_w, client_h, rect);
     sent = true;
   }
+  wait_for_check();
   uint32_t* held = reinterpret_cast<uint32_t*>(xp.segment.shmaddr);
   if (rect.w <= 0) {
     // Nothing of the picture fits.
@@ -260,9 +279,13 @@ int x_present_frame(const uint32_t* pixels, int width, int height) {
     }
     xp.tracked = true;
   }
-  // The X server reads the pixmap while it composites: wait until it is done, so the next
-  // frame may write into it.
-  if (sent) XSync(xp.display, False);
+  // The X server reads the pixmap while it composites; the next frame writes into it only
+  // after the check sent now has come back. Sending the check flushes Xlib's requests first.
+  if (sent) {
+    xp.check = xcb_get_input_focus(xp.connection);
+    xp.check_pending = true;
+    xcb_flush(xp.connection);
+  }
   xp.full_update = false;
   return 1;
 }
