@@ -32,14 +32,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display [resetting]: a 1600x1200 screen on a display number Xvfb picks itself.
+# start_display [resetting] [XVFB_OPTION...]: a 1600x1200 screen on a display number Xvfb
+# picks itself.
 # -noreset keeps the server up between games (it would otherwise reset when the last client
 # leaves and refuse the next game for a moment); "resetting" leaves it out, as a bare X
 # server without other clients behaves.
 start_display() {
   local keep=-noreset
-  [ "${1:-}" = resetting ] && keep=
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp $keep 3>"$work/display" \
+  if [ "${1:-}" = resetting ]; then
+    keep=
+    shift
+  fi
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp $keep "$@" 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -60,7 +64,8 @@ start_window_manager() {
 }
 
 # start_game DIR [ARGS...]: the game in DIR with ARGS; sets game_pid and wid (its window,
-# mapped and focused). MUROV_PRESENT in the caller's environment picks the path.
+# mapped and focused). MUROV_PRESENT in the caller's environment picks the path; a game
+# that names MUROV_PRESENT in its log fails the test unless $path_refusal_expected is set.
 start_game() {
   local dir=$1
   shift
@@ -75,9 +80,16 @@ start_game() {
   done
   [ -n "$wid" ] || fail "no game window appeared: $(cat "$work/game.log")"
   # A forced path the game cannot take is named in its log; the test would check another.
-  grep -q MUROV_PRESENT "$work/game.log" && fail "the game did not take the path asked for: $(cat "$work/game.log")"
+  [ -z "${path_refusal_expected:-}" ] && grep -q MUROV_PRESENT "$work/game.log" && fail "the game did not take the path asked for: $(cat "$work/game.log")"
   xdotool windowfocus --sync "$wid"
   sleep 0.3
+}
+
+# stop_display: the X server ended, for a test that goes on with another.
+stop_display() {
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
 }
 
 # client_size: the game window's client area as WIDTHxHEIGHT.

@@ -197,7 +197,13 @@ int x_present_open(SDL_Window* window) {
   int major = 0;
   int minor = 0;
   Bool shared_pixmaps = False;
-  if (!XRenderQueryExtension(display, &event_base, &error_base)) return 0;
+  // Asked quietly first: the extension libraries print a warning for a missing extension.
+  int opcode = 0;
+  if (!XQueryExtension(display, "RENDER", &opcode, &event_base, &error_base) ||
+      !XQueryExtension(display, "MIT-SHM", &opcode, &event_base, &error_base) ||
+      !XRenderQueryExtension(display, &event_base, &error_base)) {
+    return 0;
+  }
   if (!XShmQueryVersion(display, &major, &minor, &shared_pixmaps) || !shared_pixmaps ||
       XShmPixmapFormat(display) != ZPixmap || !has_rgb24_pixmaps(display)) {
     return 0;
