@@ -31,18 +31,8 @@ constexpr auto KEY_TEXT = cp1251("ПОЛУЧЕН КЛЮЧ");
 constexpr auto SWITCH_ON_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВКЛ");
 constexpr auto SWITCH_OFF_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВЫКЛ");
 
-int32_t kind_of_texture(uint32_t texture) {
-  switch (texture) {
-    case 11: return KIND_BARREL;
-    case 13: return KIND_ENEMY;
-    case 14: return KIND_MEDKIT;
-    case 15: return KIND_AMMO_PACK;
-    default: return KIND_DECORATION;
-  }
-}
-
 // Enemies walk only into cells that block nothing: empty cells and open doors.
-bool cell_blocks(int32_t x, int32_t y) { return is_solid_tile(tile_at(x >> 6, y >> 6)) != 0; }
+bool cell_blocks(int32_t x, int32_t y) { return is_solid_tile(tile_at(cell_of(x), cell_of(y))) != 0; }
 
 void restart_after_death() {
   stats.health = RESTART_HEALTH;
