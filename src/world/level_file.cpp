@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "gameplay/entities.h"
 #include "lighting/light_install.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "world/default_level.h"
 #include "world/tile_map.h"
+#include "world/world_hooks.h"
 
 LevelStaging level_staging;
 
@@ -375,6 +375,6 @@ int load_start_level() {
   const char* name = world.level_path[0] != 0 ? world.level_path : DEFAULT_LEVEL_FILE;
   const int loaded = load_level(name, -1, -1, 0);
   if (!loaded) build_default_level();
-  init_entity_states();
+  world_level_loaded();
   return loaded;
 }
