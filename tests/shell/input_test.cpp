@@ -164,7 +164,7 @@ TEST_F(InputSampling, TogglesShowTheirToasts) {
 }
 
 TEST_F(InputSampling, ThreePressesOfLReturnToTheStartingLightModeWithThreeToasts) {
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   demo_load_text("L\n-\nL\n-\nL\n", 10);
   int toasts = 0;
   while (!demo_finished()) {

@@ -157,7 +157,7 @@ TEST_F(DefaultLevelTest, StopsScenePlaybackAndForgetsLastCell) {
 }
 
 TEST_F(DefaultLevelTest, ResetsLightSettingsSlotsAndLightmap) {
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   lights.ambient_level = 99;
   lights.flashlight_on = 0;
   lights.flashlight_range = 10;

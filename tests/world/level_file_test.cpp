@@ -290,7 +290,7 @@ TEST_F(LevelLoad, Version1ShiftsFixedPointPositionsAndHasNoPortals) {
   level.entity(0x00400000, 0x00A08000, 11, 0x10000);  // 64.0 and 160.5
   const std::string bytes = level.bytes();
   EXPECT_EQ(bytes.size(), 1062u + 24u);
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   lights.lightmap[5] = 0x123456;
   lights.light_slots[3].flags = 1;
 
