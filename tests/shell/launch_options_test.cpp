@@ -338,7 +338,7 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(json, "scene_text_count"), 1);
   EXPECT_EQ(json_number(json, "scene_flags"), 0);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
-  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);  // the player group comes first
+  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
 
   // A dump file named after a keyword switches nothing: weapons stay off, as the project
   // file has them.
