@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "gameplay/entities.h"
 #include "lighting/light_install.h"
+#include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "world/default_level.h"
 #include "world/tile_map.h"
+#include "world/world_hooks.h"
 
 LevelStaging level_staging;
 
@@ -46,7 +47,7 @@ int check_header(const uint8_t* h, LevelCheckResult* result) {
   s.spawn_y = u16_at(h + LEVEL_AT_SPAWN_Y);
   if (s.spawn_y >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_SPAWN_Y, -1, s.spawn_y);
   s.spawn_angle = u16_at(h + LEVEL_AT_SPAWN_ANGLE);
-  if (s.spawn_angle > 511) {
+  if (s.spawn_angle > ANGLE_MASK) {
     return fail_level_check(result, LEVEL_CHECK_SPAWN_ANGLE, -1, s.spawn_angle);
   }
   s.entity_count = u16_at(h + LEVEL_AT_ENTITY_COUNT);
@@ -122,7 +123,7 @@ void decode_sections(const uint8_t* p) {
     std::memcpy(s.scene_texts[i].text, p, LEVEL_TEXT_SIZE);
   }
 
-  s.light_config = LightConfig{0, 40, 1, 384, 240, 45, 1, 0};
+  s.light_config = DEFAULT_LIGHT_CONFIG;
   for (uint32_t& cell : s.lightmap) cell = LIGHTMAP_DEFAULT;
   if (s.version != 5) return;
   s.light_config = LightConfig{u32_at(p),      u32_at(p + 4),  u32_at(p + 8),  u32_at(p + 12),
@@ -171,7 +172,7 @@ int check_portals(LevelCheckResult* result) {
       return fail_level_check(result, LEVEL_CHECK_PORTAL_DEST_X, i, p.dest_x);
     if (p.dest_y >= MAP_SIZE)
       return fail_level_check(result, LEVEL_CHECK_PORTAL_DEST_Y, i, p.dest_y);
-    if (p.dest_angle > 511) {
+    if (p.dest_angle > ANGLE_MASK) {
       return fail_level_check(result, LEVEL_CHECK_PORTAL_DEST_ANGLE, i, p.dest_angle);
     }
     if (p.fade > 1) return fail_level_check(result, LEVEL_CHECK_PORTAL_FADE, i, p.fade);
@@ -212,7 +213,7 @@ int check_start(int32_t start_x, int32_t start_y, int32_t start_angle, LevelChec
   }
   if (column >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_START_COLUMN, -1, column);
   if (row >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_START_ROW, -1, row);
-  if (angle > 511) return fail_level_check(result, LEVEL_CHECK_START_ANGLE, -1, angle);
+  if (angle > ANGLE_MASK) return fail_level_check(result, LEVEL_CHECK_START_ANGLE, -1, angle);
   const uint8_t code = s.tiles[row * MAP_SIZE + column];
   if (!is_open_tile(code)) return fail_level_check(result, LEVEL_CHECK_START_TILE, -1, code);
   s.start_column = static_cast<int32_t>(column);
@@ -374,6 +375,6 @@ int load_start_level() {
   const char* name = world.level_path[0] != 0 ? world.level_path : DEFAULT_LEVEL_FILE;
   const int loaded = load_level(name, -1, -1, 0);
   if (!loaded) build_default_level();
-  init_entity_states();
+  world_level_loaded();
   return loaded;
 }
