@@ -224,8 +224,8 @@ TEST_F(TexturePackTest, APackCutShortWhileItIsReadIsRefused) {
     go_on.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
     ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &go_on);
   }
+  close(listener);  // a read still held now fails, so the thread can end
   game.join();
-  close(listener);
   EXPECT_TRUE(cut) << "the texels were never read";
   EXPECT_EQ(loaded, 0);
   EXPECT_TRUE(bank_is_procedural());
