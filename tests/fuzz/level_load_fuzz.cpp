@@ -76,7 +76,7 @@ bool same(const T& a, const T& b) {
 // The level in play before every input: a version-5 level with a portal, a scene and a
 // light, then a few frames' worth of changes.
 void set_up_level_in_play() {
-  reset_engine_state();
+  reset_engine_for_test();
   LevelBuilder level;
   level.spawn_x = 4;
   level.spawn_y = 5;

@@ -17,12 +17,12 @@ namespace {
 class ShadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     reset_lights();
     lights.flashlight_on = 0;
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 struct Shade {

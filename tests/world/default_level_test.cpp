@@ -59,8 +59,8 @@ int32_t map_code(char c) {
 
 class DefaultLevelTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 TEST_F(DefaultLevelTest, MapMatchesTheDrawnLevelCellByCell) {

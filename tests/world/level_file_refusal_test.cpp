@@ -296,7 +296,7 @@ std::string live_state() {
 class LevelRefusal : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     std::filesystem::create_directories("assets");
     // A level in play, with a scene running and a flash fading: all of it must survive.
     LevelBuilder current = rich_level();
@@ -322,7 +322,7 @@ class LevelRefusal : public ::testing::Test {
     world.last_cell = 5;
     std::strcpy(world.level_path, "keep.dat");
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   TempDir dir;
 };
