@@ -259,6 +259,18 @@ bool EditSession::write_autosave(std::string& error) const {
   return write_file_bytes(autosave_path(), write_level_source(copy), error);
 }
 
+bool EditSession::restore_autosave(const std::string& autosave, std::string& error) {
+  EditLevel restored;
+  if (!open_level(autosave, restored, error)) return false;
+  EditLevel before = level_;
+  level_ = std::move(restored);
+  UndoStep step;
+  step.delta = level_delta(before, level_);
+  step.text = "# restored " + autosave;
+  record(std::move(step));
+  return true;
+}
+
 bool EditSession::render(const std::vector<std::string>& w, std::string& error) {
   const char* usage = "usage: render X Y ANGLE OUT.png [light_mode M] [light_frame N]";
   if (w.size() != 5 && w.size() != 7 && w.size() != 9) {

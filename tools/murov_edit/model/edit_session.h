@@ -79,6 +79,8 @@ class EditSession {
   // directory for a new level.
   std::string autosave_path() const;
   bool write_autosave(std::string& error) const;
+  // Takes the level of an autosave, keeping the current file name; unsaved until saved.
+  bool restore_autosave(const std::string& autosave, std::string& error);
 
  private:
   bool edit(const std::string& line, std::string& error);
