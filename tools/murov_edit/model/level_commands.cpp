@@ -57,8 +57,10 @@ void split_comment(const std::string& line, std::string& words, std::string& com
     } else if (line[i] == '"') {
       quoted = !quoted;
     } else if (line[i] == '#' && !quoted) {
+      // The comment keeps the blanks before it, as a source line would.
       words = trim(line.substr(0, i));
-      comment = trim(line.substr(i));
+      const size_t end = line.find_last_not_of(" \t", i == 0 ? 0 : i - 1);
+      comment = line.substr(end == std::string::npos || i == 0 ? i : end + 1);
       return;
     }
   }

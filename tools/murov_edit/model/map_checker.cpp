@@ -181,7 +181,7 @@ void check_camera(const LevelData& l, std::vector<Finding>& out) {
     reported[i] = true;
     out.push_back(finding(FindingKind::CAMERA_IN_WALL, RecordKind::EVENT, i, col, row,
                           event_name(l, i) + ": the camera is inside a wall at " +
-                              cell_text(col, row) + " in frame " + std::to_string(t.clock)));
+                              cell_text(col, row) + " in frame " + std::to_string(t.clock - 1)));
   }
 }
 

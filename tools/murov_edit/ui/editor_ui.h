@@ -97,6 +97,8 @@ void select_finding(Ui& ui, const Finding& f);
 // Starts the game on the level as it stands at the 3D camera's cell and angle, in its
 // own window. False with the reason in ui.status.
 bool play_from_here(Ui& ui);
+// Reaps the games that have ended; at exit also removes their folder when none runs.
+void reap_games(bool at_exit);
 
 // A record as the statement that adds it again, for duplicating.
 std::string entity_line_text(const LevelData& level, int32_t index);

@@ -275,6 +275,7 @@ int run_editor_window(const EditorOptions& options) {
     if (now - last_idle > IDLE_WAKE_MS * 1000u) {
       last_idle = now;
       watch_server(ui);
+      reap_games(false);
       if (ui.session.dirty()) {
         if (ui.dirty_since_us == 0) ui.dirty_since_us = now;
         if (now - ui.dirty_since_us >= AUTOSAVE_AFTER_US) {
@@ -319,6 +320,7 @@ int run_editor_window(const EditorOptions& options) {
     write_layout(ui);
   }
   preview_close(ui.session.preview());
+  reap_games(true);
   ImGui_ImplSDLRenderer_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -4,6 +4,7 @@
 // The game reads assets/ under its working directory, so it is started there by
 // fork and exec (this part is POSIX; a Windows build would start it with CreateProcess).
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,29 @@
 #include "murov_level/level_tool.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<pid_t> games;  // started here and not yet reaped
+
+fs::path play_folder() {
+  return fs::temp_directory_path() / ("murov-edit-play-" + std::to_string(::getpid()));
+}
+
+}  // namespace
+
+void reap_games(bool at_exit) {
+  for (size_t i = 0; i < games.size();) {
+    if (::waitpid(games[i], nullptr, WNOHANG) == games[i]) {
+      games.erase(games.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  // The games still running keep their folder; the last editor run's goes with it.
+  std::error_code ec;
+  if (at_exit && games.empty()) fs::remove_all(play_folder(), ec);
+}
 
 bool play_from_here(Ui& ui) {
   LevelData level = ui.session.level().level;
@@ -28,7 +52,7 @@ bool play_from_here(Ui& ui) {
     return false;
   }
   std::error_code ec;
-  const fs::path dir = fs::temp_directory_path() / ("murov-edit-play-" + std::to_string(::getpid()));
+  const fs::path dir = play_folder();
   fs::remove_all(dir, ec);
   const fs::path assets = dir / "assets";
   fs::create_directories(assets, ec);
@@ -63,6 +87,7 @@ bool play_from_here(Ui& ui) {
     ui.status = "cannot start the game " + server;
     return false;
   }
+  games.push_back(pid);
   ui.status = "playing from cell (" + std::to_string(level.spawn_x) + ", " +
               std::to_string(level.spawn_y) + ") in the game's own window";
   return true;
