@@ -72,6 +72,7 @@ struct Ui {
   std::string status;
   std::vector<std::string> recent;
   uint64_t dirty_since_us = 0;
+  float play_item_x = 0, play_item_y = 0;  // the menu's "Play from here"
   std::string layout_file;  // MUROV_EDIT_LAYOUT: where the layout is written for tests
   std::string layout_written;
 };

@@ -193,8 +193,9 @@ void handle_shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
 void write_layout(Ui& ui) {
   if (ui.layout_file.empty()) return;
   char text[256];
-  std::snprintf(text, sizeof text, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\n",
-                ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y);
+  std::snprintf(text, sizeof text, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\nplay %.0f %.0f\n",
+                ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y,
+                ui.play_item_x, ui.play_item_y);
   if (text == ui.layout_written) return;
   ui.layout_written = text;
   std::ofstream(ui.layout_file) << text;

@@ -520,6 +520,9 @@ void draw_menu(Ui& ui) {
     ImGui::EndMenu();
   }
   if (ImGui::MenuItem("Play from here")) play_from_here(ui);
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  ui.play_item_x = (a.x + b.x) / 2;
+  ui.play_item_y = (a.y + b.y) / 2;
   ImGui::EndMainMenuBar();
 }
 
