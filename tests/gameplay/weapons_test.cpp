@@ -12,7 +12,7 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/cp1251.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "support/engine_reset.h"
 #include "world/world_state.h"
 

@@ -74,12 +74,12 @@ TEST_F(Toast, AWideTextIsClippedOnBothSides) {
 TEST_F(Toast, StandsStillDuringAScene) {
   show_toast("A", 3, 0xFFFFFF);
   scene.scene_playing = 1;
-  draw_info_overlay();
-  draw_info_overlay();
+  draw_info_overlay(60);
+  draw_info_overlay(60);
   EXPECT_EQ(toast.toast_timer, 3);
   EXPECT_EQ(pixel(158, 19), 0u);
   scene.scene_playing = 0;
-  draw_info_overlay();
+  draw_info_overlay(60);
   EXPECT_EQ(toast.toast_timer, 2);
 }
 

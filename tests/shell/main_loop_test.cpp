@@ -9,6 +9,7 @@
 #include "render/frame_buffer.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
+#include "world/world_frozen.h"
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include "render/sprites.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
-#include "shell/input_state.h"
+#include "shell/engine_hooks.h"
+#include "shell/input.h"
 #include "shell/key_source.h"
+#include "shell/launch_options.h"
 #include "shell/main_loop.h"
-#include "shell/run_options.h"
 #include "world/world_state.h"
 
 inline void reset_engine_state() {
@@ -34,6 +35,7 @@ inline void reset_engine_state() {
   run_options = RunOptions{};
   demo_load_text("", 0);
   demo.playing = 0;
+  install_engine_hooks();
   platform_use_headless(1);
   platform_stop_sound();
   platform_set_args(0, nullptr);

@@ -8,7 +8,7 @@
 
 #include "math/angle_tables.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "support/engine_reset.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
