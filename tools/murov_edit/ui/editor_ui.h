@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Ui {
   uint32_t lightmap_colour = 0x606060;
   Selected selected = Selected::NONE;
   int32_t selected_index = -1;
+  int32_t panel = 0;  // inspector, level, scene, textures, problems
   int32_t selected_event = -1, selected_text = -1, selected_slot = 0;
 
   // The grid: the screen position of cell (0, 0)'s corner relative to the map area,
@@ -72,10 +74,14 @@ struct Ui {
   std::string status;
   std::vector<std::string> recent;
   uint64_t dirty_since_us = 0;
-  float play_item_x = 0, play_item_y = 0;  // the menu's "Play from here"
+  // Where named controls were drawn last (their centres), for tests and the screenshots.
+  std::map<std::string, std::pair<float, float>> spots;
   std::string layout_file;  // MUROV_EDIT_LAYOUT: where the layout is written for tests
   std::string layout_written;
 };
+
+// Notes the centre of the last control drawn under name.
+void spot(Ui& ui, const std::string& name);
 
 // One command through the session; a failure goes to the status line. True on success.
 bool issue(Ui& ui, const std::string& line);

@@ -190,12 +190,18 @@ void handle_shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
   }
 }
 
+// The layout for tests: the grid's corner and cell size, the 3D view's corner, and the
+// named controls, one a line.
 void write_layout(Ui& ui) {
   if (ui.layout_file.empty()) return;
-  char text[256];
-  std::snprintf(text, sizeof text, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\nplay %.0f %.0f\n",
-                ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y,
-                ui.play_item_x, ui.play_item_y);
+  char line[256];
+  std::snprintf(line, sizeof line, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\n",
+                ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y);
+  std::string text = line;
+  for (const auto& [name, at] : ui.spots) {
+    std::snprintf(line, sizeof line, "%s %.0f %.0f\n", name.c_str(), at.first, at.second);
+    text += line;
+  }
   if (text == ui.layout_written) return;
   ui.layout_written = text;
   std::ofstream(ui.layout_file) << text;
@@ -287,6 +293,16 @@ int run_editor_window(const EditorOptions& options) {
       } else {
         ui.dirty_since_us = 0;
       }
+    }
+    // A pointer that moved without an event reaching SDL (seen with synthetic input) still
+    // updates what is under it.
+    static int pointer_x = -1, pointer_y = -1;
+    int px = 0, py = 0;
+    SDL_GetGlobalMouseState(&px, &py);
+    if (px != pointer_x || py != pointer_y) {
+      pointer_x = px;
+      pointer_y = py;
+      had_event = true;
     }
     if (had_event) redraw = 3;
     if (ui.lights_running) ui.view.light_frame += 1, redraw = std::max(redraw, 1);

@@ -217,7 +217,9 @@ void draw_scene(Ui& ui) {
     ImGui::TextWrapped("Scenes need version 4 or later.");
     return;
   }
-  if (ImGui::Button(ui.scene_playing ? "Stop (Esc)" : "Play")) {
+  const bool play = ImGui::Button(ui.scene_playing ? "Stop (Esc)" : "Play");
+  spot(ui, "scene play");
+  if (play) {
     if (ui.scene_playing) {
       ui.scene_playing = false;
     } else if (start_timeline(ui.timeline, l, static_cast<int32_t>(ui.view.x),
@@ -308,12 +310,6 @@ void draw_textures(Ui& ui) {
 }
 
 void draw_problems(Ui& ui) {
-  if (ui.checked_revision != ui.session.revision()) {
-    ui.checked_revision = ui.session.revision();
-    ui.findings = check_loader(ui.session.level());
-    const std::vector<Finding> map = check_map(ui.session.level(), ui.session.folder());
-    ui.findings.insert(ui.findings.end(), map.begin(), map.end());
-  }
   if (ui.findings.empty()) ImGui::TextDisabled("No problems.");
   for (size_t i = 0; i < ui.findings.size(); ++i) {
     const Finding& f = ui.findings[i];
@@ -364,6 +360,11 @@ std::string light_line_text(const LevelData& l, int32_t i) {
   return light_line(l.lights[static_cast<size_t>(i)]);
 }
 
+void spot(Ui& ui, const std::string& name) {
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  ui.spots[name] = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
 bool issue(Ui& ui, const std::string& line) {
   std::string out, error;
   if (!ui.session.run(line, out, error)) {
@@ -405,6 +406,7 @@ void draw_tools(Ui& ui) {
   const char* names[7] = {"Paint", "Rect", "Fill", "Pick", "Select", "Lightmap", "Camera"};
   for (int t = 0; t < 7; ++t) {
     if (ImGui::RadioButton(names[t], ui.tool == static_cast<Tool>(t))) ui.tool = static_cast<Tool>(t);
+    spot(ui, std::string("tool ") + names[t]);
     if (t % 2 == 0 && t < 6) ImGui::SameLine(100);
   }
   ImGui::Separator();
@@ -451,35 +453,41 @@ void draw_panels(Ui& ui) {
   ImGui::SetNextWindowPos(ImVec2(RIGHT_X, VIEW_TOP + 540));
   ImGui::SetNextWindowSize(ImVec2(656, 378));
   ImGui::Begin("Panels", nullptr, FIXED | ImGuiWindowFlags_NoTitleBar);
-  if (ImGui::BeginTabBar("tabs")) {
-    const size_t problems = ui.findings.size();
-    if (ImGui::BeginTabItem("Inspector")) {
+  // The panels as a row of buttons rather than a tab bar: one plain click switches.
+  if (ui.checked_revision != ui.session.revision()) {
+    ui.checked_revision = ui.session.revision();
+    ui.findings = check_loader(ui.session.level());
+    const std::vector<Finding> map = check_map(ui.session.level(), ui.session.folder());
+    ui.findings.insert(ui.findings.end(), map.begin(), map.end());
+  }
+  const std::string problems = "Problems (" + std::to_string(ui.findings.size()) + ")";
+  const char* names[5] = {"Inspector", "Level", "Scene", "Textures", problems.c_str()};
+  const char* spots[5] = {"tab Inspector", "tab Level", "tab Scene", "tab Textures", "tab Problems"};
+  for (int p = 0; p < 5; ++p) {
+    if (p > 0) ImGui::SameLine();
+    const bool current = ui.panel == p;
+    if (current) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+    if (ImGui::Button(names[p])) ui.panel = p;
+    if (current) ImGui::PopStyleColor();
+    spot(ui, spots[p]);
+  }
+  ImGui::Separator();
+  switch (ui.panel) {
+    case 0:
       draw_inspector(ui);
-      ImGui::EndTabItem();
-    }
-    if (ImGui::BeginTabItem("Level")) {
+      break;
+    case 1:
       draw_level_settings(ui);
-      ImGui::EndTabItem();
-    }
-    if (ImGui::BeginTabItem("Scene")) {
+      break;
+    case 2:
       draw_scene(ui);
-      ImGui::EndTabItem();
-    }
-    if (ImGui::BeginTabItem("Textures")) {
+      break;
+    case 3:
       draw_textures(ui);
-      ImGui::EndTabItem();
-    }
-    const std::string label = "Problems (" + std::to_string(problems) + ")###problems";
-    if (ImGui::BeginTabItem(label.c_str())) {
+      break;
+    default:
       draw_problems(ui);
-      ImGui::EndTabItem();
-    } else if (ui.checked_revision != ui.session.revision()) {
-      ui.checked_revision = ui.session.revision();
-      ui.findings = check_loader(ui.session.level());
-      const std::vector<Finding> map = check_map(ui.session.level(), ui.session.folder());
-      ui.findings.insert(ui.findings.end(), map.begin(), map.end());
-    }
-    ImGui::EndTabBar();
+      break;
   }
   ImGui::End();
 }
@@ -520,9 +528,7 @@ void draw_menu(Ui& ui) {
     ImGui::EndMenu();
   }
   if (ImGui::MenuItem("Play from here")) play_from_here(ui);
-  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-  ui.play_item_x = (a.x + b.x) / 2;
-  ui.play_item_y = (a.y + b.y) / 2;
+  spot(ui, "play");
   ImGui::EndMainMenuBar();
 }
 
