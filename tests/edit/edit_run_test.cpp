@@ -80,6 +80,21 @@ TEST(EditRun, TheFirstFailingLineIsNamedAndNothingAfterItRuns) {
   EXPECT_TRUE(fs::exists("a.dat"));
 }
 
+TEST(EditRun, TheSecondLevelIsBuiltFromAnEmptyLevelByCommandsAlone) {
+  TempDir dir;
+  // Its neighbours as the game has them: the start level, and the chime the scene plays.
+  const std::string assets = std::string(MUROV_BINARY).substr(0, std::string(MUROV_BINARY).rfind('/')) +
+                             "/assets";
+  fs::copy_file(assets + "/map.dat", "map.dat");
+  fs::create_directory("sounds");
+  fs::copy_file(assets + "/sounds/chime.wav", "sounds/chime.wav");
+  const CommandRun run = edit("--run " + shell_quote(std::string(MUROV_SOURCE_DIR) +
+                                                    "/tests/edit/level2_from_empty.edit"));
+  ASSERT_EQ(run.exit_code, 0) << run.all();
+  EXPECT_EQ(run.out, "ok\n");  // check's verdict; problems found nothing
+  EXPECT_EQ(read_file("level2.dat"), read_file(assets + "/level2.dat"));
+}
+
 TEST(EditRun, CheckPrintsTheLoadersVerdict) {
   TempDir dir;
   write_file("s.txt",
