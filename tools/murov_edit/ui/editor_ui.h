@@ -27,6 +27,7 @@ struct Ui {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* view_texture = nullptr;          // the 3D view's frame, 320x240
   SDL_Texture* slot_textures[16] = {};          // the texture slots, for the palette
+  uint32_t slot_colours[16] = {};               // each slot's mean colour, for the grid
   uint64_t slot_revision = 0;                   // the session's texture revision shown
   bool running = true;
 
@@ -43,6 +44,9 @@ struct Ui {
   float cell_px = 20.0f;
   float pan_x = 0.0f, pan_y = 0.0f;
   float map_x = 0, map_y = 0, map_w = 0, map_h = 0;  // the map area on screen
+  uint32_t cell_pixels[32 * 32] = {};  // the grid's cells, one pixel each
+  SDL_Texture* cells_texture = nullptr;
+  SDL_Rect map_clip = {};
   bool stroke = false;                               // a paint or drag is under way
   int32_t rect_from[2] = {-1, -1};
   int32_t hover_cell[2] = {-1, -1};
@@ -76,6 +80,8 @@ struct Ui {
   uint64_t dirty_since_us = 0;
   // Where named controls were drawn last (their centres), for tests and the screenshots.
   std::map<std::string, std::pair<float, float>> spots;
+  // Counted for bench/edit_window.sh, written at exit to MUROV_EDIT_STATS.
+  uint64_t frames_drawn = 0, round_trips = 0, round_trip_us = 0, uploads = 0;
   std::string layout_file;  // MUROV_EDIT_LAYOUT: where the layout is written for tests
   std::string layout_written;
 };
@@ -87,6 +93,8 @@ void spot(Ui& ui, const std::string& name);
 bool issue(Ui& ui, const std::string& line);
 
 void draw_map(Ui& ui);
+// Fills the grid's cells with SDL, under the controls Dear ImGui draws.
+void draw_cells(Ui& ui);
 void draw_tools(Ui& ui);
 void draw_panels(Ui& ui);
 void draw_dialogs(Ui& ui);

@@ -27,6 +27,7 @@ constexpr uint32_t FRAME_WAIT_MS = 250;       // a frame of the 3D view normally
 constexpr uint32_t IDLE_WAKE_MS = 250;        // the server's health and the autosave clock
 constexpr uint64_t AUTOSAVE_AFTER_US = 30000000;
 constexpr int32_t WALK_STEP = 8, TURN_STEP = 4;  // map units and angle steps per frame
+constexpr uint64_t FRAME_US = 16667;              // 60 frames a second while things move
 
 const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -47,7 +48,14 @@ void upload_slots(Ui& ui) {
     }
     static uint32_t opaque[TEXTURE_SLOT_TEXELS];
     const uint32_t* texels = ui.session.texels() + static_cast<size_t>(s) * TEXTURE_SLOT_TEXELS;
-    for (uint32_t i = 0; i < TEXTURE_SLOT_TEXELS; ++i) opaque[i] = texels[i] | 0xFF000000u;
+    uint64_t sum[3] = {};
+    for (uint32_t i = 0; i < TEXTURE_SLOT_TEXELS; ++i) {
+      opaque[i] = texels[i] | 0xFF000000u;
+      for (int c = 0; c < 3; ++c) sum[c] += (texels[i] >> (16 - 8 * c)) & 0xFF;
+    }
+    ui.slot_colours[s] = static_cast<uint32_t>(sum[0] / TEXTURE_SLOT_TEXELS) << 16 |
+                         static_cast<uint32_t>(sum[1] / TEXTURE_SLOT_TEXELS) << 8 |
+                         static_cast<uint32_t>(sum[2] / TEXTURE_SLOT_TEXELS);
     SDL_UpdateTexture(ui.slot_textures[s], nullptr, opaque, 128 * 4);
   }
 }
@@ -79,7 +87,11 @@ void refresh_view(Ui& ui) {
     preview_set_textures(link, ui.session.texels());
     sent_textures = ui.session.texture_revision();
   }
-  if (!preview_render(link, preview_scene_of(ui.session.level().level, v), FRAME_WAIT_MS)) {
+  const uint64_t asked = platform_real_time_us();
+  const bool drawn = preview_render(link, preview_scene_of(ui.session.level().level, v), FRAME_WAIT_MS);
+  ui.round_trips += 1;
+  ui.round_trip_us += platform_real_time_us() - asked;
+  if (!drawn) {
     ui.frame_valid = false;
     ui.frame_key.clear();
     if (link.starts == 0 || link.host.server == PLATFORM_NO_HANDLE) sent_textures = 0;
@@ -89,6 +101,7 @@ void refresh_view(Ui& ui) {
   const uint32_t* frame = preview_host_frame(link.host);
   for (uint32_t i = 0; i < PREVIEW_FRAME_PIXELS; ++i) opaque[i] = frame[i] | 0xFF000000u;
   SDL_UpdateTexture(ui.view_texture, nullptr, opaque, 320 * 4);
+  ui.uploads += 1;
   ui.frame_valid = true;
   ui.frame_key = key;
 }
@@ -210,7 +223,10 @@ void write_layout(Ui& ui) {
 }  // namespace
 
 int run_editor_window(const EditorOptions& options) {
+  // Everything in software: the renderer, and the window surface it draws into (SDL would
+  // otherwise put that surface on OpenGL, which without a GPU is a software rasteriser too).
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "murov-edit: cannot open a window: %s\n", SDL_GetError());
@@ -236,6 +252,12 @@ int run_editor_window(const EditorOptions& options) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the layout is fixed; nothing to remember
   ImGui::StyleColorsDark();
+  ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 0.0f;
+  // No anti-aliased edges: they double the triangles the software renderer fills.
+  ImGui::GetStyle().AntiAliasedLines = false;
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
+  ImGui::GetStyle().AntiAliasedFill = false;
+  ImGui::GetStyle().Colors[ImGuiCol_MenuBarBg] = ImVec4(0.14f, 0.14f, 0.14f, 1.0f);
   if (fs::exists(DEJAVU)) {
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2122, 0};
     io.Fonts->AddFontFromFileTTF(DEJAVU, 15.0f, nullptr, ranges);
@@ -266,11 +288,17 @@ int run_editor_window(const EditorOptions& options) {
 
   int redraw = 3;
   uint64_t last_idle = 0;
+  uint64_t next_frame_us = 0;
   while (ui.running) {
     const bool animating = ui.lights_running || ui.scene_playing || (ui.view_focus && redraw > 0);
     SDL_Event event;
-    const int waited = redraw > 0 || animating ? SDL_WaitEventTimeout(&event, 16)
-                                               : SDL_WaitEventTimeout(&event, IDLE_WAKE_MS);
+    // While something moves, frames come every 1/60 s: the wait ends at the next one.
+    const uint64_t before_wait = platform_real_time_us();
+    const uint64_t due = next_frame_us > before_wait ? (next_frame_us - before_wait) / 1000 : 0;
+    const int waited = redraw > 0 || animating
+                           ? (due == 0 ? SDL_PollEvent(&event)
+                                       : SDL_WaitEventTimeout(&event, static_cast<int>(due)))
+                           : SDL_WaitEventTimeout(&event, IDLE_WAKE_MS);
     bool had_event = false;
     for (int got = waited; got; got = SDL_PollEvent(&event)) {
       had_event = true;
@@ -312,6 +340,13 @@ int run_editor_window(const EditorOptions& options) {
     if (!link.failure.empty() || link.host.server == PLATFORM_NO_HANDLE) redraw = std::max(redraw, 1);
     if (redraw <= 0) continue;
     --redraw;
+    const uint64_t frame_start = platform_real_time_us();
+    if (frame_start < next_frame_us && (ui.lights_running || ui.scene_playing || ui.view_focus) &&
+        !had_event) {
+      ++redraw;  // not yet time for the next frame
+      continue;
+    }
+    next_frame_us = std::max(next_frame_us + FRAME_US, frame_start);
 
     refresh_view(ui);
     upload_slots(ui);
@@ -325,8 +360,11 @@ int run_editor_window(const EditorOptions& options) {
     draw_panels(ui);
     draw_dialogs(ui);
     ImGui::Render();
-    SDL_SetRenderDrawColor(ui.renderer, 30, 30, 30, 255);
+    // The windows have no backgrounds of their own: the clear paints them all at once.
+    SDL_SetRenderDrawBlendMode(ui.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ui.renderer, 15, 15, 15, 255);
     SDL_RenderClear(ui.renderer);
+    draw_cells(ui);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     // The 3D view goes last and straight, so its pixels are the server's, doubled.
     if (ui.frame_valid && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
@@ -334,7 +372,13 @@ int run_editor_window(const EditorOptions& options) {
       SDL_RenderCopy(ui.renderer, ui.view_texture, nullptr, &dst);
     }
     SDL_RenderPresent(ui.renderer);
+    ui.frames_drawn += 1;
     write_layout(ui);
+  }
+  if (const char* stats = std::getenv("MUROV_EDIT_STATS")) {
+    std::ofstream(stats) << "frames " << ui.frames_drawn << "\nround_trips " << ui.round_trips
+                         << "\nround_trip_us " << ui.round_trip_us << "\nuploads " << ui.uploads
+                         << "\n";
   }
   preview_close(ui.session.preview());
   reap_games(true);

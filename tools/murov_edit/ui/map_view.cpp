@@ -192,6 +192,19 @@ void use_tools(Ui& ui, bool hovered) {
 
 }  // namespace
 
+void draw_cells(Ui& ui) {
+  if (ui.cells_texture == nullptr) {
+    ui.cells_texture = SDL_CreateTexture(ui.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, 32, 32);
+    SDL_SetTextureScaleMode(ui.cells_texture, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(ui.cells_texture, nullptr, ui.cell_pixels, 32 * 4);
+  const SDL_FRect grid{ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, 32 * ui.cell_px, 32 * ui.cell_px};
+  SDL_RenderSetClipRect(ui.renderer, &ui.map_clip);
+  SDL_RenderCopyF(ui.renderer, ui.cells_texture, nullptr, &grid);
+  SDL_RenderSetClipRect(ui.renderer, nullptr);
+}
+
 void centre_on(Ui& ui, int32_t column, int32_t row) {
   if (column < 0 || row < 0) return;
   ui.pan_x = ui.map_w / 2 - (column + 0.5f) * ui.cell_px;
@@ -220,23 +233,29 @@ void draw_map(Ui& ui) {
   d->PushClipRect(origin, ImVec2(origin.x + ui.map_w, origin.y + ui.map_h), true);
   const LevelData& l = ui.session.level().level;
   const float c = ui.cell_px;
+  // The cells are one pixel each of a 32x32 picture that SDL enlarges under the window's
+  // controls (see draw_cells): the software renderer scales a picture many times faster
+  // than it fills a thousand of Dear ImGui's triangles pairs, and the grid is most of the
+  // window.
+  ui.map_clip = SDL_Rect{static_cast<int>(origin.x), static_cast<int>(origin.y),
+                         static_cast<int>(ui.map_w), static_cast<int>(ui.map_h)};
   for (int row = 0; row < 32; ++row) {
     for (int col = 0; col < 32; ++col) {
       const uint8_t code = l.tiles[static_cast<size_t>(row * 32 + col)];
       const ImVec2 a = to_screen(ui, col * 64.0f, row * 64.0f);
       const ImVec2 b(a.x + c, a.y + c);
+      uint32_t colour;
       if (ui.tool == Tool::LIGHTMAP) {
-        d->AddRectFilled(a, b, rgb(l.lightmap[static_cast<size_t>(row * 32 + col)]));
+        colour = l.lightmap[static_cast<size_t>(row * 32 + col)] & 0xFFFFFF;
         if (is_wall_code(code)) d->AddRect(a, b, IM_COL32(0, 0, 0, 200), 0, 0, 2.0f);
-        continue;
-      }
-      if (is_wall_code(code) && code < 16 && ui.slot_textures[code] != nullptr) {
-        d->AddImage(ui.slot_textures[code], a, b);
+      } else if (is_wall_code(code) && code < 16) {
+        colour = ui.slot_colours[code];  // walls in their texture's mean colour
       } else {
         const uint32_t colours[16] = {0x202020, 0, 0, 0, 0, 0x8B5A2B, 0x5A4020, 0,
                                       0x60C0E0, 0, 0xC040C0, 0, 0, 0, 0, 0};
-        d->AddRectFilled(a, b, rgb(code < 16 ? colours[code] : 0xFF0000));
+        colour = code < 16 ? colours[code] : 0xFF0000;
       }
+      ui.cell_pixels[static_cast<size_t>(row * 32 + col)] = colour | 0xFF000000u;
     }
   }
   const ImU32 grid_colour = IM_COL32(70, 70, 70, 255);
