@@ -33,7 +33,9 @@ std::string strip_place(const std::string& error) {
 // The statement in an otherwise empty source of the given version.
 bool parse_snippet(uint32_t version, const std::string& statement, LevelSource& out,
                    std::string& error) {
-  std::string text = "version " + std::to_string(version) + "\nspawn 0 0 0\nmap\n";
+  // The spawn line stands aside for a spawn statement, on the same line number.
+  const bool spawn = statement.rfind("spawn", 0) == 0;
+  std::string text = "version " + std::to_string(version) + (spawn ? "\n\nmap\n" : "\nspawn 0 0 0\nmap\n");
   for (int row = 0; row < MAP_SIZE; ++row) text += "................................\n";
   text += statement + "\n";
   if (parse_level_text(text, SNIPPET_NAME, 0, out, error)) return true;
@@ -121,10 +123,63 @@ void take_record(std::vector<T>& table, std::vector<Comment>& comments, const T&
   comments.push_back(Comment{{}, comment});
 }
 
+// A setting that only stores its own value: parsed in a small source of the level's
+// version and its field copied over. The version (which converts other records) and the
+// counts (checked against the records) go through the whole source instead.
+bool is_plain_setting(const std::string& word) {
+  return word != "version" && word.find("_count") == std::string::npos;
+}
+
+bool apply_plain_setting(EditLevel& e, const std::string& word, const std::string& words,
+                         const std::string& comment, std::string& error) {
+  LevelSource s;
+  if (!parse_snippet(e.level.version, words, s, error)) return false;
+  LevelData& l = e.level;
+  const LevelData& n = s.level;
+  const struct {
+    const char* word;
+    uint32_t LightConfig::*field;
+  } lights[] = {{"light_mode", &LightConfig::light_mode},
+                {"ambient_level", &LightConfig::ambient_level},
+                {"flashlight_on", &LightConfig::flashlight_on},
+                {"flashlight_range", &LightConfig::flashlight_range},
+                {"flashlight_intensity", &LightConfig::flashlight_intensity},
+                {"flashlight_cone", &LightConfig::flashlight_cone},
+                {"light_marker", &LightConfig::marker},
+                {"light_reserved", &LightConfig::reserved}};
+  for (const auto& f : lights) {
+    if (word == f.word) l.light_config.*f.field = n.light_config.*f.field;
+  }
+  if (word == "spawn") {
+    l.spawn_x = n.spawn_x;
+    l.spawn_y = n.spawn_y;
+    l.spawn_angle = n.spawn_angle;
+  } else if (word == "ceiling_color") {
+    l.ceiling_color = n.ceiling_color;
+  } else if (word == "floor_color") {
+    l.floor_color = n.floor_color;
+  } else if (word == "scene_flags") {
+    l.scene_flags = n.scene_flags;
+  } else if (word == "width") {
+    l.width = n.width;
+  } else if (word == "height") {
+    l.height = n.height;
+  } else if (word == "reserved") {
+    l.reserved = n.reserved;
+  } else if (word == "allow_invalid") {
+    e.allow_invalid = true;
+  }
+  if (!comment.empty()) e.comments.keys[word].after = comment;
+  return true;
+}
+
 bool apply_statement(EditLevel& e, const std::vector<Token>& t, const std::string& words,
                      const std::string& comment, std::string& error) {
   const std::string& word = t[0].text;
-  if (is_setting_word(word)) return apply_setting(e, word, words, comment, error);
+  if (is_setting_word(word)) {
+    return is_plain_setting(word) ? apply_plain_setting(e, word, words, comment, error)
+                                  : apply_setting(e, word, words, comment, error);
+  }
   LevelData& l = e.level;
   LevelSource s;
   if (word == "text") {
@@ -166,6 +221,18 @@ bool apply_statement(EditLevel& e, const std::vector<Token>& t, const std::strin
   } else if (word.rfind("lightmap_", 0) == 0) {
     for (size_t cell = 0; cell < MAP_CELLS; ++cell) {
       if (s.lines.lightmap[cell] == SNIPPET_LINE) l.lightmap[cell] = s.level.lightmap[cell];
+    }
+    // A cell painted again makes its earlier uncommented cell statements dead: dropped, so
+    // that a brush going over and over a cell does not grow the source.
+    if (word == "lightmap_cell") {
+      const std::string cell = words.substr(0, words.find_last_of(" \t"));
+      auto& log = e.lightmap_statements;
+      log.erase(std::remove_if(log.begin(), log.end(),
+                               [&](const LightmapStatement& st) {
+                                 return st.comment.empty() &&
+                                        st.text.substr(0, st.text.find_last_of(" \t")) == cell;
+                               }),
+                log.end());
     }
     e.lightmap_statements.push_back({words, Comment{{}, comment}});
   } else {

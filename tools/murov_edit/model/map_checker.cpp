@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "common/tool_files.h"
 #include "murov_edit/model/level_source_file.h"
@@ -122,37 +123,64 @@ std::string field_text(const char* bytes, size_t size) {
   return std::string(bytes, n);
 }
 
-// The level file a portal names: NAME.dat in the folder, or its source NAME.txt there.
+// The bytes of a portal's destination: NAME.dat in the folder, or its source NAME.txt
+// there built; "" in error when found. Kept while the file's time and size stay, since the
+// checks run after every edit and a level may have sixteen portals to one neighbour.
+struct Destination {
+  fs::file_time_type time;
+  uintmax_t size = 0;
+  std::vector<uint8_t> bytes;
+  std::string error;  // "missing" or why the source does not build
+};
+
+const Destination& destination_of(const fs::path& file, const fs::path& source) {
+  static std::map<std::string, Destination> cache;
+  std::error_code ec;
+  const bool is_file = fs::exists(file, ec);
+  const fs::path& path = is_file ? file : source;
+  const fs::file_time_type time = fs::last_write_time(path, ec);
+  const uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+  Destination& d = cache[file.string()];
+  if (!ec && d.error != "missing" && d.time == time && d.size == size && !d.bytes.empty()) return d;
+  d = Destination{time, size, {}, ""};
+  std::string error;
+  uint64_t real_size = 0;
+  if (ec) {
+    d.error = "missing";
+  } else if (is_file) {
+    if (!read_file_bytes(file.string(), LEVEL_FILE_MAX_SIZE, d.bytes, real_size, error)) d.bytes.clear();
+  } else {
+    EditLevel other;
+    if (open_level(source.string(), other, error)) {
+      d.bytes = encode_level(other.level);
+    } else {
+      d.error = error;
+    }
+  }
+  return d;
+}
+
 void check_portals(const LevelData& l, const fs::path& folder, std::vector<Finding>& out) {
   for (size_t i = 0; i < l.portals.size(); ++i) {
     const PortalRecord& p = l.portals[i];
     const std::string name = field_text(p.level_name, PORTAL_NAME_SIZE);
     if (!is_portal_file_name(p.level_name)) continue;  // the loader's to refuse
     const std::string head = "portal " + std::to_string(i) + ": ";
-    std::vector<uint8_t> bytes;
-    std::string error;
-    uint64_t size = 0;
-    const fs::path file = folder / name;
-    const fs::path source = folder / (name.substr(0, name.size() - 4) + ".txt");
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-      if (!read_file_bytes(file.string(), LEVEL_FILE_MAX_SIZE, bytes, size, error)) bytes.clear();
-    } else if (fs::exists(source, ec)) {
-      EditLevel other;
-      if (!open_level(source.string(), other, error)) {
-        out.push_back(finding(FindingKind::PORTAL_DESTINATION, RecordKind::PORTAL, i, p.cell_x,
-                              p.cell_y, head + "its destination's source does not build: " + error));
-        continue;
-      }
-      bytes = encode_level(other.level);
-    } else {
+    const Destination& d =
+        destination_of(folder / name, folder / (name.substr(0, name.size() - 4) + ".txt"));
+    if (d.error == "missing") {
       out.push_back(finding(FindingKind::PORTAL_DESTINATION, RecordKind::PORTAL, i, p.cell_x,
                             p.cell_y, head + name + " is missing beside the level"));
       continue;
     }
+    if (!d.error.empty()) {
+      out.push_back(finding(FindingKind::PORTAL_DESTINATION, RecordKind::PORTAL, i, p.cell_x,
+                            p.cell_y, head + "its destination's source does not build: " + d.error));
+      continue;
+    }
     LevelCheckResult result;
-    if (!check_level_bytes(bytes.data(), static_cast<uint32_t>(bytes.size()), p.dest_x, p.dest_y,
-                           p.dest_angle, &result)) {
+    if (!check_level_bytes(d.bytes.data(), static_cast<uint32_t>(d.bytes.size()), p.dest_x,
+                           p.dest_y, p.dest_angle, &result)) {
       char verdict[256];
       format_level_check(result, verdict, sizeof verdict);
       out.push_back(finding(FindingKind::PORTAL_DESTINATION, RecordKind::PORTAL, i, p.cell_x,

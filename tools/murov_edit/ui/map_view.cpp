@@ -202,6 +202,12 @@ void draw_cells(Ui& ui) {
   const SDL_FRect grid{ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, 32 * ui.cell_px, 32 * ui.cell_px};
   SDL_RenderSetClipRect(ui.renderer, &ui.map_clip);
   SDL_RenderCopyF(ui.renderer, ui.cells_texture, nullptr, &grid);
+  SDL_SetRenderDrawColor(ui.renderer, 70, 70, 70, 255);
+  for (int i = 0; i <= 32; ++i) {
+    const float at_x = grid.x + i * ui.cell_px, at_y = grid.y + i * ui.cell_px;
+    SDL_RenderDrawLineF(ui.renderer, at_x, grid.y, at_x, grid.y + grid.h);
+    SDL_RenderDrawLineF(ui.renderer, grid.x, at_y, grid.x + grid.w, at_y);
+  }
   SDL_RenderSetClipRect(ui.renderer, nullptr);
 }
 
@@ -257,13 +263,6 @@ void draw_map(Ui& ui) {
       }
       ui.cell_pixels[static_cast<size_t>(row * 32 + col)] = colour | 0xFF000000u;
     }
-  }
-  const ImU32 grid_colour = IM_COL32(70, 70, 70, 255);
-  for (int i = 0; i <= 32; ++i) {
-    const ImVec2 h0 = to_screen(ui, 0, i * 64.0f), h1 = to_screen(ui, 2048, i * 64.0f);
-    const ImVec2 v0 = to_screen(ui, i * 64.0f, 0), v1 = to_screen(ui, i * 64.0f, 2048);
-    d->AddLine(h0, h1, grid_colour);
-    d->AddLine(v0, v1, grid_colour);
   }
   if (ui.stroke && ui.tool == Tool::RECT && ui.rect_from[0] >= 0 && ui.hover_cell[0] >= 0) {
     const int c0 = std::min(ui.rect_from[0], ui.hover_cell[0]), c1 = std::max(ui.rect_from[0], ui.hover_cell[0]);
