@@ -23,12 +23,12 @@ namespace {
 class EntityStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     player.x = 640;
     player.y = 640;
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   // Adds a record and returns its index; call init_entity_states after the last one.
   int32_t add(int32_t x, int32_t y, uint32_t texture, uint32_t behaviour = 0) {

@@ -21,13 +21,13 @@ namespace {
 class WeaponStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     border();
     player.x = 640;
     player.y = 640;
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   static void border() {
     for (int32_t i = 0; i < 32; ++i) {

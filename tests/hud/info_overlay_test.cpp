@@ -33,11 +33,11 @@ struct Spot {
 class Overlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   static uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
   static bool text(int32_t x, int32_t y, const char* t, uint32_t colour) {
@@ -106,7 +106,7 @@ TEST_F(Overlay, TheUsePromptNamesTheDoorOrThePortalInFront) {
       {"empty", TILE_EMPTY, 0, false, false},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
     input.minimap_on = 0;
     set_tile(3, 2, c.code);
@@ -218,10 +218,10 @@ TEST_F(Overlay, ThePauseMenuPanelAndEntries) {
 class PausedFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     ASSERT_EQ(start_up(), 1);  // the default level in an empty directory
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 };
 

@@ -15,7 +15,7 @@ namespace {
 class Toast : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), 0u);
   }
 };
