@@ -176,35 +176,25 @@ bool EditSession::edit(const std::string& line, std::string& error) {
   return true;
 }
 
-bool EditSession::undo() {
-  if (undo_steps_.empty() || group_depth_ > 0) return false;
-  UndoStep step = std::move(undo_steps_.back());
-  undo_steps_.pop_back();
-  undo_delta(level_, step.delta);
-  if (step.texture_slot >= 0) {
-    std::memcpy(&texels_[static_cast<size_t>(step.texture_slot) * TEXTURE_SLOT_TEXELS],
-                step.texels_before.data(), TEXTURE_SLOT_TEXELS * 4);
+// Takes the last step of from, puts the level (and a texture slot) to its state before
+// (undo) or after (redo) it, and hands it to to.
+bool EditSession::step(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool forward) {
+  if (from.empty() || group_depth_ > 0) return false;
+  UndoStep s = std::move(from.back());
+  from.pop_back();
+  forward ? redo_delta(level_, s.delta) : undo_delta(level_, s.delta);
+  if (s.texture_slot >= 0) {
+    std::memcpy(&texels_[static_cast<size_t>(s.texture_slot) * TEXTURE_SLOT_TEXELS],
+                (forward ? s.texels_after : s.texels_before).data(), TEXTURE_SLOT_TEXELS * 4);
     texture_revision_ += 1;
   }
-  redo_steps_.push_back(std::move(step));
+  to.push_back(std::move(s));
   revision_ += 1;
   return true;
 }
 
-bool EditSession::redo() {
-  if (redo_steps_.empty() || group_depth_ > 0) return false;
-  UndoStep step = std::move(redo_steps_.back());
-  redo_steps_.pop_back();
-  redo_delta(level_, step.delta);
-  if (step.texture_slot >= 0) {
-    std::memcpy(&texels_[static_cast<size_t>(step.texture_slot) * TEXTURE_SLOT_TEXELS],
-                step.texels_after.data(), TEXTURE_SLOT_TEXELS * 4);
-    texture_revision_ += 1;
-  }
-  undo_steps_.push_back(std::move(step));
-  revision_ += 1;
-  return true;
-}
+bool EditSession::undo() { return step(undo_steps_, redo_steps_, false); }
+bool EditSession::redo() { return step(redo_steps_, undo_steps_, true); }
 
 bool EditSession::import_texture(int32_t slot, const std::string& png_path, std::string& error) {
   if (slot < 0 || slot >= 16) {

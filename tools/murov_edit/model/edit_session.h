@@ -84,6 +84,7 @@ class EditSession {
 
  private:
   bool edit(const std::string& line, std::string& error);
+  bool step(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool forward);
   void record(UndoStep step);
   void load_textures();
   bool render(const std::vector<std::string>& words, std::string& error);

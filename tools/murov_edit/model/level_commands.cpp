@@ -479,13 +479,15 @@ std::string set_line_field(const std::string& line, RecordKind kind, const std::
                 (expected == 1 ? "" : "s"));
   }
   if (kind != RecordKind::PORTAL && (key == "x" || key == "y")) {
+    int cell[2] = {-1, -1};
     for (const LineField& f : fields) {
-      if (f.key != "cell") continue;
-      const int col = std::stoi(f.values[0]), row = std::stoi(f.values[1]);
-      put_field(fields, "x", {std::to_string(col * CELL_SIZE + CELL_SIZE / 2)});
-      put_field(fields, "y", {std::to_string(row * CELL_SIZE + CELL_SIZE / 2)});
+      if (f.key == "cell") cell[0] = std::stoi(f.values[0]), cell[1] = std::stoi(f.values[1]);
     }
-    drop(fields, "cell");
+    if (cell[0] >= 0) {
+      drop(fields, "cell");
+      put_field(fields, "x", {std::to_string(cell[0] * CELL_SIZE + CELL_SIZE / 2)});
+      put_field(fields, "y", {std::to_string(cell[1] * CELL_SIZE + CELL_SIZE / 2)});
+    }
   } else if (kind != RecordKind::PORTAL && key == "cell") {
     drop(fields, "x");
     drop(fields, "y");
