@@ -43,5 +43,13 @@ void sdl_service_sound();
 uint32_t host_clock_ms();
 void host_sleep_ms(uint32_t ms);
 
+// The host's file system for the data directory (data_dir.cpp): the running program's own
+// file with links resolved, the current directory (0 when it cannot be had or does not fit
+// in size bytes), and whether a directory or a regular file lies at a host path.
+int host_program_path(char* out, uint32_t size);
+int host_current_dir(char* out, uint32_t size);
+int host_is_directory(const char* path);
+int host_is_file(const char* path);
+
 // The arguments as one command line (platform_append_arg for each), kept until the next call.
 const char* rebuild_command_line(int argc, char** argv);

@@ -114,6 +114,49 @@ uint32_t platform_file_size(int32_t file);
 
 void platform_file_close(int32_t file);
 
+// --- Where the game's files lie ---------------------------------------------------------
+// The shipped data (the assets folder: levels, texture pack, sounds) is read from the
+// current directory in a build tree, as the engine paths say. An installed game and an
+// unpacked archive read it from their data directory instead, wherever they are started:
+// every relative engine path into the assets folder ("assets\..." or "assets/...", the
+// folder's name in any case) is then placed in that directory. Nothing else moves.
+
+enum PlatformDataPlace : int32_t {
+  PLATFORM_DATA_HERE = 0,       // the current directory: a build tree, or a lone binary
+  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/
+  PLATFORM_DATA_UNPACKED = 2,   // beside the program, which has the file portable.txt beside it
+};
+
+// The longest directory the game takes for its program or its data, with the closing NUL.
+constexpr uint32_t PLATFORM_DIR_SIZE = 1024;
+
+// Names the file that marks an unpacked archive, beside its programs.
+constexpr const char* PLATFORM_UNPACKED_MARK = "portable.txt";
+
+// Looks where the running program lies and chooses its data directory: PREFIX/share/games/
+// murov when it holds an assets folder, PREFIX being the directory above the program's
+// (PREFIX/games), else the program's own directory when portable.txt lies in it, else the
+// current directory. The game calls it once at its start; until then (and in the
+// tests, which never call it) engine paths stay relative to the current directory.
+// Returns the place chosen.
+int32_t platform_find_data_dir();
+
+// The place and the directory platform_find_data_dir chose: "" for PLATFORM_DATA_HERE,
+// otherwise a host directory that ends with a separator.
+int32_t platform_data_place();
+const char* platform_data_dir();
+
+// The directory of the running program's file (links resolved), ending with a separator;
+// "" when the host cannot tell.
+const char* platform_program_dir();
+
+// Writes path, read from the current directory, as an absolute path into out (size bytes):
+// the current directory, a separator and path; an absolute path (a slash or a backslash
+// first, or a drive letter and ':') is copied as it stands. The separators of path stay
+// as they are, for the file operations to map. Returns 0 when it does not fit or the
+// current directory cannot be had.
+int platform_absolute_path(const char* path, char* out, uint32_t size);
+
 // --- Sound ------------------------------------------------------------------------------
 // One sound at a time, a wave file played asynchronously. The headless back end opens no
 // device but reads and checks the file all the same and lets the sound "play" for its
@@ -134,7 +177,9 @@ int platform_play_sound(const char* path, int loop);
 void platform_stop_sound();
 
 struct PlatformSoundStatus {
-  char file[PLATFORM_SOUND_FILE_SIZE];  // host path of the sound that plays; "" when none
+  // host path of the sound that plays, relative to the data directory when the game has
+  // one (as the engine path names it); "" when none
+  char file[PLATFORM_SOUND_FILE_SIZE];
   int32_t loop;                         // 1 when it loops
   int32_t device_open;                  // 1 while an output device plays it (never headless)
   uint64_t bytes_played;  // sample bytes the device has taken, over all loops (0 on Windows)

@@ -13,13 +13,19 @@
 
 int platform_play_sound(const char* path, int loop) {
   platform_stop_sound();
-  char host[PLATFORM_SOUND_FILE_SIZE];
+  // The status names the file by its host path as read from the current directory or the
+  // data directory, so a run reports the same sound wherever the game lies.
+  char shown[PLATFORM_SOUND_FILE_SIZE];
+  char host[PLATFORM_DIR_SIZE + PLATFORM_SOUND_FILE_SIZE];
   WaveHeader wave;
-  if (!host_path(path, host, sizeof host) || !read_wave_header(path, &wave)) return 0;
+  if (!host_path(path, shown, sizeof shown) || !host_file_path(path, host, sizeof host) ||
+      !read_wave_header(path, &wave)) {
+    return 0;
+  }
   const int output = !platform_is_headless();
   if (output && !WINDOWED(play_sound)(path, host, loop != 0)) return 0;
   PlatformSound& sound = platform_state.sound;
-  std::memcpy(sound.file, host, sizeof host);
+  std::memcpy(sound.file, shown, sizeof shown);
   sound.loop = loop != 0;
   sound.output = output;
   sound.start_tick = platform_ticks();

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/murov_usage.h"
+#include "world/level_file.h"
 #include "world/world_state.h"
 
 namespace {
@@ -112,6 +114,24 @@ void parse_command_line_text(const char* line, const char* keyword_line) {
   if (contains_text(keyword_line, "clean-hud")) options.hud_debug = 0;
 }
 
+void place_named_level() {
+  if (platform_data_place() == PLATFORM_DATA_HERE || world.level_path[0] == 0) return;
+  char path[LEVEL_PATH_SIZE];
+  if (resolve_level_path(world.level_path, path)) {
+    const int32_t file = platform_file_open_read(path);
+    if (file != PLATFORM_NO_FILE) {
+      platform_file_close(file);
+      return;  // a shipped level, or one the user put into the data directory
+    }
+  }
+  char named[LEVEL_PATH_SIZE] = {};
+  if (!platform_absolute_path(world.level_path, named, LEVEL_PATH_MAX_CHARS + 1)) return;
+  const int32_t file = platform_file_open_read(named);
+  if (file == PLATFORM_NO_FILE) return;
+  platform_file_close(file);
+  std::memcpy(world.level_path, named, sizeof named);
+}
+
 void parse_command_line() {
   // The keywords are looked for in the line as written for the game, so the file names
   // given to the demo, recording and dump options cannot switch modes.
@@ -124,19 +144,7 @@ RunOptions run_options;
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: murov [LEVEL.dat] [options]\n"
-    "  --headless          no window and no sound; frames run unpaced, 16 ms apart on a\n"
-    "                      virtual clock\n"
-    "  --frames N          leave after N frames\n"
-    "  --playdemo FILE     take each frame's keys from a demo file\n"
-    "  --record FILE       write each frame's keys to a demo file\n"
-    "  --timedemo FILE     --headless --playdemo FILE, then print the real frame rate\n"
-    "  --dump-state FILE   write the world state as JSON at exit\n"
-    "  --tick-start N      start the millisecond tick counter at N\n"
-    "  --help, --version\n"
-    "game keywords (anywhere but in the options above that take a value, with or without\n"
-    "  dashes): noweapons adventure action debug-hud clean-hud";
+constexpr const char* USAGE = MUROV_USAGE;
 
 // The game's keyword options, which may also be written with two dashes.
 constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action", "--debug-hud",

@@ -26,6 +26,13 @@ void read_project_file();
 // no run options were parsed).
 void parse_command_line();
 
+// With the shipped data in a data directory (an installed game, an unpacked archive), a
+// level named on the command line that the data directory's assets folder does not hold is
+// read where the user named it: world.level_path becomes the absolute path of that file
+// when it exists and the path fits. Changes nothing when the data is read from the
+// current directory, as in a build tree.
+void place_named_level();
+
 // The same on a given command line (program path first), for tests and tools: the level
 // path comes from line, the keywords from keyword_line (line when it is null).
 void parse_command_line_text(const char* line, const char* keyword_line = nullptr);

@@ -67,6 +67,7 @@ int32_t start_up() {
   if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) {
     run_preview_server(world.level_path + PREVIEW_PREFIX_LENGTH);
   }
+  place_named_level();
   install_engine_hooks();
   platform_time_begin_period(1);
   build_angle_tables();
@@ -182,6 +183,7 @@ int run_main_loop() {
 
 int process_entry(int argc, char** argv) {
   platform_set_args(argc, argv);
+  platform_find_data_dir();
   int32_t parsed = parse_run_options(argc, argv);
   if (parsed == RUN_OPTIONS_EXIT) return 0;
   if (parsed == RUN_OPTIONS_ERROR) return 2;

@@ -34,6 +34,10 @@ NOT_STATE = {
     ("clock.cpp.o", "(anonymous namespace)::sleep_failure_reported"): "a report made once per process",
     ("shared_memory.cpp.o", "(anonymous namespace)::lost_view_exit_code"): "the preview server's set-up, once per process",
 }
+# Where the program and its data lie: found once per process from the program's place.
+for name in ("program_dir", "program_dir_known", "data_dir", "data_place"):
+    NOT_STATE[("data_dir.cpp.o", f"(anonymous namespace)::{name}")] = "where the program and its data lie, found once per process"
+
 # The state dump's writer: scratch of one write.
 for name in ("capacity", "dump_buffer", "failure", "first_in_group", "first_in_list", "in_list_item",
              "out", "overflow", "used"):

@@ -4,24 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "common/game_path.h"
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/ui/editor_window.h"
+#include "usage/murov_edit.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: murov-edit [LEVEL.txt|LEVEL.dat] [--textures PACK.bin] [--server PATH]\n"
-    "       murov-edit --run SCRIPT [LEVEL.txt|LEVEL.dat] [--server PATH]\n";
+constexpr const char* USAGE = MUROV_EDIT_USAGE;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string self = argc > 0 ? argv[0] : "";
-  const size_t slash = self.find_last_of('/');
-  // Without a directory in its own name the program was found in the PATH; so is the game.
   EditorOptions options;
-  options.server = slash == std::string::npos ? MUROV_GAME_FILE_NAME
-                                              : self.substr(0, slash + 1) + MUROV_GAME_FILE_NAME;
+  options.server = default_game_path(argc > 0 ? argv[0] : "", MUROV_GAME_FILE_NAME);
   std::string script;
   bool run = false;
   for (int i = 1; i < argc; ++i) {

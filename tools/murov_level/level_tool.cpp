@@ -9,14 +9,12 @@
 #include "common/tool_files.h"
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
+#include "usage/murov_level.h"
 #include "world/level_file.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: murov-level build SOURCE.txt -o OUT.dat [--version N] [--allow-invalid]\n"
-    "       murov-level dump FILE.dat [-o OUT.txt]\n"
-    "       murov-level check FILE.dat... [--start COLUMN ROW ANGLE]\n";
+constexpr const char* USAGE = MUROV_LEVEL_USAGE;
 
 // No level file can be larger: every count word at 65535 with version 5's light data.
 constexpr size_t LARGEST_LAYOUT =

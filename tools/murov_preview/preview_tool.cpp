@@ -15,23 +15,12 @@
 #include "preview/host/preview_host.h"
 #include "render/texture_bank.h"
 #include "render/texture_pack.h"
+#include "usage/murov_preview.h"
 #include "world/level_file.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: murov-preview LEVEL.dat --camera X,Y,ANGLE [--light-frame N]\n"
-    "                     [--overlay [--subtitle TEXT] [--fade F]] [--textures PACK.bin]\n"
-    "                     [--server PATH] -o OUT.png|OUT.bmp\n"
-    "  --camera X,Y,ANGLE  camera position in map units (0..2047) and angle (0..511)\n"
-    "  --light-frame N     light-animation frame of flickering and pulsing lights (1)\n"
-    "  --overlay           the scene letterbox with the skip hint\n"
-    "  --subtitle TEXT     a subtitle in the letterbox: UTF-8, \\n breaks the line\n"
-    "  --fade F            scene fade 0 (none) .. 16 (black)\n"
-    "  --textures PACK.bin a texture pack over the procedural textures\n"
-    "  --server PATH       the game binary that serves the frame (default: murov beside\n"
-    "                      this program)\n"
-    "  -o OUT              the frame as PNG or BMP, chosen by the extension\n";
+constexpr const char* USAGE = MUROV_PREVIEW_USAGE;
 
 constexpr uint32_t RENDER_WAIT_MS = 10000;
 constexpr uint32_t QUIT_WAIT_MS = 5000;

@@ -9,15 +9,11 @@
 #include "common/tool_files.h"
 #include "murov_texpack/png_texture.h"
 #include "render/texture_pack.h"
+#include "usage/murov_texpack.h"
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: murov-texpack build [--slot N=IMAGE.png]... -o texturepack.bin\n"
-    "       murov-texpack unpack FILE -o DIR\n"
-    "       murov-texpack check FILE\n"
-    "Images are 128x128 PNGs; a pixel of alpha 0 is transparent in sprites. Slots 0..15\n"
-    "not given keep the engine's procedural textures.\n";
+constexpr const char* USAGE = MUROV_TEXPACK_USAGE;
 
 constexpr size_t LARGEST_PACK = TEXTURE_PACK_HEADER_BYTES + TEXTURE_SLOTS * TEXTURE_PACK_SLOT_BYTES;
 constexpr size_t LARGEST_IMAGE = 64u << 20;

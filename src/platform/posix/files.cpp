@@ -1,4 +1,5 @@
 // Files on a POSIX host: the engine's '\' separators become '/', handles are descriptors.
+#include "platform/backend.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 int32_t open_host(const char* path, int flags) {
   char host[PATH_MAX];
-  if (!host_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
+  if (!host_file_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
   int fd;
   // Opened without blocking and without truncating until it is known to be a regular
   // file: a FIFO or a device must neither hang the game nor be emptied.
@@ -77,4 +78,24 @@ uint32_t platform_file_size(int32_t file) {
 
 void platform_file_close(int32_t file) {
   if (file >= 0) ::close(file);
+}
+
+int host_program_path(char* out, uint32_t size) {
+  if (size < 2) return 0;
+  const ssize_t n = ::readlink("/proc/self/exe", out, size - 1);
+  if (n <= 0 || static_cast<uint32_t>(n) >= size - 1) return 0;  // perhaps cut short
+  out[n] = 0;
+  return 1;
+}
+
+int host_current_dir(char* out, uint32_t size) { return ::getcwd(out, size) != nullptr; }
+
+int host_is_directory(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int host_is_file(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -1,8 +1,11 @@
 // Files on Windows through CreateFileA, ReadFile, WriteFile and GetFileSize. Engine paths
-// already use '\', so they go to the system as they are. A platform file handle is the
+// already use '\', so they go to the system as they are (in the data directory when they
+// lie in the assets folder and the game has one). A platform file handle is the
 // system handle truncated to 32 bits, which Windows guarantees to be lossless.
 #include <windows.h>
 
+#include "platform/backend.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,14 +30,16 @@ int32_t keep_disk_file(HANDLE handle) {
 }  // namespace
 
 int32_t platform_file_open_read(const char* path) {
-  if (path == nullptr || path[0] == 0) return PLATFORM_NO_FILE;
-  return keep_disk_file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  char host[MAX_PATH * 4];
+  if (!host_file_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
+  return keep_disk_file(CreateFileA(host, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int32_t platform_file_create_write(const char* path) {
-  if (path == nullptr || path[0] == 0) return PLATFORM_NO_FILE;
-  return keep_disk_file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  char host[MAX_PATH * 4];
+  if (!host_file_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
+  return keep_disk_file(CreateFileA(host, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -78,4 +83,25 @@ uint32_t platform_file_size(int32_t file) {
 
 void platform_file_close(int32_t file) {
   if (file != PLATFORM_NO_FILE) CloseHandle(to_handle(file));
+}
+
+int host_program_path(char* out, uint32_t size) {
+  const DWORD n = GetModuleFileNameA(nullptr, out, size);
+  return n > 0 && n < size;  // size itself: cut short
+}
+
+int host_current_dir(char* out, uint32_t size) {
+  const DWORD n = GetCurrentDirectoryA(size, out);
+  return n > 0 && n < size;
+}
+
+int host_is_directory(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+int host_is_file(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
