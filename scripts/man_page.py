@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Manual pages and --help texts from one source per program (docs/man/NAME.SECTION.txt).
 
-    man_page.py troff SOURCE OUT VERSION    the manual page in man(7) markup
+    man_page.py troff SOURCE OUT VERSION    the manual page in man(7) markup (gzipped
+                                            when OUT ends with .gz)
     man_page.py usage SOURCE OUT.h SYMBOL [--no-final-newline]
                                             the help text as a C++ string constant
 
@@ -19,6 +20,7 @@ source is the page's other sections:
         description      description on the lines below it, indented
     ```                  a literal block, set as it stands
 """
+import gzip
 import re
 import sys
 
@@ -211,8 +213,14 @@ def main():
         text = usage_header(sys.argv[2], sys.argv[4], len(sys.argv) == 5)
     else:
         sys.exit(__doc__)
-    with open(sys.argv[3], "w", encoding="utf-8") as out:
-        out.write(text)
+    if sys.argv[3].endswith(".gz"):
+        # As `gzip -9n` writes it: no name and no time in the header.
+        with open(sys.argv[3], "wb") as raw, \
+                gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=raw, mtime=0) as out:
+            out.write(text.encode("utf-8"))
+    else:
+        with open(sys.argv[3], "w", encoding="utf-8") as out:
+            out.write(text)
 
 
 if __name__ == "__main__":

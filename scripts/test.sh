@@ -2,7 +2,8 @@
 # Installs what is missing, builds the optimised and the sanitizer builds, and runs every
 # test in both (the real-window test runs in the optimised build); then runs every fuzz
 # target for 15 seconds, all at once (scripts/fuzz.sh); then cross-builds for Windows and
-# runs the Windows checks under wine against the optimised build.
+# runs the Windows checks under wine against the optimised build; last makes the packages
+# from the two builds (scripts/package.sh) and plays them, unpacked, from elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -21,3 +22,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 bash scripts/fuzz.sh 15
 
 bash tests/windows/run_windows_checks.sh build build-windows
+
+bash tests/package/run_package_checks.sh build build-windows

@@ -20,14 +20,8 @@ started=$(date +%s)
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "== windows: $* ($(( $(date +%s) - started )) s)"; }
 
-wine=
-for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" \
-                 "$(command -v wine || true)"; do
-  [ -n "$candidate" ] && [ -x "$candidate" ] && { wine=$candidate; break; }
-done
-[ -n "$wine" ] || fail "wine is not installed"
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+source "$source_dir/scripts/wine_session.sh"
+wine_find || fail "wine is not installed"
 
 step "libpng for mingw-w64"
 # Built once from Debian's source package and kept in the build directory.
@@ -37,11 +31,6 @@ step "cross build"
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
       -DMUROV_MINGW_PREFIX="$windows_build/libpng" >/dev/null
-# The wine prefix lives in the build directory: made once, reused by later runs.
-export WINEPREFIX="$windows_build/wineprefix"
-export WINEDEBUG=-all
-# No .NET or HTML engine installers; sound goes through ALSA, not a sound server.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
 # Wine's sound output goes to a file through ALSA's file plugin, where the sound tests
@@ -53,7 +42,7 @@ EOF
 export ALSA_CONFIG_PATH=$work/asound.conf MUROV_TEST_AUDIO_FILE=Z:$work/audio.raw
 xvfb_pid=
 cleanup() {
-  "$wineserver" -k 2>/dev/null || true
+  wine_session_stop
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -68,16 +57,9 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
-[ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
-  fail "wineboot: $(cat "$work/wineboot.log")"
-# One wine server for the whole run, and its services started here with their output going
-# nowhere: started by a build step or a test, they would hold that step's output open, and
-# ninja or ctest would wait on it until the last wine program ended.
-# (A server left by wineboot would refuse to be replaced, so it goes first.)
-"$wineserver" -k 2>/dev/null || true
-"$wineserver" -w 2>/dev/null || true
-"$wineserver" -p </dev/null >/dev/null 2>&1 || fail "the persistent wine server did not start"
-"$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+# The wine prefix lives in the build directory: made once, reused by later runs.
+wine_session_start "$windows_build/wineprefix" "$work/wineboot.log" ||
+  fail "wine did not start: $(cat "$work/wineboot.log" 2>/dev/null)"
 cmake --build "$windows_build" -j "$jobs"
 
 # Linked statically: the programs import only DLLs of the system itself.

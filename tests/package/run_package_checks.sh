@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# The packages, made by scripts/package.sh from the test command's builds (lintian runs
+# there, warnings failing too) and then used as a player would, without installing anything
+# on this machine: the Debian package unpacked with dpkg-deb -x into a scratch root, the
+# Linux archive unpacked, the Windows archive unpacked and its murov.exe run under wine.
+# Each game is started headless from another directory, with HOME and the user's data
+# directories in scratch space, and plays the Windows checks' demos: its state dumps and
+# screenshots must equal those of the build tree's game. The packages must hold exactly
+# the files listed here, the Debian package's programs may need no library that its
+# Depends leaves out, and the Linux archive carries the same programs.
+# Usage: run_package_checks.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+linux_build=$(cd "$1" && pwd)
+windows_build=$(cd "$2" && pwd)
+started=$(date +%s)
+fail() { echo "FAIL: $*"; exit 1; }
+step() { echo "== packages: $* ($(( $(date +%s) - started )) s)"; }
+
+step "scripts/package.sh"
+bash "$source_dir/scripts/package.sh" "$linux_build" "$windows_build"
+version=$("$linux_build/murov" --version)
+version=${version#murov }
+deb=$source_dir/dist/murov_${version}_amd64.deb
+linux_name=murov-$version-linux-x86_64
+windows_name=murov-$version-win64
+for file in "$deb" "$source_dir/dist/$linux_name.tar.gz" "$source_dir/dist/$windows_name.zip"; do
+  [ -s "$file" ] || fail "package.sh made no ${file#"$source_dir/"}"
+done
+
+work=$(mktemp -d)
+source "$source_dir/scripts/wine_session.sh"
+cleanup() {
+  [ -n "${wine:-}" ] && wine_session_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- What each package holds ------------------------------------------------------------
+# The shipped content, in the data directory of each package.
+assets=(
+  assets/level2.dat
+  assets/map.dat
+  assets/sounds/chime.wav
+  assets/sounds/drone.wav
+  assets/sounds/portal.wav
+  assets/textures/texturepack.bin
+)
+deb_files=(
+  usr/bin/murov-edit
+  usr/bin/murov-level
+  usr/bin/murov-preview
+  usr/bin/murov-texpack
+  usr/games/murov
+  usr/share/applications/murov.desktop
+  usr/share/doc/murov/README.md.gz
+  usr/share/doc/murov/changelog.gz
+  usr/share/doc/murov/copyright
+  "${assets[@]/#/usr/share/games/murov/}"
+  usr/share/icons/hicolor/32x32/apps/murov.png
+  usr/share/icons/hicolor/48x48/apps/murov.png
+  usr/share/icons/hicolor/64x64/apps/murov.png
+  usr/share/icons/hicolor/128x128/apps/murov.png
+  usr/share/icons/hicolor/256x256/apps/murov.png
+  usr/share/lintian/overrides/murov
+  usr/share/man/man1/murov-edit.1.gz
+  usr/share/man/man1/murov-level.1.gz
+  usr/share/man/man1/murov-preview.1.gz
+  usr/share/man/man1/murov-texpack.1.gz
+  usr/share/man/man6/murov.6.gz
+)
+deb_programs=(usr/bin/murov-edit usr/bin/murov-level usr/bin/murov-preview usr/bin/murov-texpack
+              usr/games/murov)
+archive_text=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt portable.txt)
+linux_programs=(murov murov-edit murov-level murov-preview murov-texpack)
+windows_programs=(murov-level.exe murov-preview.exe murov-texpack.exe murov.exe)
+linux_files=("${assets[@]}" "${archive_text[@]}" "${linux_programs[@]}")
+windows_files=("${assets[@]}" "${archive_text[@]}" "${windows_programs[@]}")
+
+# Compares a package's listing of regular files ("MODE PATH" lines) with the list given:
+# every file listed, no other, programs 0755 and every other file 0644.
+same_files() {  # WHAT LISTING_FILE PROGRAMS_VAR FILES...
+  local what=$1 listing=$2 programs_var=$3 file
+  shift 3
+  local -n programs=$programs_var
+  : >"$work/expected"
+  for file in "$@"; do
+    if printf '%s\n' "${programs[@]}" | grep -qxF -- "$file"; then
+      echo "-rwxr-xr-x $file"
+    else
+      echo "-rw-r--r-- $file"
+    fi
+  done | sort -k2 >"$work/expected"
+  sort -k2 "$listing" | diff "$work/expected" - >"$work/files.diff" ||
+    fail "$what does not hold the files it should (< missing or other mode, > not expected):
+$(cat "$work/files.diff")"
+}
+
+step "the Debian package's files and fields"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $1, $6 }' >"$work/deb.list"
+dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' | grep . &&
+  fail "files of the Debian package are not root's"
+same_files "the Debian package" "$work/deb.list" deb_programs "${deb_files[@]}"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = murov ] && [ "$(field Version)" = "$version" ] &&
+  [ "$(field Architecture)" = amd64 ] && [ "$(field Section)" = games ] ||
+  fail "the Debian package's control fields are wrong: $(dpkg-deb -f "$deb")"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for asset in "${assets[@]}"; do
+  cmp "$linux_build/$asset" "$root/usr/share/games/murov/$asset" ||
+    fail "the Debian package's $asset is not the build's"
+done
+# Every library a program needs comes from a package that Depends names.
+depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
+for program in "${deb_programs[@]}"; do
+  for library in $(objdump -p "$root/$program" | awk '$1 == "NEEDED" { print $2 }'); do
+    # The amd64 library, where the dynamic linker takes it from (either side of /usr).
+    owner=$({ dpkg -S "/lib/x86_64-linux-gnu/$library" "/usr/lib/x86_64-linux-gnu/$library" \
+                2>/dev/null || true; } | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || fail "no Debian package holds $library, which $program needs"
+    [[ "$depends" == *" $owner "* ]] ||
+      fail "$program needs $library of $owner, which Depends leaves out: $depends"
+  done
+done
+zcat "$root/usr/share/man/man6/murov.6.gz" | grep -q "\"murov $version\"" ||
+  fail "the manual page does not carry version $version"
+grep -qx 'Exec=murov' "$root/usr/share/applications/murov.desktop" &&
+  grep -qx 'Icon=murov' "$root/usr/share/applications/murov.desktop" ||
+  fail "the desktop entry does not start murov with its icon"
+
+step "the archives' files"
+mkdir -p "$work/linux" "$work/windows"
+tar -xzf "$source_dir/dist/$linux_name.tar.gz" -C "$work/linux"
+(cd "$work/windows" && unzip -q "$source_dir/dist/$windows_name.zip")
+for side in linux windows; do
+  name=${side}_name
+  [ "$(ls "$work/$side")" = "${!name}" ] || fail "the $side archive does not unpack into ${!name}/"
+  (cd "$work/$side/${!name}" && find . -type f -printf '%M %P\n') >"$work/$side.list"
+done
+same_files "the Linux archive" "$work/linux.list" linux_programs "${linux_files[@]}"
+same_files "the Windows archive" "$work/windows.list" windows_programs "${windows_files[@]}"
+linux_dir=$work/linux/$linux_name
+windows_dir=$work/windows/$windows_name
+# The Linux archive's programs are the Debian package's, so they need no other library.
+for program in "${deb_programs[@]}"; do
+  cmp "$root/$program" "$linux_dir/${program##*/}" ||
+    fail "the Linux archive's ${program##*/} is not the Debian package's"
+done
+
+# --- The games, started from elsewhere ---------------------------------------------------
+# A headless run of a game in a directory of its own, with HOME and the user's data and
+# settings directories in scratch space: the demos of the Windows checks, a dump and the
+# demo's F12 screenshot.
+demos=(compare scene)
+try_play() {  # NAME COMMAND...: runs it in $work/NAME, its output in $work/NAME.log
+  local dir=$work/$1
+  shift
+  mkdir -p "$dir/home" "$dir/data" "$dir/config"
+  cp "$source_dir"/tests/windows/*.demo "$dir/"
+  (cd "$dir" && HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/config "$@" \
+     >"$dir.log" 2>&1)
+}
+play() {  # NAME COMMAND...
+  try_play "$@" || fail "${*:2} exited with $?: $(cat "$work/$1.log")"
+}
+run_demos() {  # NAME GAME...
+  local name=$1 demo
+  shift
+  for demo in "${demos[@]}"; do
+    play "$name-$demo" "$@" --headless --playdemo "$demo.demo" --dump-state state.json
+  done
+}
+same_runs() {  # NAME: its dumps and screenshots are the build tree's
+  local demo
+  for demo in "${demos[@]}"; do
+    local ref=$work/build-tree-$demo run=$work/$1-$demo
+    [ -s "$run/state.json" ] && [ -s "$run/screenshot.bmp" ] ||
+      fail "$1 wrote no dump or screenshot for $demo.demo: $(cat "$run.log")"
+    sed '/^    "sound": {"file": /s|\\\\|/|g' "$run/state.json" | cmp - "$ref/state.json" ||
+      fail "$1's state dump of $demo.demo is not the build tree's"
+    cmp "$run/screenshot.bmp" "$ref/screenshot.bmp" ||
+      fail "$1's screenshot of $demo.demo is not the build tree's"
+  done
+}
+
+step "the build tree's game"
+for demo in "${demos[@]}"; do
+  mkdir -p "$work/build-tree-$demo"
+  cp -r "$linux_build/assets" "$work/build-tree-$demo/"
+done
+run_demos build-tree "$linux_build/murov"
+grep -q '"sound": {"file": "assets/sounds/' "$work/build-tree-scene/state.json" ||
+  fail "the scene demo plays no sound, so the sound's path goes unchecked"
+
+step "the Debian package's game"
+run_demos deb "$root/usr/games/murov"
+same_runs deb
+# The preview tool of the package finds the game installed beside it.
+play deb-preview "$root/usr/bin/murov-preview" "$root/usr/share/games/murov/assets/map.dat" \
+     --camera 300,200,100 -o view.png
+(cd "$work" && "$linux_build/murov-preview" "$linux_build/assets/map.dat" --camera 300,200,100 \
+   -o build-tree-view.png)
+cmp "$work/deb-preview/view.png" "$work/build-tree-view.png" ||
+  fail "the Debian package's murov-preview draws another frame than the build tree's"
+
+step "the Linux archive's game"
+run_demos linux "$linux_dir/murov"
+same_runs linux
+
+step "the Windows archive's game under wine"
+wine_find || fail "wine is not installed"
+wine_session_start "$windows_build/wineprefix" "$work/wineboot.log" ||
+  fail "wine did not start: $(cat "$work/wineboot.log" 2>/dev/null)"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+[ "$("$wine" "$windows_dir/murov.exe" --version | tr -d '\r')" = "murov $version" ] ||
+  fail "murov.exe --version does not say $version"
+# Wine now and then ends a program at once with no output at all (see docs/windows.md):
+# only such a run is tried once more.
+for demo in "${demos[@]}"; do
+  dir=$work/windows-$demo
+  args=("$wine" "$windows_dir/murov.exe" --headless --playdemo "$demo.demo" --dump-state state.json)
+  if ! try_play "windows-$demo" "${args[@]}"; then
+    [ -s "$dir.log" ] || [ -e "$dir/state.json" ] || [ -e "$dir/screenshot.bmp" ] &&
+      fail "murov.exe failed on $demo.demo: $(cat "$dir.log")"
+    echo "== packages: wine ended murov.exe with no output on $demo.demo; running it again"
+    play "windows-$demo" "${args[@]}"
+  fi
+done
+same_runs windows
+
+step "done"
+echo "package checks passed in $(( $(date +%s) - started )) s"

@@ -1,0 +1,111 @@
+// Where the game binary reads its levels from, by where it lies: the build tree's rule (the
+// current directory) for a lone binary, the data directory for an installed layout and for
+// an unpacked archive, and a level named on the command line that the data directory lacks
+// read where it was named. Each case copies the game into a small tree and runs it there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/level_builder.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A level whose spawn column tells which file the game loaded.
+void write_level(const fs::path& path, uint16_t spawn_column) {
+  fs::create_directories(path.parent_path());
+  LevelBuilder level;
+  level.spawn_x = spawn_column;
+  write_file(path, level.bytes());
+}
+
+constexpr int32_t CELL_CENTRE = 32;
+int32_t column_of(long long x) { return static_cast<int32_t>((x - CELL_CENTRE) / 64); }
+constexpr int32_t BUILT_IN = 2;  // the built-in level's start column
+
+enum Layout { INSTALLED, UNPACKED, LONE, INSTALLED_WITHOUT_ASSETS };
+
+// The game placed as the layout has it; returns its path. The data directory holds map.dat
+// (spawn column 3) and level2.dat (4).
+fs::path place_game(Layout layout, const fs::path& root) {
+  const fs::path binary = fs::path(MUROV_BINARY);
+  fs::path dir, data;
+  switch (layout) {
+    case INSTALLED:
+    case INSTALLED_WITHOUT_ASSETS:
+      dir = root / "usr" / "games";
+      data = root / "usr" / "share" / "games" / "murov";
+      break;
+    case UNPACKED:
+      dir = data = root / "murov-1.0";
+      break;
+    case LONE:  // assets beside it, but no mark: a build tree
+      dir = data = root / "bin";
+      break;
+  }
+  fs::create_directories(dir);
+  fs::create_directories(data);
+  if (layout == UNPACKED) write_file(dir / "portable.txt", "marks an unpacked archive\n");
+  if (layout != INSTALLED_WITHOUT_ASSETS) {
+    write_level(data / "assets" / "map.dat", 3);
+    write_level(data / "assets" / "level2.dat", 4);
+  }
+  const fs::path game = dir / binary.filename();
+  fs::copy_file(binary, game);
+  return game;
+}
+
+TEST(DataDirectory, TheGameReadsItsLevelsFromWhereItLies) {
+  struct Case {
+    const char* what;
+    Layout layout;
+    const char* level;         // the command line's level, "" for none
+    int32_t column;            // the spawn column of the level loaded
+    bool named_here;           // level_path became the named file's absolute path
+  };
+  const Case cases[] = {
+      {"installed: the start level", INSTALLED, "", 3, false},
+      {"installed: a shipped level by name, over the current directory's", INSTALLED,
+       "level2.dat", 4, false},
+      {"installed: a level in the current directory", INSTALLED, "mine.dat", 8, true},
+      {"installed: one further down", INSTALLED, "sub/deep.dat", 9, true},
+      {"installed: the current directory's assets folder", INSTALLED, "assets/own.dat", 7, true},
+      {"installed: a name in neither place", INSTALLED, "own.dat", BUILT_IN, false},
+      {"unpacked: the start level", UNPACKED, "", 3, false},
+      {"unpacked: a level in the current directory", UNPACKED, "mine.dat", 8, true},
+      {"a lone binary reads the current directory", LONE, "", 5, false},
+      {"a lone binary: assets beside it are not its data", LONE, "level2.dat", 6, false},
+      {"installed without assets: the current directory", INSTALLED_WITHOUT_ASSETS, "", 5, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path game = place_game(c.layout, dir.path());
+    // The current directory has levels of its own.
+    const fs::path here = fs::path(dir.path()) / "play";
+    write_level(here / "assets" / "map.dat", 5);
+    write_level(here / "assets" / "level2.dat", 6);
+    write_level(here / "assets" / "own.dat", 7);
+    write_level(here / "mine.dat", 8);
+    write_level(here / "sub" / "deep.dat", 9);
+    fs::current_path(here);
+
+    const std::string args = std::string(c.level) + " --headless --frames 1 --dump-state s.json";
+    const CommandRun run = run_binary(game.string(), args);
+    ASSERT_EQ(run.exit_code, 0) << c.what << ": " << run.all();
+    const std::string json = read_file("s.json");
+    EXPECT_EQ(column_of(json_player_number(json, "x")), c.column) << c.what;
+    const std::string level_path = json_string(json, "level_path");
+    if (c.named_here) {
+      EXPECT_TRUE(fs::path(level_path).is_absolute()) << c.what << ": " << level_path;
+      EXPECT_TRUE(fs::equivalent(level_path, here / c.level)) << c.what << ": " << level_path;
+    } else {
+      EXPECT_EQ(level_path, c.level) << c.what;
+    }
+  }
+}
+
+}  // namespace
