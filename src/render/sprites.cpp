@@ -7,6 +7,7 @@
 #include "math/fixed_point.h"
 #include "render/colour_ops.h"
 #include "render/frame_buffer.h"
+#include "render/sprite_runs.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
 
@@ -25,19 +26,19 @@ constexpr int32_t LAST_ROW = FB_HEIGHT - 1;
 // How a sprite's opaque texels reach the screen; fixed for the whole sprite.
 enum class Look { Plain, Halved, Dark, Shaded };
 
-// One column of a sprite. The look is a template argument and the texture rows come
-// from the sprite's row table, so a row is a table read, a texel read, the key test and
-// the look's few operations; keyed texels leave the pixel. Most texels of a slim sprite
-// are keyed, which is why the row's own work is kept this small.
+// Rows of one opaque run of a sprite column: every texel is known not to be the key, so a
+// row is a table read, a texel read, the look's few operations and a store. The look is a
+// template argument; a dark sprite reads no texels at all.
 template <Look LOOK>
-void draw_sprite_rows(uint32_t* pixel, const uint32_t* texture_column,
+void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column,
                       const uint32_t* row_offsets, int32_t rows, ShadeFactors shade) {
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint32_t texel = texture_column[row_offsets[r]];
-    if (texel != TEXTURE_TRANSPARENT_KEY) {
+  for (; rows > 0; --rows) {
+    if constexpr (LOOK == Look::Dark) {
+      *pixel = FLAT_DARK_COLOUR;
+    } else {
+      const uint32_t texel = texture_column[*row_offsets++];
       if constexpr (LOOK == Look::Plain) *pixel = texel;
       if constexpr (LOOK == Look::Halved) *pixel = halve_channels(texel);
-      if constexpr (LOOK == Look::Dark) *pixel = FLAT_DARK_COLOUR;
       if constexpr (LOOK == Look::Shaded) *pixel = shade_texel(texel, shade);
     }
     pixel += FB_WIDTH;
@@ -95,24 +96,58 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
   return 1;
 }
 
-// The texel offset of each drawn row in a texture column: the same for every column of the
-// sprite, so it is worked out once. v starts at the clipped top row's place in the texture.
-void fill_row_offsets(const SpriteRect& rect, uint32_t* row_offsets) {
+// The drawn rows of a sprite, the same for each of its columns, worked out once: the texel
+// offset of each row in a texture column, and where each texture row's screen rows begin.
+// The texture row v >> 16 only grows down the sprite, from the clipped top row's place in
+// the texture; it reaches 128 only on the floor row of a sprite whose size divides the
+// texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked).
+struct SpriteRows {
+  uint32_t offsets[FB_HEIGHT];
+  // The first drawn row (from 0) whose texture row is v or more, for v = 0..129; rows
+  // first_row[v] .. first_row[v + 1] - 1 show texture row v.
+  int32_t first_row[TEXTURE_SIZE + 2];
+};
+
+void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
   uint32_t v = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * rect.step;
   const int32_t rows = rect.y1 - rect.y0 + 1;
+  uint32_t next = 0;  // the next texture row whose first screen row is wanted
   for (int32_t r = 0; r < rows; ++r) {
-    row_offsets[r] = ((v >> 16) & 127) * TEXTURE_SIZE;
+    const uint32_t texture_row = v >> 16;
+    table.offsets[r] = (texture_row & 127) * TEXTURE_SIZE;
+    while (next <= texture_row) table.first_row[next++] = r;
     v += rect.step;
+  }
+  while (next <= TEXTURE_SIZE + 1) table.first_row[next++] = rows;
+}
+
+// One column: the screen rows of each opaque run of its texture column, and the floor row
+// if it shows texture row 0 again.
+template <Look LOOK>
+void draw_sprite_column(uint32_t* top_pixel, const uint32_t* texture_column,
+                        const SpriteRows& table, const SpriteRun* runs, int32_t count,
+                        ShadeFactors shade) {
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t begin = table.first_row[runs[k].first];
+    const int32_t end = table.first_row[runs[k].last + 1];
+    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
+                           end - begin, shade);
+  }
+  if (count > 0 && runs[0].first == 0) {
+    const int32_t begin = table.first_row[TEXTURE_SIZE];
+    const int32_t end = table.first_row[TEXTURE_SIZE + 1];
+    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
+                           end - begin, shade);
   }
 }
 
 template <Look LOOK>
 void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePass pass) {
-  const uint32_t* texture = texture_bank.slots[e.texture & (TEXTURE_SLOTS - 1)];
-  const int32_t rows = rect.y1 - rect.y0 + 1;
-  uint32_t row_offsets[FB_HEIGHT];
+  const int32_t slot = static_cast<int32_t>(e.texture & (TEXTURE_SLOTS - 1));
+  const uint32_t* texture = texture_bank.slots[slot];
+  SpriteRows table;
+  const SlotRuns* runs = nullptr;
   ShadeFactors shade{256, 256, 256};
-  bool first = true;
   for (int32_t c = rect.x0; c <= rect.x1; ++c) {
     const int32_t glass = column_buffers.glass_depth[c];
     const bool behind_glass = glass == 0 || rect.depth >= glass;
@@ -120,17 +155,17 @@ void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePa
     if (rect.depth >= column_buffers.wall_depth[c]) continue;
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
-    if (first) {
-      first = false;
-      fill_row_offsets(rect, row_offsets);
+    if (runs == nullptr) {
+      fill_sprite_rows(rect, table);
+      runs = &sprite_runs(slot);
       if constexpr (LOOK == Look::Shaded) {
         shade_sprite(e.x, e.y, rect.depth);
         shade = current_shade();
       }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_rows<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, row_offsets, rows,
-                           shade);
+    draw_sprite_column<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, table,
+                             runs->runs[u], runs->count[u], shade);
   }
 }
 
@@ -150,6 +185,7 @@ void draw_sprites(SpritePass pass) {
     sprite_state.sprite_order[i] = i;
   }
   sort_by_distance(count);
+  if (pass == SPRITE_PASS_BEHIND_GLASS) begin_sprite_runs_frame();
 
   for (int32_t n = 0; n < count; ++n) {
     const EntityRecord& e = world.entities[sprite_state.sprite_order[n]];
