@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "math/fixed_point.h"
 
 struct ShadeState {
@@ -43,13 +47,35 @@ void shade_sprite(int32_t x, int32_t y, int32_t depth);
 void add_light(uint32_t color, uint32_t amount);
 
 // Three multipliers held in registers by the renderers' row loops: reading the globals per
-// pixel would reload them after every frame-buffer store, which may alias them.
+// pixel would reload them after every frame-buffer store, which may alias them. With SSE2
+// (every x86-64) they sit in one register as 16-bit lanes b, g, r, 0, so that a texel is
+// shaded by one multiplication of all its channels at once.
+#if defined(__SSE2__)
+struct ShadeFactors {
+  __m128i lanes;
+};
+
+inline ShadeFactors shade_factors(uint32_t r, uint32_t g, uint32_t b) {
+  return ShadeFactors{_mm_setr_epi16(static_cast<int16_t>(b), static_cast<int16_t>(g),
+                                     static_cast<int16_t>(r), 0, 0, 0, 0, 0)};
+}
+
+// Each channel times its multiplier, >> 8: the channels widened to 16-bit lanes, where
+// C * m <= 255 * 256 fits, multiplied, shifted and narrowed back (no lane passes 255, so
+// the narrowing saturates nothing). The top byte meets a multiplier of 0.
+inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
+  const __m128i channels =
+      _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(texel)), _mm_setzero_si128());
+  const __m128i shaded = _mm_srli_epi16(_mm_mullo_epi16(channels, f.lanes), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shaded, shaded)));
+}
+#else
 struct ShadeFactors {
   uint32_t r, g, b;
 };
 
-inline ShadeFactors current_shade() {
-  return ShadeFactors{shading.shade_r, shading.shade_g, shading.shade_b};
+inline ShadeFactors shade_factors(uint32_t r, uint32_t g, uint32_t b) {
+  return ShadeFactors{r, g, b};
 }
 
 // Each channel times its multiplier, >> 8. With multipliers at most 256 no channel passes
@@ -60,6 +86,11 @@ inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
   const uint32_t g = (((texel & 0xFF00) * f.g) >> 8) & 0xFF00;
   const uint32_t r = (((texel & 0xFF0000) * f.r) >> 8) & 0xFF0000;
   return r | g | b;
+}
+#endif
+
+inline ShadeFactors current_shade() {
+  return shade_factors(shading.shade_r, shading.shade_g, shading.shade_b);
 }
 
 // A texel through the multipliers of the last shade_point.

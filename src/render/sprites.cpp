@@ -147,7 +147,7 @@ void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePa
   const uint32_t* texture = texture_bank.slots[slot];
   SpriteRows table;
   const SlotRuns* runs = nullptr;
-  ShadeFactors shade{256, 256, 256};
+  ShadeFactors shade = shade_factors(256, 256, 256);
   for (int32_t c = rect.x0; c <= rect.x1; ++c) {
     const int32_t glass = column_buffers.glass_depth[c];
     const bool behind_glass = glass == 0 || rect.depth >= glass;
