@@ -43,6 +43,13 @@ void shade_wall(int32_t cell_x, int32_t cell_y, int32_t side, int32_t step_x, in
 // The multipliers of a sprite at world position (x, y) and depth (map units).
 void shade_sprite(int32_t x, int32_t y, int32_t depth);
 
+// render_view brackets a frame with these: the lights and the tile map cannot change while
+// it draws, so in light mode 2 the live light sources are listed once and the light lines
+// may be answered from a table of the tile map (begin_light_frame). Shading outside a
+// bracket reads everything afresh.
+void begin_shading_frame();
+void end_shading_frame();
+
 // Adds light of colour 0x00RRGGBB at strength amount (0..255) to light_r, light_g, light_b.
 void add_light(uint32_t color, uint32_t amount);
 

@@ -194,6 +194,7 @@ void cast_column(int32_t column) {
 }  // namespace
 
 void render_view() {
+  begin_shading_frame();
   // Ceiling and floor take the light at the player's own position, without fog or side.
   shade_point(player.x, player.y, 0, 0);
   uint32_t ceiling = apply_shade(static_cast<uint32_t>(world.ceiling_color));
@@ -213,4 +214,5 @@ void render_view() {
   draw_sprites(SPRITE_PASS_BEHIND_GLASS);
   draw_glass();
   draw_sprites(SPRITE_PASS_BEFORE_GLASS);
+  end_shading_frame();
 }
