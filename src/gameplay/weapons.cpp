@@ -8,10 +8,10 @@
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
 #include "render/cp1251.h"
-#include "shell/input_state.h"
-#include "shell/main_loop.h"
+#include "world/input_state.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
+#include "world/world_frozen.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "scenes/scene_state.h"
-#include "world/doors_portals.h"
-#include "world/level_file.h"
 #include "world/world_state.h"
+
+SceneHooks scene_hooks;
 
 namespace {
 
@@ -101,7 +101,7 @@ EventResult run_event(const SceneEvent& e) {
       stop_scene();
       if (e.arg1 >= 0 && e.arg1 < world.portal_count) {
         const PortalRecord& p = world.portals[e.arg1];
-        activate_portal(p.level_name, p.dest_x, p.dest_y, p.dest_angle, p.fade);
+        if (scene_hooks.enter_portal != nullptr) scene_hooks.enter_portal(p);
         // A scene that has faded to black goes on into the level change without a flash.
         if (world.transition_state == TRANSITION_FADING_OUT &&
             static_cast<uint32_t>(fade) > static_cast<uint32_t>(world.transition_fade)) {

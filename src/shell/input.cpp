@@ -4,12 +4,11 @@
 #include "lighting/light_state.h"
 #include "render/cp1251.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/main_loop.h"
 #include "world/world_state.h"
 
-InputState input;
 
 namespace {
 

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShippedContent, TheLevelsPlaceEveryKindAndThePackDrawsThemAndKeepsTheirWalls) {
-  reset_engine_state();
+  reset_engine_for_test();
   const fs::path assets = fs::path(MUROV_BINARY).parent_path() / "assets";
   const std::string pack = read_file((assets / "textures" / "texturepack.bin").string());
   ASSERT_EQ(pack.size(), 8u + 16u * 65536u);
@@ -59,7 +59,7 @@ TEST(ShippedContent, TheLevelsPlaceEveryKindAndThePackDrawsThemAndKeepsTheirWall
   EXPECT_GE(levels, 2);
   EXPECT_EQ(kinds, (std::set<int32_t>{KIND_DECORATION, KIND_ENEMY, KIND_MEDKIT, KIND_AMMO_PACK,
                                       KIND_KEY, KIND_SWITCH, KIND_BARREL}));
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 }  // namespace

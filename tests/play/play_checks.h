@@ -21,7 +21,7 @@
 #include "murov_level/level_data.h"
 #include "play/random_player.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "world/doors_portals.h"
 #include "world/world_state.h"
 

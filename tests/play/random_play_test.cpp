@@ -91,7 +91,7 @@ struct Session {
 // Plays up to `frames` frames in one session; returns how many it played.
 uint64_t play_session(play::RandomPlayer& player, play::PlayChecker& checker, uint64_t frames,
                       Session& s) {
-  reset_engine_state();
+  reset_engine_for_test();
   std::vector<char*> argv{const_cast<char*>("murov")};
   for (std::string& a : s.args) argv.push_back(a.data());
   platform_set_args(static_cast<int>(argv.size()), argv.data());
@@ -159,7 +159,7 @@ play::Tally random_play(uint64_t seed, uint64_t frames) {
       break;
     }
   }
-  reset_engine_state();
+  reset_engine_for_test();
   return tally;
 }
 
@@ -211,7 +211,7 @@ TEST(RandomPlayDemo, ASessionPlaysTheSameInTheGameBinary) {
   // The session did something worth comparing: it changed the level and took an item.
   EXPECT_GT(checker.tally.level_changes, 0u);
   EXPECT_GT(checker.tally.pickups, 0u);
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST(RandomPlayGuards, TheFrameBufferIsFencedInTheSanitizerBuild) {

@@ -16,7 +16,7 @@
 
 #include "gameplay/entities.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "world/doors_portals.h"
 #include "world/world_state.h"
 

@@ -101,7 +101,7 @@ Frame game_frame(const PreviewScene& s, const uint32_t* texels = nullptr) {
 
   TempDir dir;
   write_file(dir.path() + "/level.dat", level.bytes());
-  reset_engine_state();
+  reset_engine_for_test();
   build_angle_tables();
   build_textures();
   EXPECT_EQ(load_level((dir.path() + "/level.dat").c_str(), -1, 0, 0), 1);

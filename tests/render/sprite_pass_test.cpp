@@ -235,7 +235,7 @@ TEST_F(SpritePassTest, LitModesShadeBySpriteCell) {
     EXPECT_EQ(pixel(160, 120), c.colour) << "light mode " << c.mode;
   }
   // A lamp in mode 2 adds to the sprite: 255 * (200 - 0) / 200 of pure blue.
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   lights.light_slots[1] = LightSource{288, 160, 200, 255, 255, LIGHT_DYNAMIC, LIGHT_ON, 0xFF, 0, 0};
   render_view();
   EXPECT_EQ(pixel(160, 120), 0x7F3FFFu);

@@ -65,8 +65,8 @@ TEST(LaunchOptions, ContainsTextFoldsOnlyAsciiLetters) {
 
 class ProjectFile : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 };
 
@@ -145,12 +145,12 @@ TEST(LaunchOptions, FirstArgumentBecomesTheLevelPath) {
       {quoted259.c_str(), ""},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::strcpy(world.level_path, "previous.dat");
     parse_command_line_text(c.line);
     EXPECT_EQ(std::string(world.level_path), c.level_path) << c.line;
   }
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST(LaunchOptions, KeywordsActAnywhereInTableOrder) {
@@ -178,14 +178,14 @@ TEST(LaunchOptions, KeywordsActAnywhereInTableOrder) {
       {"murov noweapon", WEAPONS_ON, WEAPONS_ON, 0},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     options = c.start;
     parse_command_line_text(c.line);
     EXPECT_TRUE(same_weapon_mode(options, c.expected_weapons))
         << c.line << ": " << mode_name(options);
     EXPECT_EQ(options.hud_debug, c.expected_hud) << c.line;
   }
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST_F(ProjectFile, CommandLineWinsOverTheProjectFile) {
@@ -201,7 +201,7 @@ TEST_F(ProjectFile, CommandLineWinsOverTheProjectFile) {
 }
 
 TEST(LaunchOptions, ParsesTheProcessCommandLineUnchanged) {
-  reset_engine_state();
+  reset_engine_for_test();
   char program[] = "/opt/murov";
   char level[] = "my level.dat";
   char headless[] = "--headless";
@@ -212,7 +212,7 @@ TEST(LaunchOptions, ParsesTheProcessCommandLineUnchanged) {
   EXPECT_STREQ(world.level_path, "my level.dat");
   EXPECT_EQ(options.hud_debug, 1);
   platform_set_args(0, nullptr);
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
@@ -246,7 +246,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
       {{"--frames", "1", "level.dat"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::vector<std::string> words = {"/opt/murov"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
@@ -263,7 +263,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
     EXPECT_STREQ(world.level_path, c.level_path) << line;
   }
   // The program's own path still counts.
-  reset_engine_state();
+  reset_engine_for_test();
   char program[] = "/games/action/murov";
   char dump[] = "--dump-state";
   char file[] = "noweapons.json";
@@ -274,7 +274,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
   parse_command_line();
   EXPECT_TRUE(same_weapon_mode(options, WEAPONS_ON)) << mode_name(options);
   EXPECT_STREQ(run_options.game_line, "/games/action/murov");
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 // --- Start-up, in process and as the real program ------------------------------------
