@@ -41,16 +41,6 @@ void fill_flash(int32_t slot, int32_t x, int32_t y, int32_t radius, int32_t inte
 constexpr uint32_t MAP_EXTENT = MAP_SIZE * CELL_SIZE;  // 2048: the first position outside
 constexpr uint32_t NEVER = 0x3FFFFFFF;  // the crossing product of an axis not moved along
 
-// The cells that block light, counted over every rectangle from the grid's corner, made at
-// the start of a frame: the count in any box of cells is four reads.
-struct LightFrame {
-  int32_t active = 0;  // between begin_light_frame and end_light_frame
-  // blocked_before[y][x]: cells that block light in rows < y and columns < x.
-  uint16_t blocked_before[MAP_SIZE + 1][MAP_SIZE + 1] = {};
-};
-
-LightFrame light_frame;
-
 // 1 when no cell in the box of cells from (ax, ay) to (bx, by), corners included, blocks
 // light.
 int32_t box_passes_light(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
@@ -58,7 +48,7 @@ int32_t box_passes_light(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
   const int32_t x1 = (ax < bx ? bx : ax) + 1;
   const int32_t y0 = ay < by ? ay : by;
   const int32_t y1 = (ay < by ? by : ay) + 1;
-  const auto& before = light_frame.blocked_before;
+  const auto& before = lights.frame.blocked_before;
   return before[y1][x1] - before[y0][x1] - before[y1][x0] + before[y0][x0] == 0;
 }
 
@@ -101,7 +91,7 @@ void light_explosion(int32_t x, int32_t y) {
 }
 
 void begin_light_frame() {
-  auto& before = light_frame.blocked_before;
+  auto& before = lights.frame.blocked_before;
   for (int32_t y = 0; y < MAP_SIZE; ++y) {
     int32_t row = 0;  // blocking cells of row y in columns <= x
     for (int32_t x = 0; x < MAP_SIZE; ++x) {
@@ -109,10 +99,10 @@ void begin_light_frame() {
       before[y + 1][x + 1] = static_cast<uint16_t>(before[y][x + 1] + row);
     }
   }
-  light_frame.active = 1;
+  lights.frame.active = 1;
 }
 
-void end_light_frame() { light_frame.active = 0; }
+void end_light_frame() { lights.frame.active = 0; }
 
 // The walk visits the cells the segment enters, in order. It compares, for the next
 // vertical and the next horizontal grid line, how far along the segment they lie:
@@ -144,7 +134,7 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
       static_cast<uint32_t>(x1) >= MAP_EXTENT || static_cast<uint32_t>(y1) >= MAP_EXTENT) {
     return 0;
   }
-  if (light_frame.active != 0 && (x1 & (CELL_SIZE - 1)) != 0 && (y1 & (CELL_SIZE - 1)) != 0 &&
+  if (lights.frame.active != 0 && (x1 & (CELL_SIZE - 1)) != 0 && (y1 & (CELL_SIZE - 1)) != 0 &&
       box_passes_light(cell_of(x0), cell_of(y0), cell_of(x1), cell_of(y1))) {
     return 1;
   }

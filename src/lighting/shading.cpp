@@ -22,20 +22,6 @@ constexpr uint32_t FOG_FLOOR = 32;
 // A face crossed along a line y = const takes three quarters of the light.
 constexpr uint32_t SIDE_FACTOR = 192;
 
-// The slots shade_point adds in light mode 2, listed by begin_shading_frame, and their
-// positions and radii side by side, four lights to a group; the lanes past the last light
-// have radius 0 and so never reach anything.
-struct ShadingFrame {
-  int32_t active = 0;
-  int32_t light_count = 0;
-  int32_t lights[LIGHT_SLOTS] = {};
-  alignas(16) int32_t x[LIGHT_SLOTS] = {};
-  alignas(16) int32_t y[LIGHT_SLOTS] = {};
-  alignas(16) int32_t radius[LIGHT_SLOTS] = {};
-};
-
-ShadingFrame shading_frame;
-
 // The slots of the light sources that shading adds: live, not baked into the Lightmap, and
 // with a reach. Returns how many.
 int32_t list_lights(int32_t* slots) {
@@ -72,12 +58,12 @@ void add_framed_lights(int32_t x, int32_t y) {
   const __m128i px = _mm_set1_epi32(x);
   const __m128i py = _mm_set1_epi32(y);
   alignas(16) uint32_t d[4];
-  for (int32_t group = 0; group < shading_frame.light_count; group += 4) {
+  for (int32_t group = 0; group < shading.frame_light_count; group += 4) {
     const auto lane = [group](const int32_t* v) {
       return _mm_load_si128(reinterpret_cast<const __m128i*>(v + group));
     };
-    const __m128i a = magnitude(_mm_sub_epi32(px, lane(shading_frame.x)));
-    const __m128i b = magnitude(_mm_sub_epi32(py, lane(shading_frame.y)));
+    const __m128i a = magnitude(_mm_sub_epi32(px, lane(shading.frame_x)));
+    const __m128i b = magnitude(_mm_sub_epi32(py, lane(shading.frame_y)));
     const __m128i a_bigger = greater_u32(a, b);
     const __m128i big = select(a_bigger, a, b);
     const __m128i small = select(a_bigger, b, a);
@@ -85,10 +71,10 @@ void add_framed_lights(int32_t x, int32_t y) {
     const __m128i distance = _mm_add_epi32(big, _mm_srli_epi32(small3, 3));
     _mm_store_si128(reinterpret_cast<__m128i*>(d), distance);
     uint32_t reach = static_cast<uint32_t>(
-        _mm_movemask_ps(_mm_castsi128_ps(greater_u32(lane(shading_frame.radius), distance))));
+        _mm_movemask_ps(_mm_castsi128_ps(greater_u32(lane(shading.frame_radius), distance))));
     for (; reach != 0; reach &= reach - 1) {
       const int32_t k = std::countr_zero(reach);
-      const LightSource& light = lights.light_slots[shading_frame.lights[group + k]];
+      const LightSource& light = lights.light_slots[shading.frame_lights[group + k]];
       const int32_t amount = light_within_reach(light, x, y, d[k]);
       if (amount != 0) add_light(static_cast<uint32_t>(light.color), static_cast<uint32_t>(amount));
     }
@@ -149,7 +135,7 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
 
   if (lights.light_mode == LIGHT_MODE_DYNAMIC) {
 #if defined(__SSE2__)
-    const bool batched = shading_frame.active != 0;
+    const bool batched = shading.frame_active != 0;
     if (batched) add_framed_lights(x, y);
 #else
     const bool batched = false;
@@ -176,21 +162,21 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
 
 void begin_shading_frame() {
   if (lights.light_mode != LIGHT_MODE_DYNAMIC) return;
-  ShadingFrame& frame = shading_frame;
-  frame.light_count = list_lights(frame.lights);
+  const int32_t count = list_lights(shading.frame_lights);
+  shading.frame_light_count = count;
   for (int32_t n = 0; n < LIGHT_SLOTS; ++n) {
-    const LightSource* light = n < frame.light_count ? &lights.light_slots[frame.lights[n]] : nullptr;
-    frame.x[n] = light != nullptr ? light->x : 0;
-    frame.y[n] = light != nullptr ? light->y : 0;
-    frame.radius[n] = light != nullptr ? light->radius : 0;
+    const LightSource* light = n < count ? &lights.light_slots[shading.frame_lights[n]] : nullptr;
+    shading.frame_x[n] = light != nullptr ? light->x : 0;
+    shading.frame_y[n] = light != nullptr ? light->y : 0;
+    shading.frame_radius[n] = light != nullptr ? light->radius : 0;
   }
-  frame.active = 1;
+  shading.frame_active = 1;
   begin_light_frame();
 }
 
 void end_shading_frame() {
-  if (shading_frame.active == 0) return;
-  shading_frame.active = 0;
+  if (shading.frame_active == 0) return;
+  shading.frame_active = 0;
   end_light_frame();
 }
 

@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "lighting/light_state.h"
 #include "math/fixed_point.h"
 
 struct ShadeState {
@@ -26,6 +27,15 @@ struct ShadeState {
   uint32_t light_r = 0;
   uint32_t light_g = 0;
   uint32_t light_b = 0;
+  // Within a frame in light mode 2 (begin_shading_frame .. end_shading_frame): the slots of
+  // the light sources shade_point adds, and their positions and radii side by side, four
+  // to a group; the lanes past the last light have radius 0 and so reach nothing.
+  int32_t frame_active = 0;
+  int32_t frame_light_count = 0;
+  int32_t frame_lights[LIGHT_SLOTS] = {};
+  alignas(16) int32_t frame_x[LIGHT_SLOTS] = {};
+  alignas(16) int32_t frame_y[LIGHT_SLOTS] = {};
+  alignas(16) int32_t frame_radius[LIGHT_SLOTS] = {};
 };
 
 extern ShadeState shading;

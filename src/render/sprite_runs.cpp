@@ -4,19 +4,12 @@
 
 #include <cstring>
 
+#include "render/sprites.h"
+
 namespace {
 
-struct SpriteRunCache {
-  SlotRuns slots[TEXTURE_SLOTS] = {};
-  uint32_t texels[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};  // what each slot's runs were made from
-  uint8_t made[TEXTURE_SLOTS] = {};  // 1 once a slot's runs exist: an all-zero copy matches
-                                     // an all-black slot before any runs were made
-  uint32_t checked = 0;  // bit s: slot s was compared with its copy in this frame
-};
-
-SpriteRunCache cache;
-
 void make_runs(int32_t slot) {
+  SpriteRunCache& cache = sprite_state.runs;
   const uint32_t* texture = texture_bank.slots[slot];
   SlotRuns& out = cache.slots[slot];
   for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
@@ -43,9 +36,10 @@ void make_sprite_runs() {
   for (int32_t slot = 0; slot < TEXTURE_SLOTS; ++slot) make_runs(slot);
 }
 
-void begin_sprite_runs_frame() { cache.checked = 0; }
+void begin_sprite_runs_frame() { sprite_state.runs.checked = 0; }
 
 const SlotRuns& sprite_runs(int32_t slot) {
+  SpriteRunCache& cache = sprite_state.runs;
   const uint32_t bit = 1u << slot;
   if ((cache.checked & bit) == 0) {
     cache.checked |= bit;

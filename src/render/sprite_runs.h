@@ -22,8 +22,17 @@ struct SpriteRun {
 };
 
 struct SlotRuns {
-  uint8_t count[TEXTURE_SIZE];  // runs of each texture column
-  SpriteRun runs[TEXTURE_SIZE][MAX_COLUMN_RUNS];
+  uint8_t count[TEXTURE_SIZE] = {};  // runs of each texture column
+  SpriteRun runs[TEXTURE_SIZE][MAX_COLUMN_RUNS] = {};
+};
+
+// Kept in the sprite pass's state (sprite_state.runs).
+struct SpriteRunCache {
+  SlotRuns slots[TEXTURE_SLOTS] = {};
+  uint32_t texels[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};  // what each slot's runs were made from
+  uint8_t made[TEXTURE_SLOTS] = {};  // 1 once a slot's runs exist: an all-zero copy matches
+                                     // an all-black slot before any runs were made
+  uint32_t checked = 0;  // bit s: slot s was compared with its copy in this frame
 };
 
 // Makes the runs of every slot now, so that the first frame after the textures were built

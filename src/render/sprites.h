@@ -12,11 +12,14 @@
 
 #include <cstdint>
 
+#include "render/sprite_runs.h"
 #include "world/world_state.h"
 
 struct SpriteState {
   // Entity indices, farthest first; rebuilt by every draw_sprites call.
   int32_t sprite_order[MAX_ENTITIES] = {};
+  // The opaque runs of the texture columns, and the texels they were made from.
+  SpriteRunCache runs;
 };
 
 extern SpriteState sprite_state;
