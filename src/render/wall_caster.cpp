@@ -168,6 +168,7 @@ void cast_column(int32_t column) {
       side = 1;
     }
     tile = tile_at(walk.cell_x, walk.cell_y);
+    if (tile == TILE_EMPTY) continue;  // most cells a ray crosses
     if (tile == TILE_GLASS) {
       if (column_buffers.glass_depth[column] == 0) {
         record_glass(column, face_geometry(column, side, raw, dir_x, dir_y), side);
