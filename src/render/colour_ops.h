@@ -9,12 +9,15 @@
 // the channel below.
 constexpr uint32_t halve_channels(uint32_t colour) { return (colour & 0xFEFEFE) >> 1; }
 
-// Halved N times (0..2) in one step: one mask that clears the N low bits of every channel
+// Halved N times (0..3) in one step: one mask that clears the N low bits of every channel
 // and one shift, so (t AND 0xFEFEFE) >> 1 twice is (t AND 0xFCFCFC) >> 2.
 template <int32_t N>
 constexpr uint32_t halve_channels_times(uint32_t colour) {
-  static_assert(N >= 0 && N <= 2);
-  constexpr uint32_t mask = N == 0 ? 0xFFFFFFFFu : N == 1 ? 0xFEFEFEu : 0xFCFCFCu;
+  static_assert(N >= 0 && N <= 3);
+  constexpr uint32_t mask = N == 0   ? 0xFFFFFFFFu
+                            : N == 1 ? 0xFEFEFEu
+                            : N == 2 ? 0xFCFCFCu
+                                     : 0xF8F8F8u;
   return (colour & mask) >> N;
 }
 

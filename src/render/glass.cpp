@@ -2,6 +2,8 @@
 // frame and blended half and half with the screen inside it, glinting on the diagonals.
 #include "render/glass.h"
 
+#include <bit>
+
 #include "render/colour_ops.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
@@ -43,18 +45,30 @@ uint32_t* draw_frame_rows(uint32_t* pixel, const uint32_t* texture_column, uint3
   return pixel;
 }
 
+// The texel's share of the blend: halve_channels of its darkened value, in one step.
+template <int32_t HALVINGS>
+uint32_t blend_half(uint32_t texel) {
+  if constexpr (HALVINGS == 3) {
+    return halve_channels(FLAT_DARK_COLOUR);
+  } else {
+    return halve_channels_times<HALVINGS + 1>(texel);
+  }
+}
+
 // Rows of the pane: an even blend of the pixel already there and the texel, and on the
 // streaks the glint. The blend's channels are at most 254, so only the glint can pass 255
 // (with a bright slot 8 from a texture pack): the plain sum is kept unless a channel
-// carried into the next one, and then each channel stops at 255 instead.
+// carried into the next one, and then each channel stops at 255 instead. The streaks of
+// this column lie where bit (tv AND 63) of the diagonals turned by u is set.
 template <int32_t HALVINGS>
 uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t u,
                          uint32_t& v, uint32_t vstep, int32_t rows) {
+  const uint64_t streaks = std::rotr(GLINT_DIAGONALS, static_cast<int>(u & 63));
+#pragma GCC unroll 2
   for (; rows > 0; --rows) {
     const uint32_t tv = v >> 16;  // 6..121 on these rows, no wrap
-    const uint32_t texel = darken<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
-    uint32_t out = halve_channels(*pixel) + halve_channels(texel);
-    if ((GLINT_DIAGONALS >> ((u + tv) & 63)) & 1) {
+    uint32_t out = halve_channels(*pixel) + blend_half<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
+    if ((streaks >> (tv & 63)) & 1) {
       const uint32_t sum = out + GLINT;
       const uint32_t carries = (sum ^ out ^ GLINT) & 0x01010100u;
       out = carries == 0 ? sum : add_channels_saturated(out, GLINT);
