@@ -1,6 +1,10 @@
 // draw_sprites: projection, ordering, clipping and the row loops of the sprite pass.
 #include "render/sprites.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "math/angle_tables.h"
@@ -103,23 +107,57 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
 // the texture; it reaches 128 only on the floor row of a sprite whose size divides the
 // texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked).
 struct SpriteRows {
-  uint32_t offsets[FB_HEIGHT];
+  uint32_t offsets[FB_HEIGHT + 3];  // room for the last group of four
   // The first drawn row (from 0) whose texture row is v or more, for v = 0..129; rows
   // first_row[v] .. first_row[v + 1] - 1 show texture row v.
   int32_t first_row[TEXTURE_SIZE + 2];
 };
 
 void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
-  uint32_t v = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * rect.step;
+  const uint32_t step = rect.step;
+  const uint32_t v0 = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * step;
   const int32_t rows = rect.y1 - rect.y0 + 1;
-  uint32_t next = 0;  // the next texture row whose first screen row is wanted
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint32_t texture_row = v >> 16;
-    table.offsets[r] = (texture_row & 127) * TEXTURE_SIZE;
-    while (next <= texture_row) table.first_row[next++] = r;
-    v += rect.step;
+  // ((v >> 16) AND 127) * 128 is (v >> 9) AND 0x3F80.
+#if defined(__SSE2__)
+  __m128i v = _mm_setr_epi32(static_cast<int32_t>(v0), static_cast<int32_t>(v0 + step),
+                             static_cast<int32_t>(v0 + 2 * step), static_cast<int32_t>(v0 + 3 * step));
+  const __m128i four_steps = _mm_set1_epi32(static_cast<int32_t>(4 * step));
+  const __m128i row_mask = _mm_set1_epi32(0x3F80);
+  for (int32_t r = 0; r < rows; r += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(table.offsets + r),
+                     _mm_and_si128(_mm_srli_epi32(v, 9), row_mask));
+    v = _mm_add_epi32(v, four_steps);
   }
-  while (next <= TEXTURE_SIZE + 1) table.first_row[next++] = rows;
+#else
+  uint32_t v = v0;
+  for (int32_t r = 0; r < rows; ++r) {
+    table.offsets[r] = (v >> 9) & 0x3F80;
+    v += step;
+  }
+#endif
+  // The first row whose v reaches t << 16 is ceil(((t << 16) - v0) / step), or 0: found
+  // texture row by texture row with the remainder carried (e = r * step - ((t << 16) - v0),
+  // kept in 0..step - 1), so one division starts it.
+  uint32_t t = 0;
+  const uint32_t first_below = (v0 >> 16) + 1;  // the texture rows before it begin on row 0
+  for (; t < first_below && t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = 0;
+  if (step != 0 && t <= TEXTURE_SIZE + 1) {
+    const uint32_t q = (t << 16) - v0;
+    uint32_t r = (q + step - 1) / step;
+    int32_t e = static_cast<int32_t>(r * step - q);
+    const uint32_t whole = 65536 / step;
+    const int32_t part = static_cast<int32_t>(65536 % step);
+    for (; t <= TEXTURE_SIZE + 1 && r < static_cast<uint32_t>(rows); ++t) {
+      table.first_row[t] = static_cast<int32_t>(r);
+      r += whole;
+      e -= part;
+      if (e < 0) {
+        e += static_cast<int32_t>(step);
+        ++r;
+      }
+    }
+  }
+  for (; t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = rows;
 }
 
 // One column: the screen rows of each opaque run of its texture column, and the floor row
