@@ -180,18 +180,34 @@ void draw_sprite_column(uint32_t* top_pixel, const uint32_t* texture_column,
   }
 }
 
+// Pass 1 walks every column of the sprite, draws those behind glass or without it, and notes
+// the span of the ones in front of glass; pass 2 walks only that span.
 template <Look LOOK>
-void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePass pass) {
+void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass) {
+  const EntityRecord& e = world.entities[index];
   const int32_t slot = static_cast<int32_t>(e.texture & (TEXTURE_SLOTS - 1));
   const uint32_t* texture = texture_bank.slots[slot];
+  const bool first_pass = pass == SPRITE_PASS_BEHIND_GLASS;
+  int32_t from = rect.x0;
+  int32_t to = rect.x1;
+  if (!first_pass) {
+    from = sprite_state.before_glass_first[index];
+    to = sprite_state.before_glass_last[index];
+  }
+  int32_t before_first = FB_WIDTH;
+  int32_t before_last = -1;
   SpriteRows table;
   const SlotRuns* runs = nullptr;
   ShadeFactors shade = shade_factors(256, 256, 256);
-  for (int32_t c = rect.x0; c <= rect.x1; ++c) {
+  for (int32_t c = from; c <= to; ++c) {
+    if (rect.depth >= column_buffers.wall_depth[c]) continue;
     const int32_t glass = column_buffers.glass_depth[c];
     const bool behind_glass = glass == 0 || rect.depth >= glass;
-    if (behind_glass != (pass == SPRITE_PASS_BEHIND_GLASS)) continue;
-    if (rect.depth >= column_buffers.wall_depth[c]) continue;
+    if (behind_glass != first_pass) {
+      if (before_first == FB_WIDTH) before_first = c;
+      before_last = c;
+      continue;
+    }
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
     if (runs == nullptr) {
@@ -205,6 +221,10 @@ void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePa
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
     draw_sprite_column<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, table,
                              runs->runs[u], runs->count[u], shade);
+  }
+  if (first_pass) {
+    sprite_state.before_glass_first[index] = static_cast<int16_t>(before_first);
+    sprite_state.before_glass_last[index] = static_cast<int16_t>(before_last);
   }
 }
 
@@ -224,21 +244,32 @@ void draw_sprites(SpritePass pass) {
     sprite_state.sprite_order[i] = i;
   }
   sort_by_distance(count);
-  if (pass == SPRITE_PASS_BEHIND_GLASS) begin_sprite_runs_frame();
+  if (pass == SPRITE_PASS_BEHIND_GLASS) {
+    begin_sprite_runs_frame();
+    for (int32_t i = 0; i < count; ++i) {
+      sprite_state.before_glass_first[i] = FB_WIDTH;
+      sprite_state.before_glass_last[i] = -1;
+    }
+  }
 
   for (int32_t n = 0; n < count; ++n) {
-    const EntityRecord& e = world.entities[sprite_state.sprite_order[n]];
+    const int32_t index = sprite_state.sprite_order[n];
+    const EntityRecord& e = world.entities[index];
     if (e.texture == 0) continue;
+    if (pass == SPRITE_PASS_BEFORE_GLASS &&
+        sprite_state.before_glass_first[index] > sprite_state.before_glass_last[index]) {
+      continue;
+    }
     SpriteRect rect;
     if (!project(e, c, s, rect)) continue;
     if (lights.light_mode != LIGHT_MODE_FLAT) {
-      draw_sprite_columns<Look::Shaded>(e, rect, pass);
+      draw_sprite_columns<Look::Shaded>(index, rect, pass);
     } else if (rect.depth < FLAT_FADE_DEPTH) {
-      draw_sprite_columns<Look::Plain>(e, rect, pass);
+      draw_sprite_columns<Look::Plain>(index, rect, pass);
     } else if (rect.depth < FLAT_DARK_DEPTH) {
-      draw_sprite_columns<Look::Halved>(e, rect, pass);
+      draw_sprite_columns<Look::Halved>(index, rect, pass);
     } else {
-      draw_sprite_columns<Look::Dark>(e, rect, pass);
+      draw_sprite_columns<Look::Dark>(index, rect, pass);
     }
   }
 }

@@ -18,6 +18,10 @@
 struct SpriteState {
   // Entity indices, farthest first; rebuilt by every draw_sprites call.
   int32_t sprite_order[MAX_ENTITIES] = {};
+  // Pass 1 notes for each entity the first and last column it leaves to pass 2 (in front
+  // of glass, not behind a wall; first > last for none), so pass 2 looks only there.
+  int16_t before_glass_first[MAX_ENTITIES] = {};
+  int16_t before_glass_last[MAX_ENTITIES] = {};
   // The opaque runs of the texture columns, and the texels they were made from.
   SpriteRunCache runs;
 };
