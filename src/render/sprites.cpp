@@ -58,15 +58,33 @@ struct SpriteRect {
   uint32_t step;      // texture step per pixel, Fixed16, both axes
 };
 
-// Farthest first by squared distance, compared unsigned; an entry passes an earlier one
-// only when strictly farther, so equal distances keep index order.
+// Farthest first by squared distance, compared unsigned, equal distances in index order:
+// the order an insertion sort of the indices in turn gives when an entry passes an earlier
+// one only when strictly farther. It is one total order, so sorting from any arrangement
+// gives the same result, and the sort starts from the last call's order when that still
+// holds each index below count once: the entities move little between frames, and not at
+// all between the two passes, so the order is mostly sorted already.
+bool drawn_before(int32_t a, int32_t b) {
+  const uint32_t da = world.entities[a].distance2;
+  const uint32_t db = world.entities[b].distance2;
+  return da > db || (da == db && a < b);
+}
+
 void sort_by_distance(int32_t count) {
   int32_t* order = sprite_state.sprite_order;
+  uint32_t seen = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t index = static_cast<uint32_t>(order[i]);
+    if (index < static_cast<uint32_t>(count)) seen |= 1u << index;
+  }
+  const uint32_t all = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+  if (seen != all) {
+    for (int32_t i = 0; i < count; ++i) order[i] = i;
+  }
   for (int32_t i = 1; i < count; ++i) {
     const int32_t index = order[i];
-    const uint32_t d2 = world.entities[index].distance2;
     int32_t j = i - 1;
-    while (j >= 0 && world.entities[order[j]].distance2 < d2) {
+    while (j >= 0 && drawn_before(index, order[j])) {
       order[j + 1] = order[j];
       --j;
     }
@@ -241,7 +259,6 @@ void draw_sprites(SpritePass pass) {
     const int32_t dx = wrap_sub(e.x, player.x);
     const int32_t dy = wrap_sub(e.y, player.y);
     e.distance2 = static_cast<uint32_t>(wrap_add(wrap_mul(dx, dx), wrap_mul(dy, dy)));
-    sprite_state.sprite_order[i] = i;
   }
   sort_by_distance(count);
   if (pass == SPRITE_PASS_BEHIND_GLASS) {
