@@ -127,10 +127,12 @@ TEST_F(SpritePassTest, FartherFirstAndEqualDistancesInIndexOrder) {
     uint32_t centre;
     int32_t order[2];
   };
+  // Each case starts from the order the case before left, so equal distances after the
+  // order 1, 0 still come out in index order.
   const Case cases[] = {
       {"equal, index 1 on top", 288, 150, 288, 170, 0x0000BB, {0, 1}},
-      {"equal the other way round, still index 1", 288, 170, 288, 150, 0x0000BB, {0, 1}},
       {"the nearer on top though its index is lower", 250, 160, 300, 160, 0x0000AA, {1, 0}},
+      {"equal the other way round, still index 1", 288, 170, 288, 150, 0x0000BB, {0, 1}},
   };
   for (const Case& c : cases) {
     world = WorldState{};
