@@ -214,6 +214,7 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
   }
   int32_t before_first = FB_WIDTH;
   int32_t before_last = -1;
+  uint32_t* const top_row = frame_buffer + rect.y0 * FB_WIDTH;
   SpriteRows table;
   const SlotRuns* runs = nullptr;
   ShadeFactors shade = shade_factors(256, 256, 256);
@@ -237,8 +238,8 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
       }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_column<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, table,
-                             runs->runs[u], runs->count[u], shade);
+    draw_sprite_column<LOOK>(top_row + c, texture + u, table, runs->runs[u], runs->count[u],
+                             shade);
   }
   if (first_pass) {
     sprite_state.before_glass_first[index] = static_cast<int16_t>(before_first);
