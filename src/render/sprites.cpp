@@ -36,7 +36,7 @@ enum class Look { Plain, Halved, Dark, Shaded };
 template <Look LOOK>
 void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column,
                       const uint32_t* row_offsets, int32_t rows, ShadeFactors shade) {
-#pragma GCC unroll 4
+#pragma GCC unroll 8
   for (; rows > 0; --rows) {
     if constexpr (LOOK == Look::Dark) {
       *pixel = FLAT_DARK_COLOUR;
