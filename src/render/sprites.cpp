@@ -119,18 +119,9 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
   return 1;
 }
 
-// The drawn rows of a sprite, the same for each of its columns, worked out once: the texel
-// offset of each row in a texture column, and where each texture row's screen rows begin.
 // The texture row v >> 16 only grows down the sprite, from the clipped top row's place in
 // the texture; it reaches 128 only on the floor row of a sprite whose size divides the
 // texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked).
-struct SpriteRows {
-  uint32_t offsets[FB_HEIGHT + 3];  // room for the last group of four
-  // The first drawn row (from 0) whose texture row is v or more, for v = 0..129; rows
-  // first_row[v] .. first_row[v + 1] - 1 show texture row v.
-  int32_t first_row[TEXTURE_SIZE + 2];
-};
-
 void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
   const uint32_t step = rect.step;
   const uint32_t v0 = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * step;
@@ -215,7 +206,7 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
   int32_t before_first = FB_WIDTH;
   int32_t before_last = -1;
   uint32_t* const top_row = frame_buffer + rect.y0 * FB_WIDTH;
-  SpriteRows table;
+  SpriteRows& table = sprite_state.rows[index];
   const SlotRuns* runs = nullptr;
   ShadeFactors shade = shade_factors(256, 256, 256);
   for (int32_t c = from; c <= to; ++c) {
@@ -230,7 +221,10 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
     if (runs == nullptr) {
-      fill_sprite_rows(rect, table);
+      if (sprite_state.rows_made[index] == 0) {
+        fill_sprite_rows(rect, table);
+        sprite_state.rows_made[index] = 1;
+      }
       runs = &sprite_runs(slot);
       if constexpr (LOOK == Look::Shaded) {
         shade_sprite(e.x, e.y, rect.depth);
@@ -267,6 +261,7 @@ void draw_sprites(SpritePass pass) {
     for (int32_t i = 0; i < count; ++i) {
       sprite_state.before_glass_first[i] = FB_WIDTH;
       sprite_state.before_glass_last[i] = -1;
+      sprite_state.rows_made[i] = 0;
     }
   }
 

@@ -12,8 +12,19 @@
 
 #include <cstdint>
 
+#include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
 #include "world/world_state.h"
+
+// The drawn rows of a sprite, the same for each of its columns and both passes, worked out
+// once a frame: the texel offset of each row in a texture column, and where each texture
+// row's screen rows begin.
+struct SpriteRows {
+  uint32_t offsets[FB_HEIGHT + 3] = {};  // room for the last group of four
+  // The first drawn row (from 0) whose texture row is v or more, for v = 0..129; rows
+  // first_row[v] .. first_row[v + 1] - 1 show texture row v.
+  int32_t first_row[TEXTURE_SIZE + 2] = {};
+};
 
 struct SpriteState {
   // Entity indices, farthest first; rebuilt by every draw_sprites call.
@@ -22,6 +33,9 @@ struct SpriteState {
   // of glass, not behind a wall; first > last for none), so pass 2 looks only there.
   int16_t before_glass_first[MAX_ENTITIES] = {};
   int16_t before_glass_last[MAX_ENTITIES] = {};
+  // Each entity's drawn rows, made by the first pass that draws a column of it (rows_made).
+  SpriteRows rows[MAX_ENTITIES] = {};
+  uint8_t rows_made[MAX_ENTITIES] = {};
   // The opaque runs of the texture columns, and the texels they were made from.
   SpriteRunCache runs;
 };
