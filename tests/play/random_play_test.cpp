@@ -6,9 +6,12 @@
 // fresh start-up. Also: a recorded session plays the same in the game binary, and the
 // FrameBuffer of the sanitizer build has its guards in place.
 //
-// The test command runs two runs of 10,000 frames. A soak is one command:
+// The test command runs two runs of 10,000 frames; ctest runs every test without
+// MUROV_PLAY_FRAMES and MUROV_PLAY_SEED, so the caller's environment cannot change them. A
+// soak is one command:
 //   bash scripts/soak.sh [FRAMES [SEED]]
-// which sets MUROV_PLAY_FRAMES (frames per run) and MUROV_PLAY_SEED (one run of that seed).
+// which sets MUROV_PLAY_FRAMES (frames per run) and MUROV_PLAY_SEED (one run of that seed)
+// and runs the test binary itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -332,6 +332,8 @@ TEST_F(EnterPortal, AFadingPortalStartsFromTheDarknessTheSceneReached) {
   const Case cases[] = {
       {{ev(0, FADE, 16, 32)}, 16},  // faded to black: the change goes on from black
       {{ev(0, FADE, 5, 0)}, 5},
+      {{ev(0, FADE, 2, 0)}, 2},  // one step darker than the transition's start
+      {{ev(0, FADE, 1, 0)}, 1},
       {{}, 1},  // no scene fade: the transition's own start
   };
   for (const Case& c : cases) {

@@ -338,7 +338,7 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(json, "scene_text_count"), 1);
   EXPECT_EQ(json_number(json, "scene_flags"), 0);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
-  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);  // the player group comes first
+  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
 
   // A dump file named after a keyword switches nothing: weapons stay off, as the project
   // file has them.
@@ -358,7 +358,8 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
 
 
 // A file name may hold any byte; the dump shows it as valid JSON all the same: UTF-8 stays
-// as it is, every other byte becomes the code point of its value.
+// as it is, every other byte becomes the code point of its value, and control bytes are
+// escaped.
 TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
   TempDir dir;
   struct Case {
@@ -372,6 +373,7 @@ TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
       {"b\xE2\x82.dat", "b\\u00e2\\u0082.dat"},          // a sequence cut short
       {"c\xC0\xAF\xED\xA0\x80.dat", "c\\u00c0\\u00af\\u00ed\\u00a0\\u0080.dat"},  // overlong, surrogate
       {"d\xF4\x90\x80\x80\xF0\x9F\x98\x80.dat", "d\\u00f4\\u0090\\u0080\\u0080\xF0\x9F\x98\x80.dat"},
+      {"e\x01\t\n\x1F.dat", "e\\u0001\\u0009\\u000a\\u001f.dat"},  // control bytes
   };
   for (const Case& c : cases) {
     const CommandRun run =

@@ -49,8 +49,8 @@ TEST(ShippedLevels, AWalkFromTheStartToTheSecondLevelAndBack) {
   std::string json = run_demo(TO_THE_DOOR);
   EXPECT_EQ(tile(json, 21, 15), '6');  // opened
   EXPECT_EQ(json_string(json, "toast_text"), "ДВЕРЬ ОТКРЫТА");
-  EXPECT_EQ(json_number(json, "y"), 15 * 64 + 32);
-  EXPECT_EQ(json_number(json, "x"), 1325);  // stopped by the closed door's probe
+  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "x"), 1325);  // stopped by the closed door's probe
 
   json = run_demo(std::string(TO_THE_DOOR) + THROUGH_THE_PORTAL);
   EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
@@ -58,17 +58,17 @@ TEST(ShippedLevels, AWalkFromTheStartToTheSecondLevelAndBack) {
   EXPECT_EQ(json_number(json, "load_error_timer"), 0);
   EXPECT_EQ(tile(json, 15, 1), '8');  // the second level's glass wall
   EXPECT_EQ(tile(json, 1, 16), 'a');                      // its portal back
-  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);
-  EXPECT_EQ(json_number(json, "y"), 16 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "y"), 16 * 64 + 32);
 
   json = run_demo(std::string(TO_THE_DOOR) + THROUGH_THE_PORTAL + AND_BACK);
   EXPECT_EQ(json_string(json, "pending_level_name"), "map.dat");
   EXPECT_EQ(json_number(json, "transition_state"), 0);
   EXPECT_EQ(tile(json, 30, 15), 'a');  // the start level's portal cell
   EXPECT_EQ(tile(json, 21, 15), '5');  // its door closed again, as loaded
-  EXPECT_EQ(json_number(json, "angle"), 256);
-  EXPECT_EQ(json_number(json, "y"), 15 * 64 + 32);
-  EXPECT_EQ(json_number(json, "x"), 28 * 64 + 32 - 30);  // ten steps west of the arrival
+  EXPECT_EQ(json_player_number(json, "angle"), 256);
+  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "x"), 28 * 64 + 32 - 30);  // ten steps west of the arrival
 }
 
 }  // namespace
