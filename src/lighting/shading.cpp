@@ -43,7 +43,7 @@ __m128i greater_u32(__m128i a, __m128i b) {
   return _mm_cmpgt_epi32(_mm_xor_si128(a, flip), _mm_xor_si128(b, flip));
 }
 
-__m128i select(__m128i mask, __m128i a, __m128i b) {
+__m128i select_lanes(__m128i mask, __m128i a, __m128i b) {
   return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
@@ -65,8 +65,8 @@ void add_framed_lights(int32_t x, int32_t y) {
     const __m128i a = magnitude(_mm_sub_epi32(px, lane(shading.frame_x)));
     const __m128i b = magnitude(_mm_sub_epi32(py, lane(shading.frame_y)));
     const __m128i a_bigger = greater_u32(a, b);
-    const __m128i big = select(a_bigger, a, b);
-    const __m128i small = select(a_bigger, b, a);
+    const __m128i big = select_lanes(a_bigger, a, b);
+    const __m128i small = select_lanes(a_bigger, b, a);
     const __m128i small3 = _mm_add_epi32(small, _mm_add_epi32(small, small));
     const __m128i distance = _mm_add_epi32(big, _mm_srli_epi32(small3, 3));
     _mm_store_si128(reinterpret_cast<__m128i*>(d), distance);
