@@ -145,8 +145,8 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
       const int32_t count = list_lights(slots);
       for (int32_t n = 0; n < count; ++n) {
         const LightSource& light = lights.light_slots[slots[n]];
-        const int32_t amount = light_at(light, x, y);
-        if (amount != 0) add_light(static_cast<uint32_t>(light.color), static_cast<uint32_t>(amount));
+        const uint32_t amount = static_cast<uint32_t>(light_at(light, x, y));
+        if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
       }
     }
     if (lights.flashlight_on != 0) add_flashlight(x, y);

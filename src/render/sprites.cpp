@@ -10,6 +10,7 @@
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "render/colour_ops.h"
+#include "render/four_rows.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
 #include "render/texture_bank.h"
@@ -128,8 +129,7 @@ void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
   const int32_t rows = rect.y1 - rect.y0 + 1;
   // ((v >> 16) AND 127) * 128 is (v >> 9) AND 0x3F80.
 #if defined(__SSE2__)
-  __m128i v = _mm_setr_epi32(static_cast<int32_t>(v0), static_cast<int32_t>(v0 + step),
-                             static_cast<int32_t>(v0 + 2 * step), static_cast<int32_t>(v0 + 3 * step));
+  __m128i v = four_row_positions(v0, step);
   const __m128i four_steps = _mm_set1_epi32(static_cast<int32_t>(4 * step));
   const __m128i row_mask = _mm_set1_epi32(0x3F80);
   for (int32_t r = 0; r < rows; r += 4) {
