@@ -5,10 +5,10 @@
 #include "hud/toast.h"
 #include "math/int_ops.h"
 #include "render/cp1251.h"
-#include "shell/input_state.h"
-#include "shell/main_loop.h"
+#include "world/input_state.h"
 #include "world/level_file.h"
 #include "world/tile_map.h"
+#include "world/world_frozen.h"
 
 EntityState entity_states;
 
@@ -31,18 +31,8 @@ constexpr auto KEY_TEXT = cp1251("ПОЛУЧЕН КЛЮЧ");
 constexpr auto SWITCH_ON_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВКЛ");
 constexpr auto SWITCH_OFF_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВЫКЛ");
 
-int32_t kind_of_texture(uint32_t texture) {
-  switch (texture) {
-    case 11: return KIND_BARREL;
-    case 13: return KIND_ENEMY;
-    case 14: return KIND_MEDKIT;
-    case 15: return KIND_AMMO_PACK;
-    default: return KIND_DECORATION;
-  }
-}
-
 // Enemies walk only into cells that block nothing: empty cells and open doors.
-bool cell_blocks(int32_t x, int32_t y) { return is_solid_tile(tile_at(x >> 6, y >> 6)) != 0; }
+bool cell_blocks(int32_t x, int32_t y) { return is_solid_tile(tile_at(cell_of(x), cell_of(y))) != 0; }
 
 void restart_after_death() {
   stats.health = RESTART_HEALTH;
@@ -78,9 +68,10 @@ void update_pickup(int32_t i, uint32_t adx, uint32_t ady) {
   }
 }
 
-void update_switch(int32_t i, uint32_t adx, uint32_t ady) {
-  if (adx >= SWITCH_REACH || ady >= SWITCH_REACH || input.use_pressed == 0) return;
-  input.use_pressed = 0;  // one press toggles one switch: the first within reach
+// use_unclaimed: the frame's use press, until a switch takes it.
+void update_switch(int32_t i, uint32_t adx, uint32_t ady, int32_t& use_unclaimed) {
+  if (adx >= SWITCH_REACH || ady >= SWITCH_REACH || use_unclaimed == 0) return;
+  use_unclaimed = 0;  // one press toggles one switch: the first within reach
   entity_states.state[i] ^= 1;
   if (entity_states.state[i] != 0) {
     show_toast(SWITCH_ON_TEXT, 60, 0x00FF00);
@@ -144,6 +135,7 @@ void update_entities() {
     return;
   }
   if (is_world_frozen()) return;
+  int32_t use_unclaimed = input.use_pressed;
   for (int32_t i = 0; i < world.entity_count && i < MAX_ENTITIES; ++i) {
     const EntityRecord& e = world.entities[i];
     if (e.texture == 0) continue;
@@ -162,7 +154,7 @@ void update_entities() {
         update_pickup(i, adx, ady);
         break;
       case KIND_SWITCH:
-        update_switch(i, adx, ady);
+        update_switch(i, adx, ady, use_unclaimed);
         break;
       default:
         break;

@@ -7,17 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "gameplay/entity_kinds.h"
 #include "world/world_state.h"
-
-enum EntityKind : int32_t {
-  KIND_DECORATION = 0,
-  KIND_ENEMY = 1,
-  KIND_MEDKIT = 2,
-  KIND_AMMO_PACK = 3,
-  KIND_KEY = 4,
-  KIND_SWITCH = 5,
-  KIND_BARREL = 6,
-};
 
 // Enemy states; a switch uses 0 off and 1 on, an exploded barrel 3.
 enum EntityStateValue : int32_t {

@@ -8,10 +8,10 @@
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
 #include "render/cp1251.h"
-#include "shell/input_state.h"
-#include "shell/main_loop.h"
+#include "world/input_state.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
+#include "world/world_frozen.h"
 
 namespace {
 
@@ -167,31 +167,20 @@ void update_weapons() {
 }
 
 int32_t cast_wall_ray() {
-  int32_t cx = player.x >> 6;
-  int32_t cy = player.y >> 6;
-  if (cell_blocks(cx, cy)) return 0;
+  if (cell_blocks(cell_of(player.x), cell_of(player.y))) return 0;
   const Fixed16 dir_x = cos_table[player.angle & ANGLE_MASK];
   const Fixed16 dir_y = sin_table[player.angle & ANGLE_MASK];
-  const int32_t delta_x = grid_step_length(dir_x);
-  const int32_t delta_y = grid_step_length(dir_y);
-  int32_t side_x = grid_first_distance(player.x, dir_x, delta_x);
-  int32_t side_y = grid_first_distance(player.y, dir_y, delta_y);
-  const int32_t step_x = dir_x < 0 ? -1 : 1;
-  const int32_t step_y = dir_y < 0 ? -1 : 1;
+  GridWalk walk = start_grid_walk(player.x, player.y, dir_x, dir_y);
   int32_t dist = 0;
   for (int32_t n = 0; n < WALL_RAY_CROSSINGS; ++n) {
-    if (side_x < side_y) {
-      dist = side_x;
-      side_x = wrap_add(side_x, delta_x);
-      cx += step_x;
-    } else if (side_x == side_y && cell_blocks(cx + step_x, cy)) {
-      return side_x;  // through a grid corner whose x neighbour blocks
+    if (walk.side_x < walk.side_y) {
+      dist = walk.cross_x();
+    } else if (walk.side_x == walk.side_y && cell_blocks(walk.cell_x + walk.step_x, walk.cell_y)) {
+      return walk.side_x;  // through a grid corner whose x neighbour blocks
     } else {
-      dist = side_y;
-      side_y = wrap_add(side_y, delta_y);
-      cy += step_y;
+      dist = walk.cross_y();
     }
-    if (cell_blocks(cx, cy)) return dist;
+    if (cell_blocks(walk.cell_x, walk.cell_y)) return dist;
   }
   return dist;
 }

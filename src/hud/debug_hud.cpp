@@ -3,8 +3,7 @@
 #include "hud/debug_hud.h"
 
 #include "render/frame_buffer.h"
-#include "shell/build_tag.h"
-#include "shell/main_loop.h"
+#include "platform/build_tag.h"
 
 namespace {
 
@@ -15,10 +14,10 @@ constexpr const char* HELP_LINE_2 = "E:Use C:Scene M:Map F12:Shot Esc:Exit";
 
 }  // namespace
 
-void draw_debug_hud() {
+void draw_debug_hud(int32_t fps) {
   draw_text(8, 8, BANNER_TEXT, 0xFFFF00);
   draw_text(250, 8, FPS_LABEL, 0x00FFFF);
-  draw_number(282, 8, static_cast<uint32_t>(shell.fps_value), 0x00FFFF);
+  draw_number(282, 8, static_cast<uint32_t>(fps), 0x00FFFF);
   fill_rect(0, 215, 320, 25, 0x101010);
   draw_text(10, 218, HELP_LINE_1, 0xFFFFFF);
   draw_text(10, 228, HELP_LINE_2, 0x00FF00);

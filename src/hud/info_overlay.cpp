@@ -21,13 +21,13 @@ void draw_use_prompt() {
 
 }  // namespace
 
-void draw_info_overlay() {
+void draw_info_overlay(int32_t fps) {
   // During a scene only its letterbox shows; the toast neither shows nor counts down.
   if (scene.scene_playing != 0) {
     draw_scene_overlay();
     return;
   }
-  if (options.hud_debug == 1) draw_debug_hud();
+  if (options.hud_debug == 1) draw_debug_hud(fps);
   draw_use_prompt();
   if (world.load_error_timer != 0) {
     draw_text(44, 164, "Cannot load destination level", 0xFF0000);

@@ -1,4 +1,7 @@
 // The info overlay drawn right after the 3D view.
 #pragma once
 
-void draw_info_overlay();
+#include <cstdint>
+
+// fps goes to the debug HUD.
+void draw_info_overlay(int32_t fps);

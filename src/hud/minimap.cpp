@@ -6,7 +6,7 @@
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "render/frame_buffer.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 

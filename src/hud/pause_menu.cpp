@@ -3,7 +3,7 @@
 
 #include "render/cp1251.h"
 #include "render/frame_buffer.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 
 namespace {
 

@@ -1,9 +1,19 @@
-// The toast message: its state, show_toast and draw_toast.
+// The toast message: its state, show_toast, the door toasts and draw_toast.
 #include "hud/toast.h"
 
+#include "render/cp1251.h"
 #include "render/frame_buffer.h"
+#include "world/world_state.h"
 
 ToastState toast;
+
+namespace {
+
+constexpr int32_t DOOR_TOAST_FRAMES = 50;
+constexpr auto DOOR_OPENED_TEXT = cp1251("ДВЕРЬ ОТКРЫТА");
+constexpr auto DOOR_CLOSED_TEXT = cp1251("ДВЕРЬ ЗАКРЫТА");
+
+}  // namespace
 
 void show_toast(const char* text, int32_t frames, int32_t colour) {
   if (text != nullptr) {
@@ -13,6 +23,14 @@ void show_toast(const char* text, int32_t frames, int32_t colour) {
   }
   toast.toast_timer = frames;
   toast.toast_colour = colour;
+}
+
+void show_door_toast(int32_t new_code) {
+  if (new_code == TILE_DOOR_OPEN) {
+    show_toast(DOOR_OPENED_TEXT, DOOR_TOAST_FRAMES, 0x00FF00);
+  } else {
+    show_toast(DOOR_CLOSED_TEXT, DOOR_TOAST_FRAMES, 0xFFFF00);
+  }
 }
 
 void draw_toast() {

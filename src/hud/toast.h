@@ -18,5 +18,8 @@ extern ToastState toast;
 // timer and colour.
 void show_toast(const char* text, int32_t frames, int32_t colour);
 
+// The toast of a door the use action opened (new_code TILE_DOOR_OPEN) or closed.
+void show_door_toast(int32_t new_code);
+
 // Draws the toast and counts its timer down by one.
 void draw_toast();

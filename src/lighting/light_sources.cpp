@@ -18,7 +18,7 @@ int32_t flicker_offset(uint32_t clock, int32_t slot) {
 // v times a factor of 0.5..1.0 (Fixed17) that follows the sine, one swing every 128
 // frames; the slot number shifts the phase so lights of one level do not pulse together.
 int32_t pulse(int32_t v, uint32_t clock, int32_t slot) {
-  const int32_t phase = static_cast<int32_t>((clock * 4 + static_cast<uint32_t>(slot)) & 511);
+  const int32_t phase = static_cast<int32_t>((clock * 4 + static_cast<uint32_t>(slot)) & ANGLE_MASK);
   const int32_t factor = (sin_table[phase] >> 1) + 98304;
   return wrap_mul(v, factor) >> 17;
 }
@@ -96,10 +96,10 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
       static_cast<uint32_t>(x1) >= MAP_EXTENT || static_cast<uint32_t>(y1) >= MAP_EXTENT) {
     return 0;
   }
-  const int32_t cx = x0 >> 6;
-  const int32_t cy = y0 >> 6;
-  const int32_t tx = x1 >> 6;
-  const int32_t ty = y1 >> 6;
+  const int32_t cx = cell_of(x0);
+  const int32_t cy = cell_of(y0);
+  const int32_t tx = cell_of(x1);
+  const int32_t ty = cell_of(y1);
   const int32_t sx = x1 >= x0 ? 1 : -1;
   const int32_t sy = y1 >= y0 ? MAP_SIZE : -MAP_SIZE;  // as a step of the cell index
   const uint32_t ddx = abs_u32(x1 - x0);

@@ -8,6 +8,14 @@ constexpr int32_t LIGHT_SLOTS = 16;
 constexpr int32_t MAX_LEVEL_LIGHTS = 13;
 constexpr uint32_t LIGHTMAP_DEFAULT = 0x282828;
 
+// The three light modes, in the order the L key cycles them.
+enum LightMode : int32_t {
+  LIGHT_MODE_FLAT = 0,      // textures as stored, halved by side and distance
+  LIGHT_MODE_LIGHTMAP = 1,  // each sample times the Lightmap colour of its cell
+  LIGHT_MODE_DYNAMIC = 2,   // the Lightmap plus light sources, shadows and the flashlight
+  LIGHT_MODE_COUNT = 3,
+};
+
 // LightSource.type. A stored level holds static, dynamic or pulsing lights; fading ones
 // are the weapon flashes of the two reserved slots.
 constexpr int32_t LIGHT_STATIC = 0;   // baked into the Lightmap; shading never adds it again
@@ -53,13 +61,17 @@ struct LightConfig {
 };
 static_assert(sizeof(LightConfig) == 32);
 
+// The light configuration of a level file that carries none (versions 1 to 4), and the
+// defaults of the live light state.
+constexpr LightConfig DEFAULT_LIGHT_CONFIG = {LIGHT_MODE_FLAT, 40, 1, 384, 240, 45, 1, 0};
+
 struct LightState {
-  int32_t light_mode = 0;  // 0 flat, 1 lightmap, 2 dynamic
-  int32_t ambient_level = 40;
-  int32_t flashlight_on = 1;
-  int32_t flashlight_range = 384;
-  int32_t flashlight_intensity = 240;
-  int32_t flashlight_cone = 45;
+  int32_t light_mode = LIGHT_MODE_FLAT;  // a LightMode
+  int32_t ambient_level = static_cast<int32_t>(DEFAULT_LIGHT_CONFIG.ambient_level);
+  int32_t flashlight_on = static_cast<int32_t>(DEFAULT_LIGHT_CONFIG.flashlight_on);
+  int32_t flashlight_range = static_cast<int32_t>(DEFAULT_LIGHT_CONFIG.flashlight_range);
+  int32_t flashlight_intensity = static_cast<int32_t>(DEFAULT_LIGHT_CONFIG.flashlight_intensity);
+  int32_t flashlight_cone = static_cast<int32_t>(DEFAULT_LIGHT_CONFIG.flashlight_cone);
   uint32_t light_clock = 0;
   LightSource light_slots[LIGHT_SLOTS] = {};
   uint32_t lightmap[1024] = {};

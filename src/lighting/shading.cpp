@@ -62,15 +62,16 @@ void add_light(uint32_t color, uint32_t amount) {
 
 void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
   shading.shade_r = shading.shade_g = shading.shade_b = 256;
-  if (lights.light_mode == 0) return;
+  if (lights.light_mode == LIGHT_MODE_FLAT) return;
 
   // A point outside the grid wraps into it.
-  const uint32_t base = lights.lightmap[((y >> 6) & 31) * MAP_SIZE + ((x >> 6) & 31)];
+  const uint32_t base =
+      lights.lightmap[(cell_of(y) & (MAP_SIZE - 1)) * MAP_SIZE + (cell_of(x) & (MAP_SIZE - 1))];
   shading.light_b = base & 255;
   shading.light_g = (base >> 8) & 255;
   shading.light_r = base >> 16;
 
-  if (lights.light_mode == 2) {
+  if (lights.light_mode == LIGHT_MODE_DYNAMIC) {
     for (int32_t s = FIRST_LIGHT_SLOT; s < LIGHT_SLOTS; ++s) {
       const LightSource& light = lights.light_slots[s];
       if ((light.flags & LIGHT_ON) == 0 || light.type == LIGHT_STATIC || light.radius <= 0) {

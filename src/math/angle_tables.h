@@ -9,6 +9,7 @@
 
 constexpr int32_t ANGLE_STEPS = 512;  // one full turn
 constexpr int32_t ANGLE_MASK = 511;   // a & ANGLE_MASK reduces any angle, negative too
+constexpr int32_t HALF_TURN = ANGLE_STEPS / 2;
 constexpr int32_t VIEW_COLUMNS = 320;
 
 // Index with (a & ANGLE_MASK): cos_table gives the x, sin_table the y of a direction.

@@ -8,21 +8,8 @@
 #include "platform/backend.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "platform/wave_header.h"
-
-namespace {
-
-struct Sound {
-  char file[PLATFORM_SOUND_FILE_SIZE] = {};  // host path; "" while nothing was started
-  int32_t loop = 0;
-  int output = 0;  // the windowed back end sounds it
-  uint32_t start_tick = 0;
-  uint32_t duration_ms = 0;
-};
-
-Sound sound;
-
-}  // namespace
 
 int platform_play_sound(const char* path, int loop) {
   platform_stop_sound();
@@ -31,6 +18,7 @@ int platform_play_sound(const char* path, int loop) {
   if (!host_path(path, host, sizeof host) || !read_wave_header(path, &wave)) return 0;
   const int output = !platform_is_headless();
   if (output && !WINDOWED(play_sound)(path, host, loop != 0)) return 0;
+  PlatformSound& sound = platform_state.sound;
   std::memcpy(sound.file, host, sizeof host);
   sound.loop = loop != 0;
   sound.output = output;
@@ -42,12 +30,13 @@ int platform_play_sound(const char* path, int loop) {
 // A sound started by the windowed back end is stopped there even when the run has since
 // turned headless, so a stop always finds what was started.
 void platform_stop_sound() {
-  if (sound.output) WINDOWED(stop_sound)();
-  sound = Sound{};
+  if (platform_state.sound.output) WINDOWED(stop_sound)();
+  platform_state.sound = PlatformSound{};
 }
 
 void platform_sound_status(PlatformSoundStatus* status) {
   *status = PlatformSoundStatus{};
+  const PlatformSound& sound = platform_state.sound;
   if (sound.file[0] == 0) return;
   uint64_t bytes_played = 0;
   int playing = sound.output ? WINDOWED(sound_playing)(&bytes_played) : -1;

@@ -8,6 +8,7 @@
 
 #include "lighting/light_install.h"
 #include "lighting/light_sources.h"
+#include "math/angle_tables.h"
 #include "preview/preview_block.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
@@ -97,7 +98,7 @@ int check_preview_request(const PreviewRequest& r) {
 void install_preview_request(const PreviewRequest& r) {
   player.x = static_cast<int32_t>(r.camera_x);
   player.y = static_cast<int32_t>(r.camera_y);
-  player.angle = static_cast<int32_t>(r.camera_angle & 511);
+  player.angle = static_cast<int32_t>(r.camera_angle & ANGLE_MASK);
   world.ceiling_color = static_cast<int32_t>(r.ceiling_color);
   world.floor_color = static_cast<int32_t>(r.floor_color);
   world.entity_count = static_cast<int32_t>(r.entity_count);

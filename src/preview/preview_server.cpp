@@ -11,8 +11,6 @@
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
-#include "shell/launch_options.h"
-#include "world/world_state.h"
 
 namespace {
 
@@ -46,9 +44,8 @@ void set_up(const char* name) {
 
 }  // namespace
 
-void run_preview_server() {
-  if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) != 0) return;
-  set_up(world.level_path + PREVIEW_PREFIX_LENGTH);
+void run_preview_server(const char* block_name) {
+  set_up(block_name);
 
   uint8_t* const status = preview.view + PREVIEW_AT_STATUS;
   for (;;) {

@@ -3,9 +3,8 @@
 // asks it to quit or ends.
 #pragma once
 
-// Returns at once when world.level_path does not begin with "--preview:". Otherwise it
-// never returns: it serves the block named by the rest of the path and ends the process
-// with exit code 0 when the host writes the quit status or its process ends, and 2 when
-// the block cannot be opened, is not a version-2 preview block, names a host process that
-// cannot be watched, or carries a request with a value out of range.
-void run_preview_server();
+// Never returns: serves the shared-memory block block_name and ends the process with exit
+// code 0 when the host writes the quit status or its process ends, and 2 when the block
+// cannot be opened, is not a version-2 preview block, names a host process that cannot be
+// watched, or carries a request with a value out of range.
+[[noreturn]] void run_preview_server(const char* block_name);

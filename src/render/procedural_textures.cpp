@@ -113,12 +113,12 @@ void fill_texture(uint32_t* texture, uint32_t texel) {
 }  // namespace
 
 void build_sprite_textures() {
-  for (int32_t slot = 10; slot < TEXTURE_SLOTS; ++slot) {
+  for (int32_t slot = TEXTURE_SLOT_POST; slot < TEXTURE_SLOTS; ++slot) {
     fill_texture(texture_bank.slots[slot], TEXTURE_TRANSPARENT_KEY);
   }
-  draw_texture(texture_bank.slots[10], post_sprite_texel);
-  draw_texture(texture_bank.slots[11], barrel_sprite_texel);
-  draw_texture(texture_bank.slots[12], pillar_sprite_texel);
+  draw_texture(texture_bank.slots[TEXTURE_SLOT_POST], post_sprite_texel);
+  draw_texture(texture_bank.slots[TEXTURE_SLOT_BARREL], barrel_sprite_texel);
+  draw_texture(texture_bank.slots[TEXTURE_SLOT_PILLAR], pillar_sprite_texel);
 }
 
 void build_textures() {

@@ -107,7 +107,7 @@ void fill_row_offsets(const SpriteRect& rect, uint32_t* row_offsets) {
 }
 
 template <Look LOOK>
-void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, int32_t pass) {
+void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePass pass) {
   const uint32_t* texture = texture_bank.slots[e.texture & (TEXTURE_SLOTS - 1)];
   const int32_t rows = rect.y1 - rect.y0 + 1;
   uint32_t row_offsets[FB_HEIGHT];
@@ -116,7 +116,7 @@ void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, int32_t 
   for (int32_t c = rect.x0; c <= rect.x1; ++c) {
     const int32_t glass = column_buffers.glass_depth[c];
     const bool behind_glass = glass == 0 || rect.depth >= glass;
-    if (behind_glass != (pass == 1)) continue;
+    if (behind_glass != (pass == SPRITE_PASS_BEHIND_GLASS)) continue;
     if (rect.depth >= column_buffers.wall_depth[c]) continue;
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
@@ -136,7 +136,7 @@ void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, int32_t 
 
 }  // namespace
 
-void draw_sprites(int32_t pass) {
+void draw_sprites(SpritePass pass) {
   const int32_t count = world.entity_count < MAX_ENTITIES ? world.entity_count : MAX_ENTITIES;
   if (count <= 0) return;
   const int32_t a = (ANGLE_STEPS - player.angle) & ANGLE_MASK;
@@ -156,7 +156,7 @@ void draw_sprites(int32_t pass) {
     if (e.texture == 0) continue;
     SpriteRect rect;
     if (!project(e, c, s, rect)) continue;
-    if (lights.light_mode != 0) {
+    if (lights.light_mode != LIGHT_MODE_FLAT) {
       draw_sprite_columns<Look::Shaded>(e, rect, pass);
     } else if (rect.depth < FLAT_FADE_DEPTH) {
       draw_sprite_columns<Look::Plain>(e, rect, pass);

@@ -21,7 +21,13 @@ struct SpriteState {
 
 extern SpriteState sprite_state;
 
+// The two sprite passes around the glass pass.
+enum SpritePass : int32_t {
+  SPRITE_PASS_BEHIND_GLASS = 1,  // columns without glass, and sprites behind the glass
+  SPRITE_PASS_BEFORE_GLASS = 2,  // sprites nearer than the glass of their column
+};
+
 // Sorts the entities by squared distance to the player (largest first, equal distances in
-// index order, so the higher index is drawn on top) and draws those of the given pass, 1
-// or 2, against the column buffers render_view has just filled.
-void draw_sprites(int32_t pass);
+// index order, so the higher index is drawn on top) and draws those of the given pass
+// against the column buffers render_view has just filled.
+void draw_sprites(SpritePass pass);

@@ -14,6 +14,18 @@ constexpr uint32_t TEXTURE_SPAN = static_cast<uint32_t>(TEXTURE_SIZE) << 16;
 // Sprites skip texels of exactly this value; walls and glass draw it as magenta.
 constexpr uint32_t TEXTURE_TRANSPARENT_KEY = 0x00FF00FF;
 
+// The sprite slots of the procedural set, by what they show. A wall's slot is its tile
+// code; entities in the barrel, enemy, medkit and ammunition slots take that kind when
+// their behaviour word is 0.
+enum SpriteTextureSlot : int32_t {
+  TEXTURE_SLOT_POST = 10,  // drawn as a sprite; portal walls use the portal texture
+  TEXTURE_SLOT_BARREL = 11,
+  TEXTURE_SLOT_PILLAR = 12,
+  TEXTURE_SLOT_ENEMY = 13,
+  TEXTURE_SLOT_MEDKIT = 14,
+  TEXTURE_SLOT_AMMO_PACK = 15,
+};
+
 constexpr const char* TEXTURE_PACK_PATH = "assets\\textures\\texturepack.bin";
 
 // Row-major: texel (u, v), column u and row v both 0..127, is element v*128 + u, i.e.

@@ -151,34 +151,25 @@ void cast_column(int32_t column) {
   const int32_t angle = wrap_add(column_angle[column], player.angle) & ANGLE_MASK;
   const Fixed16 dir_x = cos_table[angle];
   const Fixed16 dir_y = sin_table[angle];
-  const int32_t delta_x = grid_step_length(dir_x);
-  const int32_t delta_y = grid_step_length(dir_y);
-  int32_t side_x = grid_first_distance(player.x, dir_x, delta_x);
-  int32_t side_y = grid_first_distance(player.y, dir_y, delta_y);
-  const int32_t step_x = dir_x < 0 ? -1 : 1;
-  const int32_t step_y = dir_y < 0 ? -1 : 1;
-  int32_t cell_x = cell_of(player.x);
-  int32_t cell_y = cell_of(player.y);
+  GridWalk walk = start_grid_walk(player.x, player.y, dir_x, dir_y);
 
   column_buffers.glass_depth[column] = 0;
   int32_t side = 0;
   int32_t tile = 0;
+  int32_t raw = 0;  // ray length to the face crossed last
   // No step limit: everything outside the grid reads as a wall, so every ray ends at the
-  // latest one cell past the edge.
+  // latest one cell past the edge. Ties cross the y line.
   for (;;) {
-    if (side_x < side_y) {
-      side_x = wrap_add(side_x, delta_x);
-      cell_x = wrap_add(cell_x, step_x);
+    if (walk.side_x < walk.side_y) {
+      raw = walk.cross_x();
       side = 0;
     } else {
-      side_y = wrap_add(side_y, delta_y);
-      cell_y = wrap_add(cell_y, step_y);
+      raw = walk.cross_y();
       side = 1;
     }
-    tile = tile_at(cell_x, cell_y);
+    tile = tile_at(walk.cell_x, walk.cell_y);
     if (tile == TILE_GLASS) {
       if (column_buffers.glass_depth[column] == 0) {
-        const int32_t raw = side == 0 ? wrap_sub(side_x, delta_x) : wrap_sub(side_y, delta_y);
         record_glass(column, face_geometry(column, side, raw, dir_x, dir_y), side);
       }
       continue;
@@ -186,16 +177,16 @@ void cast_column(int32_t column) {
     if (is_solid_tile(tile)) break;
   }
 
-  const int32_t raw = side == 0 ? wrap_sub(side_x, delta_x) : wrap_sub(side_y, delta_y);
   const Face face = face_geometry(column, side, raw, dir_x, dir_y);
   column_buffers.wall_depth[column] = face.depth;
   const uint32_t* texture =
       tile == TILE_PORTAL ? texture_bank.portal : texture_bank.slots[tile & (TEXTURE_SLOTS - 1)];
   uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
-  if (lights.light_mode == 0) {
+  if (lights.light_mode == LIGHT_MODE_FLAT) {
     draw_flat_lit_slice(pixel, texture + face.u, face, side);
   } else {
-    shade_wall(cell_x, cell_y, side, step_x, step_y, raw, face.depth, dir_x, dir_y);
+    shade_wall(walk.cell_x, walk.cell_y, side, walk.step_x, walk.step_y, raw, face.depth, dir_x,
+               dir_y);
     draw_shaded_slice(pixel, texture + face.u, face);
   }
 }
@@ -208,7 +199,7 @@ void render_view() {
   uint32_t ceiling = apply_shade(static_cast<uint32_t>(world.ceiling_color));
   uint32_t floor = apply_shade(static_cast<uint32_t>(world.floor_color));
   // The muzzle flash brightens them in flat light; in the other modes it is a light source.
-  if (lights.light_mode == 0 && stats.muzzle_flash_timer != 0) {
+  if (lights.light_mode == LIGHT_MODE_FLAT && stats.muzzle_flash_timer != 0) {
     ceiling = add_channels_saturated(ceiling, FLASH_BOOST);
     floor = add_channels_saturated(floor, FLASH_BOOST);
   }
@@ -219,7 +210,7 @@ void render_view() {
 
   // Sprites behind glass (and in columns without it) first, then the glass over them, then
   // the sprites in front of the glass, untinted.
-  draw_sprites(1);
+  draw_sprites(SPRITE_PASS_BEHIND_GLASS);
   draw_glass();
-  draw_sprites(2);
+  draw_sprites(SPRITE_PASS_BEFORE_GLASS);
 }

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
+#include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "scenes/scene_state.h"
-#include "world/doors_portals.h"
-#include "world/level_file.h"
 #include "world/world_state.h"
+
+SceneHooks scene_hooks;
 
 namespace {
 
@@ -31,7 +32,7 @@ void advance_interpolators() {
   if (turn.duration != 0) {
     turn.elapsed += 1;
     const int64_t step = static_cast<int64_t>(turn.delta) * turn.elapsed / turn.duration;
-    player.angle = static_cast<int32_t>((turn.start + step) & 511);
+    player.angle = static_cast<int32_t>((turn.start + step) & ANGLE_MASK);
     if (turn.elapsed >= turn.duration) turn.duration = 0;
   }
   FadeRamp& ramp = scene.fade_ramp;
@@ -71,9 +72,9 @@ EventResult run_event(const SceneEvent& e) {
       return EVENT_NEXT;
     case SCENE_TURN_CAMERA: {
       // The shorter way round; an exact half turn goes the negative way.
-      const int32_t delta = ((e.arg1 - player.angle + 256) & 511) - 256;
+      const int32_t delta = ((e.arg1 - player.angle + HALF_TURN) & ANGLE_MASK) - HALF_TURN;
       scene.camera_turn = CameraTurn{player.angle, delta, e.arg2, 0};
-      if (e.arg2 == 0) player.angle = e.arg1 & 511;
+      if (e.arg2 == 0) player.angle = e.arg1 & ANGLE_MASK;
       return EVENT_NEXT;
     }
     case SCENE_SHOW_SUBTITLE:
@@ -100,7 +101,7 @@ EventResult run_event(const SceneEvent& e) {
       stop_scene();
       if (e.arg1 >= 0 && e.arg1 < world.portal_count) {
         const PortalRecord& p = world.portals[e.arg1];
-        activate_portal(p.level_name, p.dest_x, p.dest_y, p.dest_angle, p.fade);
+        if (scene_hooks.enter_portal != nullptr) scene_hooks.enter_portal(p);
         // A scene that has faded to black goes on into the level change without a flash.
         if (world.transition_state == TRANSITION_FADING_OUT &&
             static_cast<uint32_t>(fade) > static_cast<uint32_t>(world.transition_fade)) {

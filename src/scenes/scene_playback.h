@@ -5,6 +5,16 @@
 
 #include <cstdint>
 
+#include "world/world_state.h"
+
+// The level change of an enter_portal event. Start-up points it at the world's portal
+// activation; empty, the event only ends the scene.
+struct SceneHooks {
+  void (*enter_portal)(const PortalRecord& portal) = nullptr;
+};
+
+extern SceneHooks scene_hooks;
+
 constexpr const char* SCENE_SOUND_FOLDER = "assets\\sounds\\";
 constexpr int32_t SCENE_FADE_BLACK = 16;
 

@@ -1,6 +1,7 @@
 // Storage of the scene state and the end of playback.
 #include "scenes/scene_state.h"
 
+#include "math/int_ops.h"
 #include "platform/platform.h"
 #include "world/world_state.h"
 
@@ -16,6 +17,6 @@ void stop_scene() {
   scene.camera_move.duration = 0;
   scene.camera_turn.duration = 0;
   scene.fade_ramp.duration = 0;
-  world.last_cell = (player.y >> 6) * 32 + (player.x >> 6);
+  world.last_cell = cell_of(player.y) * MAP_SIZE + cell_of(player.x);
   platform_stop_sound();
 }

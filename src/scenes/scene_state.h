@@ -7,6 +7,19 @@ constexpr int32_t MAX_SCENE_EVENTS = 128;
 constexpr int32_t MAX_SCENE_TEXTS = 32;
 constexpr uint32_t SCENE_TEXT_SIZE = 96;
 
+// SceneEvent.type.
+enum SceneEventType : uint8_t {
+  SCENE_END = 0,
+  SCENE_WAIT = 1,
+  SCENE_MOVE_CAMERA = 2,
+  SCENE_TURN_CAMERA = 3,
+  SCENE_SHOW_SUBTITLE = 4,
+  SCENE_HIDE_SUBTITLE = 5,
+  SCENE_PLAY_SOUND = 6,
+  SCENE_SET_FADE = 7,
+  SCENE_ENTER_PORTAL = 8,
+};
+
 // 16 bytes, the same layout in memory as in the level file.
 struct SceneEvent {
   uint16_t time;

@@ -4,12 +4,11 @@
 #include "lighting/light_state.h"
 #include "render/cp1251.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/main_loop.h"
 #include "world/world_state.h"
 
-InputState input;
 
 namespace {
 
@@ -55,10 +54,14 @@ void toggle_flashlight() {
 
 void cycle_light_mode() {
   lights.light_mode += 1;
-  if (lights.light_mode >= 3) lights.light_mode = 0;
-  if (lights.light_mode == 0) show_toast(LIGHT_FLAT_TEXT, TOGGLE_TOAST_FRAMES, 0x808080);
-  if (lights.light_mode == 1) show_toast(LIGHT_BAKED_TEXT, TOGGLE_TOAST_FRAMES, 0x00FFFF);
-  if (lights.light_mode == 2) show_toast(LIGHT_DYNAMIC_TEXT, TOGGLE_TOAST_FRAMES, 0xFFFF00);
+  if (lights.light_mode >= LIGHT_MODE_COUNT) lights.light_mode = LIGHT_MODE_FLAT;
+  if (lights.light_mode == LIGHT_MODE_FLAT) show_toast(LIGHT_FLAT_TEXT, TOGGLE_TOAST_FRAMES, 0x808080);
+  if (lights.light_mode == LIGHT_MODE_LIGHTMAP) {
+    show_toast(LIGHT_BAKED_TEXT, TOGGLE_TOAST_FRAMES, 0x00FFFF);
+  }
+  if (lights.light_mode == LIGHT_MODE_DYNAMIC) {
+    show_toast(LIGHT_DYNAMIC_TEXT, TOGGLE_TOAST_FRAMES, 0xFFFF00);
+  }
 }
 
 void toggle_weapons_shown() {

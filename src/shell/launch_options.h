@@ -1,5 +1,7 @@
-// Launch settings: the project file and the command line choose the start level, the
-// weapon mode and the HUD mode before anything else is prepared.
+// The command line and the project file. First the run options (headless runs, frame
+// limits, demos, state dumps: the arguments starting with "--"), read from argv before
+// start-up; then, at start-up, the project file and the game's own line choose the start
+// level, the weapon mode and the HUD mode before anything else is prepared.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +29,34 @@ void parse_command_line();
 // The same on a given command line (program path first), for tests and tools: the level
 // path comes from line, the keywords from keyword_line (line when it is null).
 void parse_command_line_text(const char* line, const char* keyword_line = nullptr);
+
+// --- Run options ---------------------------------------------------------------------
+
+struct RunOptions {
+  int32_t headless = 0;
+  int32_t frame_limit_set = 0;
+  uint32_t frame_limit = 0;
+  const char* playdemo = nullptr;
+  const char* record = nullptr;
+  int32_t timedemo = 0;
+  const char* dump_state = nullptr;
+  int32_t tick_start_set = 0;
+  uint32_t tick_start = 0;
+  // The command line as written for the game: the program path and every argument except
+  // the run options that take a value (--playdemo, --record, --timedemo, --dump-state,
+  // --frames, --tick-start) and their values, so a demo or dump file named "action.json"
+  // turns no keyword on. Null until parse_run_options has built it.
+  const char* game_line = nullptr;
+};
+
+extern RunOptions run_options;
+
+enum RunOptionsResult : int32_t {
+  RUN_OPTIONS_OK = 0,
+  RUN_OPTIONS_EXIT = 1,   // --help or --version printed: exit 0
+  RUN_OPTIONS_ERROR = 2,  // usage printed: exit 2
+};
+
+// Parses argv into run_options (reset first) and builds its game_line. Prints help,
+// version or usage itself.
+int32_t parse_run_options(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include "shell/main_loop.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
@@ -17,17 +18,18 @@
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
-#include "shell/build_tag.h"
+#include "platform/build_tag.h"
 #include "scenes/scene_playback.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
-#include "shell/input_state.h"
+#include "shell/engine_hooks.h"
+#include "shell/input.h"
 #include "shell/launch_options.h"
-#include "shell/run_options.h"
 #include "shell/state_dump.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
 #include "world/player_movement.h"
+#include "world/transition.h"
 #include "world/world_state.h"
 
 ShellState shell;
@@ -62,7 +64,10 @@ int32_t start_up() {
   read_project_file();
   parse_command_line();
   // With "--preview:NAME" the preview server takes the process over and never returns.
-  run_preview_server();
+  if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) {
+    run_preview_server(world.level_path + PREVIEW_PREFIX_LENGTH);
+  }
+  install_engine_hooks();
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
@@ -83,11 +88,6 @@ void window_destroyed() {
   shell.running = 0;
 }
 
-int is_world_frozen() {
-  return world.movement_blocked != 0 || stats.dead != 0 || scene.scene_playing != 0 ||
-         scene.scene_pending != 0 || world.transition_state != 0 || input.paused != 0;
-}
-
 void run_frame() {
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
@@ -98,7 +98,7 @@ void run_frame() {
     animate_lights();
   }
   render_view();
-  draw_info_overlay();
+  draw_info_overlay(shell.fps_value);
   if (scene.scene_playing == 0) draw_status_hud();
   apply_fade();
   draw_pause_menu();

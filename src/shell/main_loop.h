@@ -1,5 +1,4 @@
-// The shell: start-up, the paced main loop, the order of one frame, the exit sequence and
-// the world-frozen test.
+// The shell: start-up, the paced main loop, the order of one frame and the exit sequence.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +36,6 @@ void run_frame();
 
 // The window's destroy message: stop the loop and post the quit message.
 void window_destroyed();
-
-// Non-zero while movement, entities and weapons must stand still.
-int is_world_frozen();
 
 // The exit sequence shared by every way out of the game. Returns the exit code: 0, or 1
 // when the state dump or the recording could not be written whole.

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "render/cp1251.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "world/world_state.h"
 

@@ -1,20 +1,14 @@
 // The use action, the use prompt, the walk-in portal test and portal activation.
 #include "world/doors_portals.h"
 
-#include "gameplay/entities.h"
-#include "hud/toast.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
-#include "render/cp1251.h"
 #include "world/level_file.h"
 #include "world/tile_map.h"
+#include "world/world_hooks.h"
 #include "world/world_state.h"
 
 namespace {
-
-constexpr int32_t DOOR_TOAST_FRAMES = 50;
-constexpr auto DOOR_OPENED_TEXT = cp1251("ДВЕРЬ ОТКРЫТА");
-constexpr auto DOOR_CLOSED_TEXT = cp1251("ДВЕРЬ ЗАКРЫТА");
 
 // The first PortalRecord on the cell, or nullptr.
 const PortalRecord* portal_at(int32_t column, int32_t row) {
@@ -44,12 +38,12 @@ void use_action() {
   // Doors toggle whatever stands in them and need no key.
   if (code == TILE_DOOR_CLOSED) {
     set_tile(column, row, TILE_DOOR_OPEN);
-    show_toast(DOOR_OPENED_TEXT, DOOR_TOAST_FRAMES, 0x00FF00);
+    world_door_toggled(TILE_DOOR_OPEN);
     return;
   }
   if (code == TILE_DOOR_OPEN) {
     set_tile(column, row, TILE_DOOR_CLOSED);
-    show_toast(DOOR_CLOSED_TEXT, DOOR_TOAST_FRAMES, 0xFFFF00);
+    world_door_toggled(TILE_DOOR_CLOSED);
     return;
   }
   if (const PortalRecord* p = portal_at(column, row)) activate(*p);
@@ -101,5 +95,5 @@ void load_pending_level() {
     world.load_error_timer = LOAD_ERROR_FRAMES;
     return;
   }
-  init_entity_states();
+  world_level_loaded();
 }

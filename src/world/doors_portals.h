@@ -1,19 +1,12 @@
-// Doors, portals and level changes: the use action on the cell in front of the player, the
-// prompt query behind it, the walk-in portal test, and the level change with its fade.
+// Doors and portals: the use action on the cell in front of the player, the prompt query
+// behind it, the walk-in portal test, and the start of a level change (its fade is in
+// world/transition.h).
 #pragma once
 
 #include <cstdint>
 
 constexpr int32_t USE_DISTANCE = 60;             // map units ahead of the player
 constexpr int32_t LOAD_ERROR_FRAMES = 180;       // frames the failed-change line shows
-constexpr int32_t TRANSITION_FADE_STEPS = 16;    // transition_fade 16 is a black frame
-
-enum TransitionState : int32_t {
-  TRANSITION_IDLE = 0,
-  TRANSITION_FADING_OUT = 1,
-  TRANSITION_LOADING = 2,
-  TRANSITION_FADING_IN = 3,
-};
 
 enum UsePrompt : int32_t {
   USE_PROMPT_NONE = 0,
@@ -24,7 +17,8 @@ enum UsePrompt : int32_t {
 // The cell that holds the point USE_DISTANCE map units ahead along player.angle.
 void cell_in_front(int32_t* column, int32_t* row);
 
-// Opens or closes the door in front, or activates the portal there.
+// Opens or closes the door in front (and calls the door_toggled hook), or activates the
+// portal there.
 void use_action();
 
 // What the use key would act on in front: USE_PROMPT_NONE, _DOOR or _PORTAL.
@@ -38,10 +32,7 @@ void check_walk_in_portal();
 // while a level change runs.
 void activate_portal(const char* name, int32_t x, int32_t y, int32_t angle, int32_t fade);
 
-// Loads the pending destination; on failure the current level stays and the error line
-// shows for LOAD_ERROR_FRAMES frames.
+// Loads the pending destination and calls the level_loaded hook; on failure the current
+// level stays and the error line shows for LOAD_ERROR_FRAMES frames.
 void load_pending_level();
 
-// One frame of the level change: fade out, load behind the black frame, fade in; darkens
-// the finished frame by transition_fade.
-void step_transition();

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "world/level_file.h"
+
+#include "math/angle_tables.h"
+#include "math/int_ops.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -143,15 +146,15 @@ int check_event_arguments(const SceneEvent& e, int32_t i, uint32_t event_count, 
     case SCENE_MOVE_CAMERA:
       if (a1 >= 2048) return fail_level_check(result, LEVEL_CHECK_MOVE_X, i, a1);
       if (a2 >= 2048) return fail_level_check(result, LEVEL_CHECK_MOVE_Y, i, a2);
-      if (!is_open_tile(tiles[(a2 >> 6) * 32 + (a1 >> 6)])) {
+      if (!is_open_tile(tiles[cell_of(a2) * MAP_SIZE + cell_of(a1)])) {
         return fail_level_check(result, LEVEL_CHECK_MOVE_TILE, i,
-                                tiles[(a2 >> 6) * 32 + (a1 >> 6)]);
+                                tiles[cell_of(a2) * MAP_SIZE + cell_of(a1)]);
       }
       if (a3 > 3600) return fail_level_check(result, LEVEL_CHECK_MOVE_FRAMES, i, a3);
       *frames = a3;
       return 1;
     case SCENE_TURN_CAMERA:
-      if (a1 > 511) return fail_level_check(result, LEVEL_CHECK_TURN_ANGLE, i, a1);
+      if (a1 > ANGLE_MASK) return fail_level_check(result, LEVEL_CHECK_TURN_ANGLE, i, a1);
       if (a2 > 3600) return fail_level_check(result, LEVEL_CHECK_TURN_FRAMES, i, a2);
       *frames = a2;
       return 1;
@@ -218,7 +221,7 @@ void format_level_check(const LevelCheckResult& result, char* out, uint32_t size
 int check_lights(const LightConfig* config, const LightSource* sources, uint32_t count,
                  LevelCheckResult* result) {
   const LightConfig& c = *config;
-  if (c.light_mode > 2) return fail_level_check(result, LEVEL_CHECK_LIGHT_MODE, -1, c.light_mode);
+  if (c.light_mode >= LIGHT_MODE_COUNT) return fail_level_check(result, LEVEL_CHECK_LIGHT_MODE, -1, c.light_mode);
   if (c.ambient_level > 255) {
     return fail_level_check(result, LEVEL_CHECK_AMBIENT_LEVEL, -1, c.ambient_level);
   }

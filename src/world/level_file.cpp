@@ -4,11 +4,13 @@
 
 #include <cstring>
 
-#include "gameplay/entities.h"
 #include "lighting/light_install.h"
+#include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "world/default_level.h"
+#include "world/level_records.h"
 #include "world/tile_map.h"
+#include "world/world_hooks.h"
 
 LevelStaging level_staging;
 
@@ -17,63 +19,54 @@ namespace {
 // The file as read by load_level; a file larger than this fails the size check first.
 uint8_t file_bytes[LEVEL_FILE_MAX_SIZE];
 
-uint32_t u16_at(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
-
-uint32_t u32_at(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-int32_t i32_at(const uint8_t* p) { return static_cast<int32_t>(u32_at(p)); }
-
 // The header checks, in order; on success the staging holds the header's values with
 // the counts of absent sections at 0, and result->expected_size the size formula.
 int check_header(const uint8_t* h, LevelCheckResult* result) {
   LevelStaging& s = level_staging;
   if (std::memcmp(h + LEVEL_AT_MAGIC, LEVEL_MAGIC, 4) != 0) {
-    return fail_level_check(result, LEVEL_CHECK_MAGIC, -1, u32_at(h + LEVEL_AT_MAGIC));
+    return fail_level_check(result, LEVEL_CHECK_MAGIC, -1, level_u32_at(h + LEVEL_AT_MAGIC));
   }
-  s.version = u16_at(h + LEVEL_AT_VERSION);
+  s.version = level_u16_at(h + LEVEL_AT_VERSION);
   if (s.version < LEVEL_VERSION_MIN || s.version > LEVEL_VERSION_MAX) {
     return fail_level_check(result, LEVEL_CHECK_VERSION, -1, s.version);
   }
-  const uint32_t width = u16_at(h + LEVEL_AT_WIDTH);
+  const uint32_t width = level_u16_at(h + LEVEL_AT_WIDTH);
   if (width != MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_WIDTH, -1, width);
-  const uint32_t height = u16_at(h + LEVEL_AT_HEIGHT);
+  const uint32_t height = level_u16_at(h + LEVEL_AT_HEIGHT);
   if (height != MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_HEIGHT, -1, height);
-  s.spawn_x = u16_at(h + LEVEL_AT_SPAWN_X);
+  s.spawn_x = level_u16_at(h + LEVEL_AT_SPAWN_X);
   if (s.spawn_x >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_SPAWN_X, -1, s.spawn_x);
-  s.spawn_y = u16_at(h + LEVEL_AT_SPAWN_Y);
+  s.spawn_y = level_u16_at(h + LEVEL_AT_SPAWN_Y);
   if (s.spawn_y >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_SPAWN_Y, -1, s.spawn_y);
-  s.spawn_angle = u16_at(h + LEVEL_AT_SPAWN_ANGLE);
-  if (s.spawn_angle > 511) {
+  s.spawn_angle = level_u16_at(h + LEVEL_AT_SPAWN_ANGLE);
+  if (s.spawn_angle > ANGLE_MASK) {
     return fail_level_check(result, LEVEL_CHECK_SPAWN_ANGLE, -1, s.spawn_angle);
   }
-  s.entity_count = u16_at(h + LEVEL_AT_ENTITY_COUNT);
+  s.entity_count = level_u16_at(h + LEVEL_AT_ENTITY_COUNT);
   if (s.entity_count > MAX_ENTITIES) {
     return fail_level_check(result, LEVEL_CHECK_ENTITY_COUNT, -1, s.entity_count);
   }
-  s.ceiling_color = u32_at(h + LEVEL_AT_CEILING_COLOR);
-  s.floor_color = u32_at(h + LEVEL_AT_FLOOR_COLOR);
-  s.portal_count = s.version >= 2 ? u16_at(h + LEVEL_AT_PORTAL_COUNT) : 0;
+  s.ceiling_color = level_u32_at(h + LEVEL_AT_CEILING_COLOR);
+  s.floor_color = level_u32_at(h + LEVEL_AT_FLOOR_COLOR);
+  s.portal_count = s.version >= 2 ? level_u16_at(h + LEVEL_AT_PORTAL_COUNT) : 0;
   if (s.portal_count > MAX_PORTALS) {
     return fail_level_check(result, LEVEL_CHECK_PORTAL_COUNT, -1, s.portal_count);
   }
   if (s.version >= 4) {
-    s.scene_event_count = u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT);
+    s.scene_event_count = level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT);
     if (s.scene_event_count > MAX_SCENE_EVENTS) {
       return fail_level_check(result, LEVEL_CHECK_SCENE_EVENT_COUNT, -1, s.scene_event_count);
     }
-    s.scene_text_count = u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT);
+    s.scene_text_count = level_u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT);
     if (s.scene_text_count > MAX_SCENE_TEXTS) {
       return fail_level_check(result, LEVEL_CHECK_SCENE_TEXT_COUNT, -1, s.scene_text_count);
     }
-    s.scene_flags = u16_at(h + LEVEL_AT_SCENE_FLAGS);  // checked with the scene
+    s.scene_flags = level_u16_at(h + LEVEL_AT_SCENE_FLAGS);  // checked with the scene
   }
   if (s.version == 5) {
-    const uint32_t reserved = u16_at(h + LEVEL_AT_RESERVED);
+    const uint32_t reserved = level_u16_at(h + LEVEL_AT_RESERVED);
     if (reserved != 0) return fail_level_check(result, LEVEL_CHECK_HEADER_RESERVED, -1, reserved);
-    s.light_count = u16_at(h + LEVEL_AT_LIGHT_COUNT);
+    s.light_count = level_u16_at(h + LEVEL_AT_LIGHT_COUNT);
     if (s.light_count > MAX_LEVEL_LIGHTS) {
       return fail_level_check(result, LEVEL_CHECK_LIGHT_COUNT, -1, s.light_count);
     }
@@ -96,45 +89,32 @@ void decode_sections(const uint8_t* p) {
   std::memcpy(s.tiles, p, LEVEL_TILES_SIZE);
   p += LEVEL_TILES_SIZE;
   for (uint32_t i = 0; i < s.entity_count; ++i, p += LEVEL_ENTITY_SIZE) {
-    s.entities[i] = EntityRecord{i32_at(p),      i32_at(p + 4),  u32_at(p + 8),
-                                 i32_at(p + 12), u32_at(p + 16), u32_at(p + 20)};
+    s.entities[i] = decode_entity_record(p);
     if (s.version == 1) {  // stored as Fixed16 map units
       s.entities[i].x >>= 16;
       s.entities[i].y >>= 16;
     }
   }
   for (uint32_t i = 0; i < s.portal_count; ++i, p += LEVEL_PORTAL_SIZE) {
-    PortalRecord& r = s.portals[i];
-    r.cell_x = p[0];
-    r.cell_y = p[1];
-    std::memcpy(r.level_name, p + 2, PORTAL_NAME_SIZE);
-    r.dest_x = static_cast<uint16_t>(u16_at(p + 34));
-    r.dest_y = static_cast<uint16_t>(u16_at(p + 36));
-    r.dest_angle = static_cast<uint16_t>(u16_at(p + 38));
-    r.fade = p[40];
-    r.spare = p[41];
+    s.portals[i] = decode_portal_record(p);
   }
   for (uint32_t i = 0; i < s.scene_event_count; ++i, p += LEVEL_EVENT_SIZE) {
-    s.scene_events[i] = SceneEvent{
-        static_cast<uint16_t>(u16_at(p)), p[2], p[3], i32_at(p + 4), i32_at(p + 8), i32_at(p + 12)};
+    s.scene_events[i] = decode_scene_event(p);
   }
   for (uint32_t i = 0; i < s.scene_text_count; ++i, p += LEVEL_TEXT_SIZE) {
     std::memcpy(s.scene_texts[i].text, p, LEVEL_TEXT_SIZE);
   }
 
-  s.light_config = LightConfig{0, 40, 1, 384, 240, 45, 1, 0};
+  s.light_config = DEFAULT_LIGHT_CONFIG;
   for (uint32_t& cell : s.lightmap) cell = LIGHTMAP_DEFAULT;
   if (s.version != 5) return;
-  s.light_config = LightConfig{u32_at(p),      u32_at(p + 4),  u32_at(p + 8),  u32_at(p + 12),
-                               u32_at(p + 16), u32_at(p + 20), u32_at(p + 24), u32_at(p + 28)};
+  s.light_config = decode_light_config(p);
   p += LEVEL_LIGHT_CONFIG_SIZE;
   for (uint32_t i = 0; i < s.light_count; ++i, p += LEVEL_LIGHT_SIZE) {
-    s.light_sources[i] =
-        LightSource{i32_at(p),      i32_at(p + 4),  i32_at(p + 8),  i32_at(p + 12), i32_at(p + 16),
-                    i32_at(p + 20), i32_at(p + 24), i32_at(p + 28), i32_at(p + 32), i32_at(p + 36)};
+    s.light_sources[i] = decode_light_source(p);
   }
   for (uint32_t& cell : s.lightmap) {
-    cell = u32_at(p);
+    cell = level_u32_at(p);
     p += 4;
   }
 }
@@ -171,7 +151,7 @@ int check_portals(LevelCheckResult* result) {
       return fail_level_check(result, LEVEL_CHECK_PORTAL_DEST_X, i, p.dest_x);
     if (p.dest_y >= MAP_SIZE)
       return fail_level_check(result, LEVEL_CHECK_PORTAL_DEST_Y, i, p.dest_y);
-    if (p.dest_angle > 511) {
+    if (p.dest_angle > ANGLE_MASK) {
       return fail_level_check(result, LEVEL_CHECK_PORTAL_DEST_ANGLE, i, p.dest_angle);
     }
     if (p.fade > 1) return fail_level_check(result, LEVEL_CHECK_PORTAL_FADE, i, p.fade);
@@ -212,7 +192,7 @@ int check_start(int32_t start_x, int32_t start_y, int32_t start_angle, LevelChec
   }
   if (column >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_START_COLUMN, -1, column);
   if (row >= MAP_SIZE) return fail_level_check(result, LEVEL_CHECK_START_ROW, -1, row);
-  if (angle > 511) return fail_level_check(result, LEVEL_CHECK_START_ANGLE, -1, angle);
+  if (angle > ANGLE_MASK) return fail_level_check(result, LEVEL_CHECK_START_ANGLE, -1, angle);
   const uint8_t code = s.tiles[row * MAP_SIZE + column];
   if (!is_open_tile(code)) return fail_level_check(result, LEVEL_CHECK_START_TILE, -1, code);
   s.start_column = static_cast<int32_t>(column);
@@ -374,6 +354,6 @@ int load_start_level() {
   const char* name = world.level_path[0] != 0 ? world.level_path : DEFAULT_LEVEL_FILE;
   const int loaded = load_level(name, -1, -1, 0);
   if (!loaded) build_default_level();
-  init_entity_states();
+  world_level_loaded();
   return loaded;
 }

@@ -57,19 +57,6 @@ enum LevelHeaderOffset : uint32_t {
   LEVEL_AT_RESERVED = 36,
 };
 
-// Scene event types.
-enum SceneEventType : uint8_t {
-  SCENE_END = 0,
-  SCENE_WAIT = 1,
-  SCENE_MOVE_CAMERA = 2,
-  SCENE_TURN_CAMERA = 3,
-  SCENE_SHOW_SUBTITLE = 4,
-  SCENE_HIDE_SUBTITLE = 5,
-  SCENE_PLAY_SOUND = 6,
-  SCENE_SET_FADE = 7,
-  SCENE_ENTER_PORTAL = 8,
-};
-
 // The default level file, and the folder relative names resolve under.
 constexpr const char* DEFAULT_LEVEL_FILE = "assets\\map.dat";
 constexpr const char* LEVEL_FOLDER_PREFIX = "assets\\";
@@ -309,7 +296,7 @@ int is_sound_file_name(const char* text);
 // Loads the level file name (null or empty: the default level file). With x = -1 the
 // player starts at the header's spawn, otherwise at column x, row y facing angle.
 // Returns 1 when the level was installed; 0 when any check failed, and then nothing has
-// changed. The caller initialises the entity states after a successful load.
+// changed. The caller rebuilds the entity states after a successful load.
 int load_level(const char* name, int32_t x, int32_t y, int32_t angle);
 
 // Copies the level staged by a successful check stage into the live state: stops the
@@ -319,6 +306,6 @@ int load_level(const char* name, int32_t x, int32_t y, int32_t angle);
 int install_staged_level();
 
 // The start level: world.level_path if set, else the default level file, from the
-// header spawn; the built-in default level when that fails. Returns load_level's result.
-// Called at start-up and by the restart after death.
+// header spawn; the built-in default level when that fails; then the level_loaded hook.
+// Returns load_level's result. Called at start-up and by the restart after death.
 int load_start_level();

@@ -8,11 +8,11 @@
 #include "math/fixed_point.h"
 #include "scenes/scene_playback.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
-#include "shell/main_loop.h"
+#include "world/input_state.h"
 #include "world/doors_portals.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
+#include "world/world_frozen.h"
 
 namespace {
 

@@ -22,6 +22,14 @@ enum TileCode : uint8_t {
   TILE_PORTAL = 10,
 };
 
+// world.transition_state: the steps of a level change.
+enum TransitionState : int32_t {
+  TRANSITION_IDLE = 0,
+  TRANSITION_FADING_OUT = 1,
+  TRANSITION_LOADING = 2,
+  TRANSITION_FADING_IN = 3,
+};
+
 struct Player {
   int32_t x = 160;
   int32_t y = 160;
@@ -71,7 +79,7 @@ struct WorldState {
   int32_t floor_color = 0x222222;
   int32_t last_cell = -1;
   int32_t load_error_timer = 0;
-  int32_t transition_state = 0;
+  int32_t transition_state = TRANSITION_IDLE;
   int32_t transition_fade = 0;
   char pending_level_name[PORTAL_NAME_SIZE] = {};
   int32_t pending_x = 0;

@@ -76,7 +76,7 @@ bool same(const T& a, const T& b) {
 // The level in play before every input: a version-5 level with a portal, a scene and a
 // light, then a few frames' worth of changes.
 void set_up_level_in_play() {
-  reset_engine_state();
+  reset_engine_for_test();
   LevelBuilder level;
   level.spawn_x = 4;
   level.spawn_y = 5;
@@ -195,8 +195,7 @@ EntityState expected_entity_states() {
   for (int32_t i = 0; i < world.entity_count; ++i) {
     const uint32_t word = world.entities[i].behaviour;
     if (word == 0) {
-      const uint32_t t = world.entities[i].texture;
-      e.kind[i] = t == 11 ? 6 : t == 13 ? 1 : t == 14 ? 2 : t == 15 ? 3 : 0;
+      e.kind[i] = kind_of_texture(world.entities[i].texture);
       continue;
     }
     e.kind[i] = static_cast<int32_t>(word & 0xFF);

@@ -371,7 +371,7 @@ void check_request() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  reset_engine_state();
+  reset_engine_for_test();
   build_angle_tables();
   build_textures();
   procedural_bank.assign(reinterpret_cast<const uint8_t*>(texture_bank.slots),
@@ -392,7 +392,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   // A fresh server: procedural textures, no generation seen, the start state.
-  reset_engine_state();
+  reset_engine_for_test();
   std::memcpy(texture_bank.slots, procedural_bank.data(), TEXEL_BYTES);
   last_generation = 0xFFFFFFFF;
 

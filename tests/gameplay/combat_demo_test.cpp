@@ -223,7 +223,7 @@ TEST(CombatDemo, TheRestartBringsTheItemsBackAndKeepsScoreAndKeys) {
   EXPECT_EQ(restarted.entity(1, "texture"), 15);
   EXPECT_EQ(restarted.entity(1, "kind"), KIND_AMMO_PACK);
   EXPECT_EQ(restarted.entity(2, "timer"), 0);
-  EXPECT_EQ(json_number(json_value(restarted.json, "player"), "x"), PX);
+  EXPECT_EQ(json_player_number(restarted.json, "x"), PX);
 
   // The pause menu's entry 4 closes the menu and restarts the same way.
   const Dump from_menu = play(level, demo + "ESC\n4\n");

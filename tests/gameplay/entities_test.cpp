@@ -11,7 +11,7 @@
 #include "math/angle_tables.h"
 #include "render/cp1251.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
@@ -23,12 +23,12 @@ namespace {
 class EntityStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     player.x = 640;
     player.y = 640;
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   // Adds a record and returns its index; call init_entity_states after the last one.
   int32_t add(int32_t x, int32_t y, uint32_t texture, uint32_t behaviour = 0) {
@@ -259,13 +259,14 @@ TEST_F(EntityStep, OnePressTogglesOnlyTheFirstSwitchWithinReach) {
   EXPECT_EQ(entity_states.state[beyond], 0);
   EXPECT_EQ(entity_states.state[first], 1);
   EXPECT_EQ(entity_states.state[second], 0);
-  EXPECT_EQ(input.use_pressed, 0);
+  EXPECT_EQ(input.use_pressed, 1);  // read, never written: the frame's end clears it
   char utf8[64];
   cp1251_to_utf8(toast.toast_text, utf8, sizeof utf8);
   EXPECT_STREQ(utf8, "ПЕРЕКЛЮЧАТЕЛЬ: ВКЛ");
   EXPECT_EQ(toast.toast_timer, 60);
   EXPECT_EQ(toast.toast_colour, 0x00FF00);
 
+  input.use_pressed = 0;
   update_entities();  // no press: nothing toggles
   EXPECT_EQ(entity_states.state[first], 1);
   input.use_pressed = 1;

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShippedContent, TheLevelsUseEveryKindAndCodeAndThePackReplacesEverySlotTheyDraw) {
-  reset_engine_state();
+  reset_engine_for_test();
   const fs::path assets = fs::path(MUROV_BINARY).parent_path() / "assets";
   const std::string pack = read_file((assets / "textures" / "texturepack.bin").string());
   ASSERT_EQ(pack.size(), 8u + 16u * 65536u);
@@ -79,7 +79,7 @@ TEST(ShippedContent, TheLevelsUseEveryKindAndCodeAndThePackReplacesEverySlotThey
       ASSERT_LE(127 + ((t & 255) >> 1) + 0x40, 255u) << u << ", " << v;
     }
   }
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 }  // namespace

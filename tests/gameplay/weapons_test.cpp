@@ -12,7 +12,7 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/cp1251.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "support/engine_reset.h"
 #include "world/world_state.h"
 
@@ -21,13 +21,13 @@ namespace {
 class WeaponStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     border();
     player.x = 640;
     player.y = 640;
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   static void border() {
     for (int32_t i = 0; i < 32; ++i) {

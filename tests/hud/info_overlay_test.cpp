@@ -33,11 +33,11 @@ struct Spot {
 class Overlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   static uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
   static bool text(int32_t x, int32_t y, const char* t, uint32_t colour) {
@@ -57,8 +57,7 @@ constexpr const char* HELP_2 = "E:Use C:Scene M:Map F12:Shot Esc:Exit";
 TEST_F(Overlay, TheDebugHudShowsBannerFpsAndHelpBar) {
   options.hud_debug = 1;
   input.minimap_on = 0;
-  shell.fps_value = 57;
-  draw_info_overlay();
+  draw_info_overlay(57);
   EXPECT_TRUE(text(8, 8, BANNER, 0xFFFF00));
   EXPECT_TRUE(text(250, 8, "FPS:", 0x00FFFF));
   EXPECT_TRUE(text(282, 8, "57", 0x00FFFF));
@@ -80,7 +79,7 @@ TEST_F(Overlay, TheCleanViewLeavesOutOnlyTheDebugHud) {
   world.load_error_timer = 5;
   show_toast("HELLO", 10, 0x00FF00);
   set_tile(3, 2, TILE_DOOR_CLOSED);  // (160 + 60) >> 6 = column 3
-  draw_info_overlay();
+  draw_info_overlay(60);
   EXPECT_FALSE(text(8, 8, BANNER, 0xFFFF00));
   EXPECT_EQ(pixel(8, 8), BACKGROUND);
   EXPECT_EQ(pixel(0, 239), BACKGROUND);  // no help bar
@@ -107,13 +106,13 @@ TEST_F(Overlay, TheUsePromptNamesTheDoorOrThePortalInFront) {
       {"empty", TILE_EMPTY, 0, false, false},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
     input.minimap_on = 0;
     set_tile(3, 2, c.code);
     world.portal_count = c.portal;
     world.portals[0] = PortalRecord{3, 2, "b.dat", 1, 1, 0, 0, 0};
-    draw_info_overlay();
+    draw_info_overlay(60);
     EXPECT_EQ(text(116, 140, "[E] - Door", 0xFFFF00), c.door) << c.what;
     EXPECT_EQ(text(110, 140, "[E] - Enter Portal", 0x00FFFF), c.portal_prompt) << c.what;
     if (!c.door && !c.portal_prompt) {
@@ -128,7 +127,7 @@ TEST_F(Overlay, DuringASceneOnlyTheLetterboxShows) {
   set_tile(3, 2, TILE_DOOR_CLOSED);
   show_toast("HELLO", 10, 0x00FF00);
   scene.scene_playing = 1;
-  draw_info_overlay();
+  draw_info_overlay(60);
   // The bars are black; between them (rows 52..187) nothing of the overlay is drawn.
   EXPECT_EQ(pixel(250, 10), 0u);
   EXPECT_EQ(pixel(0, 215), 0u);
@@ -144,7 +143,7 @@ TEST_F(Overlay, TheMinimapDrawsEveryCellTheMarkerAndTheHeading) {
   build_default_level();
   set_tile(4, 4, TILE_DOOR_OPEN);
   set_tile(12, 18, TILE_GLASS);
-  draw_info_overlay();
+  draw_info_overlay(60);
   const Spot spots[] = {
       {"outline top left", 250, 10, 0xFFD000},   {"outline bottom right", 315, 75, 0xFFD000},
       {"outline top right", 315, 10, 0xFFD000},  {"outline bottom left", 250, 75, 0xFFD000},
@@ -177,7 +176,7 @@ TEST_F(Overlay, TheHeadingPixelStandsSixPixelsAlongTheView) {
     player.x = 160;
     player.y = 160;
     player.angle = c.angle;
-    draw_info_overlay();
+    draw_info_overlay(60);
     EXPECT_EQ(pixel(c.x, c.y), 0xFF0000u) << c.angle;
     int32_t red = 0;
     for (uint32_t p : frame_buffer) red += p == 0xFF0000;
@@ -186,7 +185,7 @@ TEST_F(Overlay, TheHeadingPixelStandsSixPixelsAlongTheView) {
   // Switched off (M), none of it is drawn.
   input.minimap_on = 0;
   std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
-  draw_info_overlay();
+  draw_info_overlay(60);
   EXPECT_EQ(pixel(250, 10), BACKGROUND);
   EXPECT_EQ(pixel(256, 16), BACKGROUND);
 }
@@ -219,10 +218,10 @@ TEST_F(Overlay, ThePauseMenuPanelAndEntries) {
 class PausedFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     ASSERT_EQ(start_up(), 1);  // the default level in an empty directory
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 };
 

@@ -18,10 +18,10 @@ constexpr uint32_t BACKGROUND = 0x123456;
 class StatusHud : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }

@@ -15,7 +15,7 @@ namespace {
 class Toast : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), 0u);
   }
 };
@@ -74,12 +74,12 @@ TEST_F(Toast, AWideTextIsClippedOnBothSides) {
 TEST_F(Toast, StandsStillDuringAScene) {
   show_toast("A", 3, 0xFFFFFF);
   scene.scene_playing = 1;
-  draw_info_overlay();
-  draw_info_overlay();
+  draw_info_overlay(60);
+  draw_info_overlay(60);
   EXPECT_EQ(toast.toast_timer, 3);
   EXPECT_EQ(pixel(158, 19), 0u);
   scene.scene_playing = 0;
-  draw_info_overlay();
+  draw_info_overlay(60);
   EXPECT_EQ(toast.toast_timer, 2);
 }
 

@@ -19,10 +19,10 @@ namespace {
 class LightSourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 LightSource make_light(int32_t type, int32_t flags, int32_t intensity, int32_t current = 0,

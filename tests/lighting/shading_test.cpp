@@ -17,12 +17,12 @@ namespace {
 class ShadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     reset_lights();
     lights.flashlight_on = 0;
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 struct Shade {
@@ -40,7 +40,7 @@ Shade shade_at(int32_t x, int32_t y, int32_t distance, int32_t side) {
 // Lightmap base and fog in light mode 1, cell (3, 2) holding red 128, green 64, blue 32;
 // the default Lightmap's 0x282828 everywhere else.
 TEST_F(ShadingTest, LightmapDistanceAndSideInLightModeOne) {
-  lights.light_mode = 1;
+  lights.light_mode = LIGHT_MODE_LIGHTMAP;
   lights.lightmap[2 * 32 + 3] = 0x804020;
   struct Case {
     const char* what;
@@ -69,7 +69,7 @@ TEST_F(ShadingTest, LightmapDistanceAndSideInLightModeOne) {
 }
 
 TEST_F(ShadingTest, FlatLightLeavesEveryTexelAlone) {
-  lights.light_mode = 0;
+  lights.light_mode = LIGHT_MODE_FLAT;
   lights.lightmap[0] = 0;
   lights.light_slots[1] = LightSource{20, 20, 500, 255, 255, LIGHT_DYNAMIC, LIGHT_ON, 0xFF, 0, 0};
   EXPECT_EQ(shade_at(20, 20, 5000, 1), (Shade{256, 256, 256}));
@@ -125,7 +125,7 @@ TEST_F(ShadingTest, LightSourcesAddInLightModeTwoOnly) {
 // half-width is fwd * 0.616, so 61 at fwd 100), over a black Lightmap.
 TEST_F(ShadingTest, FlashlightLightsItsConeWhenTheLineIsClear) {
   for (uint32_t& cell : lights.lightmap) cell = 0;
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   player.x = 1000;
   player.y = 1000;
   player.angle = 0;
@@ -176,7 +176,7 @@ TEST_F(ShadingTest, AddLightScalesEachChannelByTheAmount) {
 // from: each neighbour cell of the wall (4, 4) has a Lightmap red of its own. A face seen
 // along y (side 1) takes three quarters: 96 * 192 >> 8 = 72, 112 * 192 >> 8 = 84.
 TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
-  lights.light_mode = 1;
+  lights.light_mode = LIGHT_MODE_LIGHTMAP;
   lights.lightmap[4 * 32 + 3] = 0x400000;  // west of the wall
   lights.lightmap[4 * 32 + 5] = 0x500000;  // east
   lights.lightmap[3 * 32 + 4] = 0x600000;  // north

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/picture_scale.h"
+#include "platform/picture_scale.h"
 #include "platform/sdl/present_choice.h"
 
 namespace {

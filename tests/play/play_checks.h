@@ -22,7 +22,7 @@
 #include "play/level_change.h"
 #include "play/random_player.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "world/doors_portals.h"
 #include "world/world_state.h"
 

@@ -83,7 +83,7 @@ TEST(Playthrough, TheDemoPlaysTheEpisodeFromTheStartLevelThroughEveryLevelToTheE
   const std::string demo_text =
       read_file(fs::path(MUROV_SOURCE_DIR) / "content" / "demos" / "playthrough.demo");
 
-  reset_engine_state();
+  reset_engine_for_test();
   char program[] = "murov";
   char* args[] = {program};
   platform_set_args(1, args);
@@ -145,7 +145,7 @@ TEST(Playthrough, TheDemoPlaysTheEpisodeFromTheStartLevelThroughEveryLevelToTheE
   std::printf("playthrough: %llu frames, health %lld, ammunition %lld, score %lld, keys %lld\n",
               static_cast<unsigned long long>(frames), json_number(json, "health"),
               json_number(json, "ammo"), json_number(json, "score"), json_number(json, "keys"));
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 }  // namespace

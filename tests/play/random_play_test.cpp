@@ -6,9 +6,12 @@
 // fresh start-up. Also: a recorded session plays the same in the game binary, and the
 // FrameBuffer of the sanitizer build has its guards in place.
 //
-// The test command runs two runs of 10,000 frames. A soak is one command:
+// The test command runs two runs of 10,000 frames; ctest runs every test without
+// MUROV_PLAY_FRAMES and MUROV_PLAY_SEED, so the caller's environment cannot change them. A
+// soak is one command:
 //   bash scripts/soak.sh [FRAMES [SEED]]
-// which sets MUROV_PLAY_FRAMES (frames per run) and MUROV_PLAY_SEED (one run of that seed).
+// which sets MUROV_PLAY_FRAMES (frames per run) and MUROV_PLAY_SEED (one run of that seed)
+// and runs the test binary itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,7 +71,7 @@ struct Session {
 // Plays up to `frames` frames in one session; returns how many it played.
 uint64_t play_session(play::RandomPlayer& player, play::PlayChecker& checker, uint64_t frames,
                       Session& s) {
-  reset_engine_state();
+  reset_engine_for_test();
   std::vector<char*> argv{const_cast<char*>("murov")};
   for (std::string& a : s.args) argv.push_back(a.data());
   platform_set_args(static_cast<int>(argv.size()), argv.data());
@@ -141,7 +144,7 @@ play::Tally random_play(uint64_t seed, uint64_t frames) {
       break;
     }
   }
-  reset_engine_state();
+  reset_engine_for_test();
   return tally;
 }
 
@@ -193,7 +196,7 @@ TEST(RandomPlayDemo, ASessionPlaysTheSameInTheGameBinary) {
   // The session did something worth comparing: it changed the level and took an item.
   EXPECT_GT(checker.tally.level_changes, 0u);
   EXPECT_GT(checker.tally.pickups, 0u);
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST(RandomPlayGuards, TheFrameBufferIsFencedInTheSanitizerBuild) {

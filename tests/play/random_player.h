@@ -17,7 +17,7 @@
 #include "gameplay/entities.h"
 #include "play/grid_path.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "world/doors_portals.h"
 #include "world/world_state.h"
 

@@ -101,7 +101,7 @@ Frame game_frame(const PreviewScene& s, const uint32_t* texels = nullptr) {
 
   TempDir dir;
   write_file(dir.path() + "/level.dat", level.bytes());
-  reset_engine_state();
+  reset_engine_for_test();
   build_angle_tables();
   build_textures();
   EXPECT_EQ(load_level((dir.path() + "/level.dat").c_str(), -1, 0, 0), 1);
@@ -496,6 +496,7 @@ struct StandIn {
 #endif
 };
 
+// A quit or the host's end gives 0, a block cut short 2, and a killing signal 128 plus it.
 TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
   struct Case {
     const char* what;
@@ -533,6 +534,11 @@ TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_REQUEST);
          stand_in->kill();
        }},
+      // Killed from outside, the server reports 128 plus the signal (9), as a shell would.
+      {"server killed", false, [](Server& s, StandIn*) {
+         s.render(sample_scene());
+         platform_process_kill(s.host.server);
+       }, 128 + 9},
 #if !defined(_WIN32)
       // A host that cuts the block short under the server (a Windows section cannot
       // shrink): the next request touches memory the server's view no longer has, which

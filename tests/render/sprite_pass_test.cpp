@@ -194,15 +194,16 @@ TEST_F(SpritePassTest, LitModesShadeBySpriteCell) {
     EXPECT_EQ(pixel(160, 120), c.colour) << "light mode " << c.mode;
   }
   // A lamp in mode 2 adds to the sprite: 255 * (200 - 0) / 200 of pure blue.
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   lights.light_slots[1] = LightSource{288, 160, 200, 255, 255, LIGHT_DYNAMIC, LIGHT_ON, 0xFF, 0, 0};
   render_view();
   EXPECT_EQ(pixel(160, 120), 0x7F3FFFu);
 }
 
-// Glass pane in cell (4, 2), its face 96 away. A sprite behind it is drawn in pass 1 and
-// blended by the glass; one in front is drawn in pass 2, over the glass, unblended. The
-// pane texel at the centre is the procedural 0x403020 (row 63 or so, off the streaks).
+// Glass pane in cell (4, 2), its face 96 away. A sprite behind it, or at exactly its depth,
+// is drawn in pass 1 and blended by the glass; one in front is drawn in pass 2, over the
+// glass, unblended. The pane texel at the centre is the procedural 0x403020 (row 63 or so,
+// off the streaks).
 TEST_F(SpritePassTest, GlassBlendsSpritesBehindItButNotInFront) {
   fill_slot(12, 0x80C040);
   set_tile(4, 2, TILE_GLASS);
@@ -213,6 +214,7 @@ TEST_F(SpritePassTest, GlassBlendsSpritesBehindItButNotInFront) {
   };
   const Case cases[] = {
       {"behind the glass", 480, halve(0x80C040) + halve(0x403020)},
+      {"at the glass depth", 256, halve(0x80C040) + halve(0x403020)},
       {"in front of the glass", 240, 0x80C040},
   };
   for (const Case& c : cases) {

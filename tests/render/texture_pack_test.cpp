@@ -11,6 +11,22 @@
 #include "render/texture_bank.h"
 #include "support/temp_dir.h"
 
+#if defined(__linux__)
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <future>
+#include <thread>
+#endif
+
 namespace {
 
 constexpr uint32_t SLOT_BYTES = TEXTURE_TEXELS * 4;
@@ -151,5 +167,69 @@ TEST_F(TexturePackTest, MalformedPackLeavesProceduralBank) {
     EXPECT_TRUE(bank_is_procedural());
   }
 }
+
+#if defined(__linux__)
+// Holds every later read() of the calling thread until the thread that owns the returned
+// descriptor has seen it and let it go on; -1 when the system refuses such a filter.
+int hold_reads() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_read, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+  return static_cast<int>(
+      syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+}
+
+// A pack whose file is cut short after its size was checked, while its texels are read
+// (another program writing it anew, say): the read finds fewer bytes than the size said,
+// and the pack is refused. The game's reads run on a thread of their own under a filter
+// that holds each one until this thread has let it go on; before the read of the texels
+// this thread cuts the file to the header and 1000 bytes.
+TEST_F(TexturePackTest, APackCutShortWhileItIsReadIsRefused) {
+  write_file(kPackFile, pack_bytes({.count = 2, .texel_slots = 2}));
+  std::promise<int> listener_made;
+  std::atomic<bool> done{false};
+  int loaded = -1;
+  std::thread game([&] {
+    const int listener = hold_reads();
+    listener_made.set_value(listener);
+    if (listener >= 0) loaded = load_texture_pack();
+    done = true;
+  });
+  const int listener = listener_made.get_future().get();
+  if (listener < 0) {
+    game.join();
+    GTEST_SKIP() << "this system holds no reads for a test (seccomp user notification)";
+  }
+  bool cut = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{listener, POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0 || (p.revents & POLLIN) == 0) {
+      if (done) break;
+      continue;
+    }
+    seccomp_notif request = {};
+    if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
+    if (request.data.args[2] == 2 * SLOT_BYTES && !cut) {
+      std::filesystem::resize_file(kPackFile, 8 + 1000);
+      cut = true;
+    }
+    seccomp_notif_resp go_on = {};
+    go_on.id = request.id;
+    go_on.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &go_on);
+  }
+  close(listener);  // a read still held now fails, so the thread can end
+  game.join();
+  EXPECT_TRUE(cut) << "the texels were never read";
+  EXPECT_EQ(loaded, 0);
+  EXPECT_TRUE(bank_is_procedural());
+}
+#endif
 
 }  // namespace

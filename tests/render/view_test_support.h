@@ -49,7 +49,7 @@ inline void place_player(int32_t x, int32_t y, int32_t angle) {
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
     build_textures();
     column_buffers = ColumnBuffers{};
@@ -58,7 +58,7 @@ class ViewTest : public ::testing::Test {
     texture_bank = TextureBank{};
     column_buffers = ColumnBuffers{};
     std::memset(frame_buffer, 0, sizeof frame_buffer);
-    reset_engine_state();
+    reset_engine_for_test();
   }
 };
 

@@ -56,11 +56,11 @@ Frame expected_overlay(const Frame& picture, bool backdrop,
 class SceneOverlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     fill_picture();
     picture_ = current();
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
   void subtitle(const std::string& text) {
     std::memset(scene.scene_texts[1].text, 0, sizeof scene.scene_texts[1].text);
     std::memcpy(scene.scene_texts[1].text, text.data(), text.size());
@@ -132,7 +132,7 @@ TEST_F(SceneOverlay, AnEmptySubtitleStillDarkensItsBackdrop) {
 }
 
 TEST(SceneFade, EachChannelScalesBySixteenthsAndOutOfRangeLevelsChangeNothing) {
-  reset_engine_state();
+  reset_engine_for_test();
   struct Case {
     int32_t level;
     uint32_t pixel, faded;
@@ -156,7 +156,7 @@ TEST(SceneFade, EachChannelScalesBySixteenthsAndOutOfRangeLevelsChangeNothing) {
     EXPECT_EQ(frame_buffer[0], c.faded) << "level " << c.level;
     EXPECT_EQ(frame_buffer[FB_PIXELS - 1], c.faded) << "level " << c.level;
   }
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 }  // namespace

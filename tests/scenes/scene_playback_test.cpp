@@ -32,10 +32,10 @@ SceneEvent ev(uint16_t time, uint8_t type, int32_t a1 = 0, int32_t a2 = 0, int32
 
 class ScenePlayback : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
   void TearDown() override {
     platform_stop_sound();
-    reset_engine_state();
+    reset_engine_for_test();
   }
 
   void script(const std::vector<SceneEvent>& events, const std::vector<std::string>& texts = {}) {
@@ -116,7 +116,7 @@ TEST_F(ScenePlayback, TurnsTakeTheShorterWayAndTruncateTowardZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.target));
-    reset_engine_state();
+    reset_engine_for_test();
     player.angle = c.start;
     script({ev(0, TURN, c.target, c.frames), ev(1000, END)});
     play(1);
@@ -144,7 +144,7 @@ TEST_F(ScenePlayback, MovesInterpolateWithoutCollisionAndTruncateTowardZero) {
       {100, 100, 1000, 1900, 0, {}},  // no frames: on the target in the event's frame
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     player.x = c.x;
     player.y = c.y;
     // Walls in the way do not matter to the camera.
@@ -185,7 +185,7 @@ TEST_F(ScenePlayback, FadeRampsStartFromTheCurrentLevel) {
   EXPECT_EQ(scene.fade_level, 11);
 
   // Downward ramps truncate toward zero too: 16 - 16/3 = 10.67 -> 11, then 6, 0.
-  reset_engine_state();
+  reset_engine_for_test();
   script({ev(0, FADE, 16, 0), ev(0, FADE, 0, 3), ev(9, END)});
   play(1);
   EXPECT_EQ(scene.fade_level, 16);
@@ -220,7 +220,7 @@ TEST_F(ScenePlayback, SubtitlesHideAtTheirEndTimeOrWhenReplacedOrHidden) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_engine_state();
+    reset_engine_for_test();
     script(c.events, {"first", "second"});
     ASSERT_EQ(start_scene(), 1);
     for (const Shown& s : c.shown) {
@@ -332,6 +332,8 @@ TEST_F(EnterPortal, AFadingPortalStartsFromTheDarknessTheSceneReached) {
   const Case cases[] = {
       {{ev(0, FADE, 16, 32)}, 16},  // faded to black: the change goes on from black
       {{ev(0, FADE, 5, 0)}, 5},
+      {{ev(0, FADE, 2, 0)}, 2},  // one step darker than the transition's start
+      {{ev(0, FADE, 1, 0)}, 1},
       {{}, 1},  // no scene fade: the transition's own start
   };
   for (const Case& c : cases) {

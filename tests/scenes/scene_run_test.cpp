@@ -57,7 +57,7 @@ TEST_F(SceneRun, AnAutostartSceneBeginsInTheFirstFrameAndEndsByItself) {
   EXPECT_EQ(json_number(json, "scene_clock"), 10);
   EXPECT_EQ(json_number(json, "scene_next"), 3);
   EXPECT_EQ(json_number(json, "subtitle_index"), 1);
-  EXPECT_EQ(json_number(json, "x"), 160 + 240 * 9 / 20);  // W does nothing: the scene moves
+  EXPECT_EQ(json_player_number(json, "x"), 160 + 240 * 9 / 20);  // W does nothing: the scene moves
   EXPECT_EQ(json_number(json, "movement_blocked"), 1);
   EXPECT_EQ(sound(json), host_path_text("assets/sounds/hum.wav") + " loop");
 
@@ -74,7 +74,7 @@ TEST_F(SceneRun, AnAutostartSceneBeginsInTheFirstFrameAndEndsByItself) {
   EXPECT_EQ(json_number(json, "last_cell"), 2 * 32 + (400 >> 6));
   EXPECT_EQ(sound(json), "");
   json = run(level, "61: -\nW\n");
-  EXPECT_EQ(json_number(json, "x"), 403);
+  EXPECT_EQ(json_player_number(json, "x"), 403);
 }
 
 TEST_F(SceneRun, CDoesNothingDuringASceneAndReplaysItAfterwardsFromWhereTheCameraIs) {
@@ -99,7 +99,7 @@ TEST_F(SceneRun, CDoesNothingDuringASceneAndReplaysItAfterwardsFromWhereTheCamer
     const std::string json = run(level, s.demo);
     EXPECT_EQ(json_number(json, "scene_playing"), s.playing) << s.demo;
     EXPECT_EQ(json_number(json, "scene_clock"), s.clock) << s.demo;
-    EXPECT_EQ(json_number(json, "x"), s.x) << s.demo;
+    EXPECT_EQ(json_player_number(json, "x"), s.x) << s.demo;
   }
 }
 
@@ -147,8 +147,8 @@ TEST_F(SceneRun, AFadeToBlackGoesOnIntoAFadingPortalFromBlack) {
     EXPECT_EQ(json_number(json, "transition_fade"), c.fade);
     if (c.state == 3) {  // the destination is in: its wall at (7, 7), the player at (4, 5)
       EXPECT_EQ(json_string(json, "tiles")[7 * 32 + 7], '3');
-      EXPECT_EQ(json_number(json, "x"), 4 * 64 + 32);
-      EXPECT_EQ(json_number(json, "angle"), 256);
+      EXPECT_EQ(json_player_number(json, "x"), 4 * 64 + 32);
+      EXPECT_EQ(json_player_number(json, "angle"), 256);
     }
   }
 }
@@ -190,7 +190,7 @@ TEST_F(SceneRun, ALevelWithoutEventsClearsItsStartFlagAndIgnoresC) {
   EXPECT_EQ(json_number(json, "scene_flags"), 1);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
   EXPECT_EQ(json_number(json, "scene_playing"), 0);
-  EXPECT_EQ(json_number(json, "x"), 163);
+  EXPECT_EQ(json_player_number(json, "x"), 163);
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ TEST_F(ShippedScenes, TheSecondLevelsSceneReplaysTheSameFromAnywhere) {
   const std::string walked = "TAB\n20: RIGHT\n60: W\n";
   std::string json = play_level("level2.dat", walked);
   ASSERT_EQ(json_number(json, "scene_playing"), 0);
-  ASSERT_NE(json_number(json, "x"), 3 * 64 + 32);
+  ASSERT_NE(json_player_number(json, "x"), 3 * 64 + 32);
   json = play_level("level2.dat", walked + "C\n235: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_EQ(json_number(json, "scene_clock"), 236);
-  EXPECT_EQ(json_number(json, "x"), 224 + (608 - 224) * 45 / 90);
-  EXPECT_EQ(json_number(json, "y"), 15 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "x"), 224 + (608 - 224) * 45 / 90);
+  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
 }
 
 // The length of a wave file in milliseconds, from its own fmt and data chunks; 0 when the

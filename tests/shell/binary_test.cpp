@@ -29,7 +29,7 @@ TEST(HeadlessRun, FramesAndStateDump) {
   EXPECT_EQ(tiles.substr(0, 32), std::string(32, '1'));
   EXPECT_EQ(tiles[8 * 32 + 10], '5');
   EXPECT_EQ(tiles[14 * 32 + 20], '0');
-  EXPECT_EQ(json_number(json, "x"), 160);
+  EXPECT_EQ(json_player_number(json, "x"), 160);
   EXPECT_EQ(json_string(json, "toast_text"), "");
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 class InputSampling : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
 
   // Samples one frame per demo frame and keeps what each frame saw.
   std::vector<InputState> sample(const std::string& demo_text) {
@@ -57,7 +57,7 @@ TEST_F(InputSampling, EveryOnePressActionFiresOncePerPress) {
       {"R", &InputState::restart_pressed},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::string k = c.key;
     auto frames = sample("3: " + k + "\n-\n2: " + k + "\n");
     EXPECT_EQ(count_frames(frames, c.flag), 2) << c.key;
@@ -110,17 +110,17 @@ TEST_F(InputSampling, FocusLossReleasesOnlyTheActionLatches) {
       {"CTRL", &InputState::fire_pressed}, {"R", &InputState::restart_pressed},
   };
   for (const Action& a : actions) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::string k = a.key;
     auto frames = sample(k + "\n" + k + " NOFOCUS\n" + k + "\n");
     EXPECT_EQ(frames[1].*a.flag, 0) << a.key;
     EXPECT_EQ(frames[2].*a.flag, 1) << a.key;
   }
-  reset_engine_state();
+  reset_engine_for_test();
   EXPECT_EQ(sample("M\nM NOFOCUS\nM\n")[2].minimap_on, 1);  // flipped twice
 
   // ...while Esc, F1/H, L and F keep their latches and act only once.
-  reset_engine_state();
+  reset_engine_for_test();
   auto frames = sample("ESC L F H\nESC L F H NOFOCUS\nESC L F H\n");
   EXPECT_EQ(frames[2].paused, 1);
   EXPECT_EQ(lights.light_mode, 1);
@@ -153,7 +153,7 @@ TEST_F(InputSampling, TogglesShowTheirToasts) {
       {"L\n-\nL\n-\nL\n", std::string(cp1251("СВЕТ: ВЫКЛЮЧЕН (Flat)")), 0x808080},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     sample(c.demo);
     EXPECT_EQ(toast_text(), c.text) << c.demo;
     EXPECT_EQ(toast.toast_colour, c.colour) << c.demo;
@@ -164,7 +164,7 @@ TEST_F(InputSampling, TogglesShowTheirToasts) {
 }
 
 TEST_F(InputSampling, ThreePressesOfLReturnToTheStartingLightModeWithThreeToasts) {
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   demo_load_text("L\n-\nL\n-\nL\n", 10);
   int toasts = 0;
   while (!demo_finished()) {
@@ -187,7 +187,7 @@ TEST_F(InputSampling, WeaponKeysChooseOnlyWhileWeaponsAreOn) {
       {0, 0, "1\n2\n3\n", -1}, {1, 0, "3\n", -1}, {0, 1, "3\n", -1},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     options.weapons_enabled = c.enabled;
     options.weapons_shown = c.shown;
     if (!c.enabled || !c.shown) options.current_weapon = -1;
@@ -210,7 +210,7 @@ TEST_F(InputSampling, PauseMenuEntries) {
   EXPECT_EQ(frames[3].paused, 1);
   EXPECT_EQ(shell.running, 0);  // [5] quits
 
-  reset_engine_state();
+  reset_engine_for_test();
   frames = sample("ESC\n4\n");
   EXPECT_EQ(frames[1].paused, 0);
   EXPECT_EQ(frames[1].restart_pressed, 1);
@@ -221,7 +221,7 @@ TEST_F(InputSampling, MenuDigitsAlsoChooseWeaponsWhileWeaponsAreOn) {
   EXPECT_EQ(input.paused, 0);
   EXPECT_EQ(options.current_weapon, 0);
 
-  reset_engine_state();
+  reset_engine_for_test();
   sample("ESC\n3\n");
   EXPECT_EQ(input.paused, 1);
   EXPECT_EQ(options.hud_debug, 1);
@@ -239,11 +239,11 @@ TEST_F(InputSampling, MenuEntryTwoSwitchesWeaponsOffAndOnAgain) {
   EXPECT_EQ(toast.toast_timer, 80);
   EXPECT_EQ(toast.toast_colour, 0x00FF00);
 
-  reset_engine_state();
+  reset_engine_for_test();
   sample("ESC\n3: 2\n");  // held for three frames: acts once
   EXPECT_EQ(options.weapons_shown, 0);
 
-  reset_engine_state();
+  reset_engine_for_test();
   sample("ESC\n2\n-\n2\n");
   EXPECT_EQ(options.weapons_shown, 1);
   EXPECT_EQ(options.weapons_enabled, 1);

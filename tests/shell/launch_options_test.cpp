@@ -65,8 +65,8 @@ TEST(LaunchOptions, ContainsTextFoldsOnlyAsciiLetters) {
 
 class ProjectFile : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 };
 
@@ -145,12 +145,12 @@ TEST(LaunchOptions, FirstArgumentBecomesTheLevelPath) {
       {quoted259.c_str(), ""},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::strcpy(world.level_path, "previous.dat");
     parse_command_line_text(c.line);
     EXPECT_EQ(std::string(world.level_path), c.level_path) << c.line;
   }
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST(LaunchOptions, KeywordsActAnywhereInTableOrder) {
@@ -178,14 +178,14 @@ TEST(LaunchOptions, KeywordsActAnywhereInTableOrder) {
       {"murov noweapon", WEAPONS_ON, WEAPONS_ON, 0},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     options = c.start;
     parse_command_line_text(c.line);
     EXPECT_TRUE(same_weapon_mode(options, c.expected_weapons))
         << c.line << ": " << mode_name(options);
     EXPECT_EQ(options.hud_debug, c.expected_hud) << c.line;
   }
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST_F(ProjectFile, CommandLineWinsOverTheProjectFile) {
@@ -201,7 +201,7 @@ TEST_F(ProjectFile, CommandLineWinsOverTheProjectFile) {
 }
 
 TEST(LaunchOptions, ParsesTheProcessCommandLineUnchanged) {
-  reset_engine_state();
+  reset_engine_for_test();
   char program[] = "/opt/murov";
   char level[] = "my level.dat";
   char headless[] = "--headless";
@@ -212,7 +212,7 @@ TEST(LaunchOptions, ParsesTheProcessCommandLineUnchanged) {
   EXPECT_STREQ(world.level_path, "my level.dat");
   EXPECT_EQ(options.hud_debug, 1);
   platform_set_args(0, nullptr);
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
@@ -246,7 +246,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
       {{"--frames", "1", "level.dat"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     std::vector<std::string> words = {"/opt/murov"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
@@ -263,7 +263,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
     EXPECT_STREQ(world.level_path, c.level_path) << line;
   }
   // The program's own path still counts.
-  reset_engine_state();
+  reset_engine_for_test();
   char program[] = "/games/action/murov";
   char dump[] = "--dump-state";
   char file[] = "noweapons.json";
@@ -274,7 +274,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
   parse_command_line();
   EXPECT_TRUE(same_weapon_mode(options, WEAPONS_ON)) << mode_name(options);
   EXPECT_STREQ(run_options.game_line, "/games/action/murov");
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 // --- Start-up, in process and as the real program ------------------------------------
@@ -338,7 +338,7 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(json, "scene_text_count"), 1);
   EXPECT_EQ(json_number(json, "scene_flags"), 0);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
-  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);  // the player group comes first
+  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
 
   // A dump file named after a keyword switches nothing: weapons stay off, as the project
   // file has them.
@@ -358,7 +358,8 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
 
 
 // A file name may hold any byte; the dump shows it as valid JSON all the same: UTF-8 stays
-// as it is, every other byte becomes the code point of its value.
+// as it is, every other byte becomes the code point of its value, and control bytes are
+// escaped.
 TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
   TempDir dir;
   struct Case {
@@ -372,6 +373,7 @@ TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
       {"b\xE2\x82.dat", "b\\u00e2\\u0082.dat"},          // a sequence cut short
       {"c\xC0\xAF\xED\xA0\x80.dat", "c\\u00c0\\u00af\\u00ed\\u00a0\\u0080.dat"},  // overlong, surrogate
       {"d\xF4\x90\x80\x80\xF0\x9F\x98\x80.dat", "d\\u00f4\\u0090\\u0080\\u0080\xF0\x9F\x98\x80.dat"},
+      {"e\x01\t\n\x1F.dat", "e\\u0001\\u0009\\u000a\\u001f.dat"},  // control bytes
   };
   for (const Case& c : cases) {
     const CommandRun run =

@@ -9,6 +9,7 @@
 #include "render/frame_buffer.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
+#include "world/world_frozen.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ namespace {
 // directory changes what start-up does.
 class MainLoop : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 
   // Runs the game loop as the program would, on demo keys, for the frames of the demo.
@@ -44,7 +45,7 @@ TEST_F(MainLoop, FpsShows60UntilTheFirstSecondThenTheCount) {
     int32_t fps_value;
   };
   for (const Case& c : {Case{1, 60}, Case{62, 60}, Case{63, 63}, Case{130, 63}}) {
-    reset_engine_state();
+    reset_engine_for_test();
     const std::string demo_text = std::to_string(c.frames) + ": -\n";
     EXPECT_EQ(run_demo(demo_text), 0);
     EXPECT_EQ(shell.frames_run, c.frames);
@@ -58,7 +59,7 @@ TEST_F(MainLoop, PacingAndFpsSurviveTheTickWrap) {
     int32_t fps_value, fps_frames;
   };
   auto run_from = [this](uint32_t start) {
-    reset_engine_state();
+    reset_engine_for_test();
     run_demo("200: -\n", start);
     return Run{shell.frames_run, shell.last_frame_tick - start, shell.fps_value, shell.fps_frames};
   };

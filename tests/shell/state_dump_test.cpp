@@ -40,8 +40,8 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
 
 class StateDump : public testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 TEST_F(StateDump, PortalsEntitiesAndAnEscapedPathParseAsJson) {

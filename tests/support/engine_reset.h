@@ -1,4 +1,5 @@
-// Puts every subsystem back to its process-start state, for in-process tests.
+// Puts every subsystem back to its process-start state, for in-process tests: the engine's
+// one reset, then a headless run with no arguments and no message waiting.
 #pragma once
 
 #include "gameplay/entities.h"
@@ -10,32 +11,16 @@
 #include "render/sprites.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
-#include "shell/input_state.h"
+#include "shell/engine_state.h"
+#include "shell/input.h"
 #include "shell/key_source.h"
+#include "shell/launch_options.h"
 #include "shell/main_loop.h"
-#include "shell/run_options.h"
 #include "world/world_state.h"
 
-inline void reset_engine_state() {
-  world = WorldState{};
-  player = Player{};
-  stats = PlayerStats{};
-  options = GameOptions{};
-  lights = LightState{};
-  shading = ShadeState{};
-  sprite_state = SpriteState{};
-  scene = SceneState{};
-  preview = PreviewServerState{};
-  toast = ToastState{};
-  entity_states = EntityState{};
-  input = InputState{};
-  keys_now = KeySnapshot{};
-  shell = ShellState{};
-  run_options = RunOptions{};
-  demo_load_text("", 0);
-  demo.playing = 0;
+inline void reset_engine_for_test() {
+  reset_engine_state();
   platform_use_headless(1);
-  platform_stop_sound();
   platform_set_args(0, nullptr);
   int32_t message;
   while (platform_peek_message(&message)) {

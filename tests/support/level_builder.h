@@ -36,7 +36,7 @@ struct LevelBuilder {
   std::vector<PortalRecord> portals;  // written from version 2 on
   std::vector<SceneEvent> events;     // written from version 4 on
   std::vector<std::string> texts;     // 96 bytes each; written from version 4 on
-  LightConfig light_config = {0, 40, 1, 384, 240, 45, 1, 0};  // this and below: version 5
+  LightConfig light_config = DEFAULT_LIGHT_CONFIG;  // this and below: version 5
   std::vector<LightSource> lights;
   std::vector<uint32_t> lightmap = std::vector<uint32_t>(1024, 0x282828);
 

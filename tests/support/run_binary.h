@@ -124,6 +124,12 @@ inline long long json_number(const std::string& json, const std::string& name) {
   return std::stoll(value);
 }
 
+// A number of the player group ("x", "y", "angle"): other groups and lists have an "x"
+// and a "y" too, so these are read through the group.
+inline long long json_player_number(const std::string& json, const std::string& name) {
+  return json_number(json_value(json, "player"), name);
+}
+
 // The string under the first key `name`, unescaped for \" and \\ only; "<absent>" if none.
 inline std::string json_string(const std::string& json, const std::string& name) {
   const std::string value = json_value(json, name);

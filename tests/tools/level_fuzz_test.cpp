@@ -110,7 +110,7 @@ std::string mutate(const std::string& seed, std::mt19937& random) {
 }
 
 TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
-  reset_engine_state();
+  reset_engine_for_test();
   TempDir dir;
   const std::vector<std::string> seeds = seed_levels();
   const std::string path = dir.path() + "/fuzz.dat";
@@ -161,7 +161,7 @@ TEST(LevelFuzz, ToolAndLoaderAgreeOnMutatedFiles) {
   EXPECT_GT(refused_but_dumped, 500);
   EXPECT_GT(not_dumpable, 500);
   EXPECT_EQ(tool_runs, 300);
-  reset_engine_state();
+  reset_engine_for_test();
 }
 
 // The exit code of the tool run with args; -1 when it did not exit normally (a crash).

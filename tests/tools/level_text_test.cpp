@@ -201,6 +201,8 @@ TEST(LevelText, SourceErrorsNameTheFileAndLine) {
       {source("", dots.substr(1)), "t.txt:4: map row 1 must be 32 tile characters (it has 31)"},
       {source("", dots + "x"), "t.txt:4: map row 1 must be 32 tile characters (it has 33)"},
       {source("", dots + "  # comment"), ""},
+      {source("", dots + " x"), "t.txt:4: map row 1 must be 32 tile characters"},
+      {source("", dots + "\tword # comment"), "t.txt:4: map row 1 must be 32 tile characters"},
       {source("", "X" + dots.substr(1)), "t.txt:4: map row 1, column 0: 'X' is no tile"},
       {source("", "?" + dots.substr(1)), "t.txt:4: map cell (0, 1) is '?' but no tile line"},
       {source("entity x 1 texture 3\n"), "t.txt:35: entity: y is missing"},

@@ -51,7 +51,7 @@ LevelBuilder sample_level() {
 // animation at light_frame, render_view, and what a playing scene draws over it.
 Frame game_frame(const std::string& level_path, int32_t x, int32_t y, int32_t angle,
                  uint32_t light_frame, const char* subtitle = nullptr, int32_t fade = -1) {
-  reset_engine_state();
+  reset_engine_for_test();
   build_angle_tables();
   build_textures();
   EXPECT_EQ(load_level(level_path.c_str(), -1, 0, 0), 1);
@@ -109,7 +109,7 @@ TEST(PreviewTool, WritesTheGamesFrameOfALevelAsBmpAndPng) {
   const Frame expected = game_frame(level, 150, 170, 20, 40);
   EXPECT_EQ(bmp_pixels("a.bmp"), expected);
   // The bitmap is the game's screenshot format: its header too.
-  reset_engine_state();
+  reset_engine_for_test();
   save_screenshot();
   EXPECT_EQ(read_file("a.bmp").substr(0, 54), read_file("screenshot.bmp").substr(0, 54));
 

@@ -97,13 +97,41 @@ for asset in "$linux_build"/assets/*.dat "$linux_build/assets/textures/texturepa
 done
 
 step "unit tests under wine"
-# Now and then a program under wine ends at once with no output of its own (seen about once
-# in 400 test processes), so a test that fails is run once more and must pass then; what
-# failed the first time stays in the log above.
-if ! ctest --test-dir "$windows_build" --output-on-failure -j "$jobs"; then
-  echo "== windows: running the failed tests again"
+# Now and then a program under wine ends at once with no output at all (seen about once in
+# 400 test processes). A test that failed so, and only so, is run once more and must pass
+# then; the closing line names it. A test that failed with any output of its own, or ran
+# out of time, fails the checks at once.
+rerun=()
+if ! ctest --test-dir "$windows_build" --output-on-failure -j "$jobs" \
+       --output-junit "$work/unit-tests.xml" | tee "$work/unit-tests.log"; then
+  failed_list=$windows_build/Testing/Temporary/LastTestsFailed.log
+  [ -s "$failed_list" ] && [ -s "$work/unit-tests.xml" ] ||
+    fail "the unit tests did not run under wine"
+  # Prints the names of the tests that ended with no output; exits 1 naming the others.
+  python3 - "$failed_list" "$work/unit-tests.xml" "$work/unit-tests.log" >"$work/silent.txt" <<'EOF_PY' ||
+import re, sys, xml.etree.ElementTree as tree
+failed_list, junit, log = sys.argv[1:4]
+failed = dict(line.rstrip("\n").split(":", 1) for line in open(failed_list) if ":" in line)
+timed_out = set(re.findall(r"Test +#(\d+):.*\*\*\*Timeout", open(log, errors="replace").read()))
+output = {case.get("name"): (case.findtext("system-out") or "")
+          for case in tree.parse(junit).getroot().iter("testcase")}
+loud = []
+for number, name in failed.items():
+    if number in timed_out:
+        loud.append(name + " (timed out)")
+    elif output.get(name, "x").strip():
+        loud.append(name)
+    else:
+        print(name)
+if loud:
+    sys.stderr.write("".join("  " + name + "\n" for name in loud))
+    sys.exit(1)
+EOF_PY
+    fail "the unit tests named above failed under wine"
+  mapfile -t rerun <"$work/silent.txt"
+  echo "== windows: wine ended ${#rerun[@]} test(s) with no output; running them again"
   ctest --test-dir "$windows_build" --output-on-failure --rerun-failed ||
-    fail "unit tests failed twice under wine"
+    fail "a test that wine ended with no output failed again"
 fi
 
 # One headless run of each build in a directory of its own with its own build's levels.
@@ -208,4 +236,9 @@ bash "$source_dir/tests/window/real_window_test.sh" "$work/murov-wine" \
      "$linux_build/tests/x_close_window" win64
 
 step "done"
-echo "windows checks passed in $(( $(date +%s) - started )) s"
+closing="windows checks passed in $(( $(date +%s) - started )) s"
+if [ ${#rerun[@]} -gt 0 ]; then
+  closing+="; run again after wine ended them with no output: $(printf '%s, ' "${rerun[@]}")"
+  closing=${closing%, }
+fi
+echo "$closing"

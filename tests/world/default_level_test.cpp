@@ -59,8 +59,8 @@ int32_t map_code(char c) {
 
 class DefaultLevelTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
 };
 
 TEST_F(DefaultLevelTest, MapMatchesTheDrawnLevelCellByCell) {
@@ -157,7 +157,7 @@ TEST_F(DefaultLevelTest, StopsScenePlaybackAndForgetsLastCell) {
 }
 
 TEST_F(DefaultLevelTest, ResetsLightSettingsSlotsAndLightmap) {
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   lights.ambient_level = 99;
   lights.flashlight_on = 0;
   lights.flashlight_range = 10;

@@ -30,10 +30,10 @@ void write_asset(const std::string& name, const std::string& bytes) {
 class DoorsPortals : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 
   void place(int32_t x, int32_t y, int32_t angle) {

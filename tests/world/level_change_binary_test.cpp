@@ -88,8 +88,8 @@ TEST(LevelChangeRun, AFadingPortalFrameByFrame) {
     EXPECT_EQ(json_number(json, "transition_state"), c.state) << c.frame;
     EXPECT_EQ(json_number(json, "transition_fade"), c.fade) << c.frame;
     EXPECT_EQ(json_number(json, "movement_blocked"), c.blocked) << c.frame;
-    EXPECT_EQ(json_number(json, "x"), c.x) << c.frame;
-    EXPECT_EQ(json_number(json, "y"), c.new_level ? 6 * 64 + 32 : 160) << c.frame;
+    EXPECT_EQ(json_player_number(json, "x"), c.x) << c.frame;
+    EXPECT_EQ(json_player_number(json, "y"), c.new_level ? 6 * 64 + 32 : 160) << c.frame;
     EXPECT_EQ(json_string(json, "pending_level_name"), "b.dat") << c.frame;
     EXPECT_EQ(json_number(json, "pending_x"), 5);
     EXPECT_EQ(json_number(json, "pending_y"), 6);
@@ -128,9 +128,9 @@ TEST(LevelChangeRun, AFailedDestinationLeavesTheRunningLevelAsItWas) {
     EXPECT_EQ(json_number(json, "light_mode"), 1) << destination;
     EXPECT_EQ(json_number(json, "portal_count"), 1) << destination;
     EXPECT_EQ(json_number(json, "transition_state"), 0) << destination;
-    EXPECT_EQ(json_number(json, "angle"), 0) << destination;
-    EXPECT_EQ(json_number(json, "x"), 169) << destination;  // walked again in 101..103
-    EXPECT_EQ(json_number(json, "y"), 160) << destination;
+    EXPECT_EQ(json_player_number(json, "angle"), 0) << destination;
+    EXPECT_EQ(json_player_number(json, "x"), 169) << destination;  // walked again in 101..103
+    EXPECT_EQ(json_player_number(json, "y"), 160) << destination;
     EXPECT_EQ(json_number(json, "load_error_timer"), 180 - (103 - 81)) << destination;
   }
 }

@@ -296,7 +296,7 @@ std::string live_state() {
 class LevelRefusal : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     std::filesystem::create_directories("assets");
     // A level in play, with a scene running and a flash fading: all of it must survive.
     LevelBuilder current = rich_level();
@@ -312,7 +312,7 @@ class LevelRefusal : public ::testing::Test {
     scene.camera_move.duration = 30;
     lights.light_slots[14] = LightSource{100, 100, 350, 240, 180, 3, 3, 0xFFFFEE, 60, 0};
     lights.light_clock = 99;
-    lights.light_mode = 1;  // as if L had been pressed
+    lights.light_mode = LIGHT_MODE_LIGHTMAP;  // as if L had been pressed
     world.load_error_timer = 33;
     world.tiles[5 * 32 + 5] = TILE_DOOR_OPEN;  // a door opened in play
     world.entities[0].texture = 0;             // a picked-up item
@@ -322,7 +322,7 @@ class LevelRefusal : public ::testing::Test {
     world.last_cell = 5;
     std::strcpy(world.level_path, "keep.dat");
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   TempDir dir;
 };

@@ -68,7 +68,7 @@ TEST(LevelPath, ResolvedPathHoldsAtMost258Characters) {
 }
 
 TEST(LevelPath, LoadOpensTheResolvedFile) {
-  reset_engine_state();
+  reset_engine_for_test();
   TempDir dir;
   const std::string level = LevelBuilder{}.bytes();
   write_asset("level2.dat", level);
@@ -88,7 +88,7 @@ TEST(LevelPath, LoadOpensTheResolvedFile) {
 }
 
 TEST(LevelPath, OverLongNameFailsBeforeTheFileIsOpened) {
-  reset_engine_state();
+  reset_engine_for_test();
   TempDir dir;
   const std::string level = LevelBuilder{}.bytes();
   const std::string fits = std::string(247, 'a') + ".dat";  // assets\ + 251 = 258
@@ -169,8 +169,8 @@ TEST(LevelNames, SoundFileNames) {
 
 class LevelLoad : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   int load(const LevelBuilder& level, int32_t x = -1, int32_t y = -1, int32_t angle = 0) {
     write_asset("test.dat", level.bytes());
@@ -290,7 +290,7 @@ TEST_F(LevelLoad, Version1ShiftsFixedPointPositionsAndHasNoPortals) {
   level.entity(0x00400000, 0x00A08000, 11, 0x10000);  // 64.0 and 160.5
   const std::string bytes = level.bytes();
   EXPECT_EQ(bytes.size(), 1062u + 24u);
-  lights.light_mode = 2;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
   lights.lightmap[5] = 0x123456;
   lights.light_slots[3].flags = 1;
 

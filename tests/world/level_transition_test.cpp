@@ -52,8 +52,8 @@ int32_t fade_after(int32_t n) {
 
 class LevelTransition : public ::testing::Test {
  protected:
-  void SetUp() override { reset_engine_state(); }
-  void TearDown() override { reset_engine_state(); }
+  void SetUp() override { reset_engine_for_test(); }
+  void TearDown() override { reset_engine_for_test(); }
   TempDir dir;
 
   void start(const std::string& demo_text) {

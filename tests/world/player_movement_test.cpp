@@ -8,7 +8,7 @@
 
 #include "math/angle_tables.h"
 #include "scenes/scene_state.h"
-#include "shell/input_state.h"
+#include "world/input_state.h"
 #include "support/engine_reset.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
@@ -21,10 +21,10 @@ namespace {
 class PlayerStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_engine_state();
+    reset_engine_for_test();
     build_angle_tables();
   }
-  void TearDown() override { reset_engine_state(); }
+  void TearDown() override { reset_engine_for_test(); }
 
   // The held keys of one frame, as sampling leaves them.
   struct Keys {
@@ -224,7 +224,7 @@ TEST_F(PlayerStep, StopsEarlyWithMovementBlockedWhilePausedDeadOrChangingLevel) 
       {"fading in", 0, 0, 3},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     set_tile(2, 1, TILE_DOOR_CLOSED);
     place(100, 96, 0);
     input.paused = c.paused;
@@ -300,7 +300,7 @@ TEST_F(PlayerStep, TheWalkInTestRunsOnlyWhenTheWorldIsNotFrozen) {
       {"using the portal in front", 0, true, false},
   };
   for (const Case& c : cases) {
-    reset_engine_state();
+    reset_engine_for_test();
     set_tile(2, 2, TILE_PORTAL);
     set_tile(3, 2, TILE_PORTAL);
     world.portals[0] = PortalRecord{2, 2, "b.dat", 1, 1, 0, 1, 0};

@@ -52,8 +52,8 @@ TEST(ShippedLevels, AWalkFromTheSecondLevelToTheStartLevelAndBack) {
   std::string json = run_demo(TO_THE_DOOR);
   EXPECT_EQ(tile(json, 8, 13), '6');  // opened
   EXPECT_EQ(json_string(json, "toast_text"), "ДВЕРЬ ОТКРЫТА");
-  EXPECT_EQ(json_number(json, "x"), 224 + 107 * 3);
-  EXPECT_EQ(json_number(json, "y"), 914);  // stopped by the closed door's probe
+  EXPECT_EQ(json_player_number(json, "x"), 224 + 107 * 3);
+  EXPECT_EQ(json_player_number(json, "y"), 914);  // stopped by the closed door's probe
 
   json = run_demo(BACK_TO_THE_START);
   EXPECT_EQ(json_string(json, "pending_level_name"), "map.dat");
@@ -61,9 +61,9 @@ TEST(ShippedLevels, AWalkFromTheSecondLevelToTheStartLevelAndBack) {
   EXPECT_EQ(json_number(json, "load_error_timer"), 0);
   EXPECT_EQ(tile(json, 30, 4), 'a');  // the start level's portal
   EXPECT_EQ(tile(json, 19, 11), '8');  // the yard's window
-  EXPECT_EQ(json_number(json, "angle"), 256);
-  EXPECT_EQ(json_number(json, "y"), 4 * 64 + 32);
-  EXPECT_EQ(json_number(json, "x"), 28 * 64 + 32 - 30);  // ten steps west of the arrival
+  EXPECT_EQ(json_player_number(json, "angle"), 256);
+  EXPECT_EQ(json_player_number(json, "y"), 4 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "x"), 28 * 64 + 32 - 30);  // ten steps west of the arrival
 
   json = run_demo(std::string(BACK_TO_THE_START) + AND_ON_AGAIN);
   EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
@@ -71,8 +71,8 @@ TEST(ShippedLevels, AWalkFromTheSecondLevelToTheStartLevelAndBack) {
   EXPECT_EQ(tile(json, 1, 15), 'a');  // the laboratory's portal back
   EXPECT_EQ(tile(json, 8, 13), '5');  // its door closed again, as loaded
   EXPECT_EQ(json_number(json, "scene_playing"), 1);  // its arrival plays again
-  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);
-  EXPECT_EQ(json_number(json, "y"), 15 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "murov_level/level_data.h"
+#include "world/level_records.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
 void put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
-
-uint32_t get16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
-
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-int32_t get_i32(const uint8_t* p) { return static_cast<int32_t>(get32(p)); }
 
 // The header's counts, as the layout reads them: 0 for the sections the version lacks.
 struct SectionCounts {
@@ -115,25 +107,25 @@ bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::strin
     return false;
   }
   const uint8_t* h = data;
-  const uint32_t v = get16(h + LEVEL_AT_VERSION);
+  const uint32_t v = level_u16_at(h + LEVEL_AT_VERSION);
   if (v < LEVEL_VERSION_MIN || v > LEVEL_VERSION_MAX) {
     error = "unknown version " + std::to_string(v) + " (the format has versions 1 to 5)";
     return false;
   }
   level.version = static_cast<uint16_t>(v);
-  level.width = static_cast<uint16_t>(get16(h + LEVEL_AT_WIDTH));
-  level.height = static_cast<uint16_t>(get16(h + LEVEL_AT_HEIGHT));
-  level.spawn_x = static_cast<uint16_t>(get16(h + LEVEL_AT_SPAWN_X));
-  level.spawn_y = static_cast<uint16_t>(get16(h + LEVEL_AT_SPAWN_Y));
-  level.spawn_angle = static_cast<uint16_t>(get16(h + LEVEL_AT_SPAWN_ANGLE));
-  level.ceiling_color = get32(h + LEVEL_AT_CEILING_COLOR);
-  level.floor_color = get32(h + LEVEL_AT_FLOOR_COLOR);
-  level.scene_flags = static_cast<uint16_t>(get16(h + LEVEL_AT_SCENE_FLAGS));
-  level.reserved = static_cast<uint16_t>(get16(h + LEVEL_AT_RESERVED));
+  level.width = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_WIDTH));
+  level.height = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_HEIGHT));
+  level.spawn_x = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_SPAWN_X));
+  level.spawn_y = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_SPAWN_Y));
+  level.spawn_angle = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_SPAWN_ANGLE));
+  level.ceiling_color = level_u32_at(h + LEVEL_AT_CEILING_COLOR);
+  level.floor_color = level_u32_at(h + LEVEL_AT_FLOOR_COLOR);
+  level.scene_flags = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_SCENE_FLAGS));
+  level.reserved = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_RESERVED));
 
-  SectionCounts n{get16(h + LEVEL_AT_ENTITY_COUNT), get16(h + LEVEL_AT_PORTAL_COUNT),
-                  get16(h + LEVEL_AT_SCENE_EVENT_COUNT), get16(h + LEVEL_AT_SCENE_TEXT_COUNT),
-                  get16(h + LEVEL_AT_LIGHT_COUNT)};
+  SectionCounts n{level_u16_at(h + LEVEL_AT_ENTITY_COUNT), level_u16_at(h + LEVEL_AT_PORTAL_COUNT),
+                  level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT), level_u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT),
+                  level_u16_at(h + LEVEL_AT_LIGHT_COUNT)};
   if (!version_has_portals(v)) {
     level.unused_portal_count = static_cast<uint16_t>(n.portals);
     n.portals = 0;
@@ -160,30 +152,17 @@ bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::strin
   p += LEVEL_TILES_SIZE;
   level.entities.resize(n.entities);
   for (EntityRecord& e : level.entities) {
-    e = EntityRecord{get_i32(p),      get_i32(p + 4), get32(p + 8),
-                     get_i32(p + 12), get32(p + 16),  get32(p + 20)};
+    e = decode_entity_record(p);
     p += LEVEL_ENTITY_SIZE;
   }
   level.portals.resize(n.portals);
   for (PortalRecord& r : level.portals) {
-    r.cell_x = p[0];
-    r.cell_y = p[1];
-    std::memcpy(r.level_name, p + 2, PORTAL_NAME_SIZE);
-    r.dest_x = static_cast<uint16_t>(get16(p + 34));
-    r.dest_y = static_cast<uint16_t>(get16(p + 36));
-    r.dest_angle = static_cast<uint16_t>(get16(p + 38));
-    r.fade = p[40];
-    r.spare = p[41];
+    r = decode_portal_record(p);
     p += LEVEL_PORTAL_SIZE;
   }
   level.events.resize(n.events);
   for (SceneEvent& e : level.events) {
-    e = SceneEvent{static_cast<uint16_t>(get16(p)),
-                   p[2],
-                   p[3],
-                   get_i32(p + 4),
-                   get_i32(p + 8),
-                   get_i32(p + 12)};
+    e = decode_scene_event(p);
     p += LEVEL_EVENT_SIZE;
   }
   level.texts.resize(n.texts);
@@ -192,23 +171,15 @@ bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::strin
     p += LEVEL_TEXT_SIZE;
   }
   if (version_has_lights(v)) {
-    uint32_t config[8];
-    for (uint32_t& word : config) {
-      word = get32(p);
-      p += 4;
-    }
-    std::memcpy(&level.light_config, config, sizeof config);
+    level.light_config = decode_light_config(p);
+    p += LEVEL_LIGHT_CONFIG_SIZE;
     level.lights.resize(n.lights);
     for (LightSource& l : level.lights) {
-      uint32_t words[10];
-      for (uint32_t& word : words) {
-        word = get32(p);
-        p += 4;
-      }
-      std::memcpy(&l, words, sizeof words);
+      l = decode_light_source(p);
+      p += LEVEL_LIGHT_SIZE;
     }
     for (uint32_t& cell : level.lightmap) {
-      cell = get32(p);
+      cell = level_u32_at(p);
       p += 4;
     }
   }

@@ -14,7 +14,6 @@
 #include "world/world_state.h"
 
 // The light configuration a file without light data gets, and the stored marker.
-constexpr LightConfig DEFAULT_LIGHT_CONFIG = {0, 40, 1, 384, 240, 45, 1, 0};
 
 struct LevelData {
   uint16_t version = 5;

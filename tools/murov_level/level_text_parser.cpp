@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/entity_kinds.h"
 #include "murov_level/level_text.h"
 #include "murov_level/level_text_tokens.h"
 #include "murov_level/level_words.h"
 
 namespace {
-
-// Texture slots whose entities get a kind of their own when the behaviour word is 0.
-bool texture_gives_kind(uint32_t texture) {
-  return texture == 11 || texture == 13 || texture == 14 || texture == 15;
-}
 
 // An entity position before the version is known: version 1 stores it as Fixed16.
 struct PendingPosition {
@@ -269,7 +265,7 @@ class Parser {
       e.behaviour = kind | f.number_or("health", Width::U8, 0) << 8 |
                     f.number_or("speed", Width::U8, 0) << 16 |
                     f.number_or("sight_cells", Width::U8, 0) << 24;
-      if (e.behaviour == 0 && texture_gives_kind(e.texture)) {
+      if (e.behaviour == 0 && kind_of_texture(e.texture) != KIND_DECORATION) {
         fail(line,
              "entity: kind decoration with health, speed and sight_cells all 0 stores a "
              "behaviour word of 0, and then texture " +

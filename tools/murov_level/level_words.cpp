@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "gameplay/entity_kinds.h"
+#include "lighting/light_state.h"
 #include "render/cp1251.h"
 #include "world/level_file.h"
 
@@ -71,31 +73,40 @@ bool read_utf8(const std::string& s, size_t& i, uint32_t& cp) {
 }  // namespace
 
 const NameValue ENTITY_KIND_NAMES[] = {
-    {"decoration", 0}, {"enemy", 1},  {"medkit", 2}, {"ammo_pack", 3},
-    {"key", 4},        {"switch", 5}, {"barrel", 6}, {nullptr, 0},
+    {"decoration", KIND_DECORATION}, {"enemy", KIND_ENEMY},   {"medkit", KIND_MEDKIT},
+    {"ammo_pack", KIND_AMMO_PACK},   {"key", KIND_KEY},       {"switch", KIND_SWITCH},
+    {"barrel", KIND_BARREL},         {nullptr, 0},
 };
 
 const NameValue SCENE_EVENT_NAMES[] = {
-    {"end_scene", 0},     {"wait", 1},          {"move_camera", 2}, {"turn_camera", 3},
-    {"show_subtitle", 4}, {"hide_subtitle", 5}, {"play_sound", 6},  {"set_fade", 7},
-    {"enter_portal", 8},  {nullptr, 0},
+    {"end_scene", SCENE_END},
+    {"wait", SCENE_WAIT},
+    {"move_camera", SCENE_MOVE_CAMERA},
+    {"turn_camera", SCENE_TURN_CAMERA},
+    {"show_subtitle", SCENE_SHOW_SUBTITLE},
+    {"hide_subtitle", SCENE_HIDE_SUBTITLE},
+    {"play_sound", SCENE_PLAY_SOUND},
+    {"set_fade", SCENE_SET_FADE},
+    {"enter_portal", SCENE_ENTER_PORTAL},
+    {nullptr, 0},
 };
 
 const NameValue LIGHT_MODE_NAMES[] = {
-    {"flat", 0},
-    {"lightmap", 1},
-    {"dynamic", 2},
+    {"flat", LIGHT_MODE_FLAT},
+    {"lightmap", LIGHT_MODE_LIGHTMAP},
+    {"dynamic", LIGHT_MODE_DYNAMIC},
     {nullptr, 0},
 };
 
 const NameValue LIGHT_TYPE_NAMES[] = {
-    {"static", 0}, {"dynamic", 1}, {"fading", 3}, {"pulsing", 4}, {nullptr, 0},
+    {"static", LIGHT_STATIC},   {"dynamic", LIGHT_DYNAMIC}, {"fading", LIGHT_FADING},
+    {"pulsing", LIGHT_PULSING}, {nullptr, 0},
 };
 
 const NameValue LIGHT_FLAG_NAMES[] = {
-    {"on", 1},
-    {"shadows", 2},
-    {"flicker", 4},
+    {"on", LIGHT_ON},
+    {"shadows", LIGHT_SHADOWS},
+    {"flicker", LIGHT_FLICKER},
     {nullptr, 0},
 };
 

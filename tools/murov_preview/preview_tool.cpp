@@ -11,6 +11,7 @@
 #include "murov_level/level_words.h"
 #include "murov_preview/image_files.h"
 #include "murov_texpack/texpack_tool.h"
+#include "math/angle_tables.h"
 #include "preview/host/preview_host.h"
 #include "render/texture_bank.h"
 #include "render/texture_pack.h"
@@ -78,7 +79,7 @@ bool parse_camera(const std::string& text, uint32_t (&camera)[3], std::string& e
     error = "--camera: X and Y must be below 2048 (map units), not '" + text + "'";
     return false;
   }
-  if (camera[2] > 511) {
+  if (camera[2] > static_cast<uint32_t>(ANGLE_MASK)) {
     error = "--camera: ANGLE must be 0..511, not '" + text + "'";
     return false;
   }

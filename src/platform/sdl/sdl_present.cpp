@@ -10,9 +10,9 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/picture_scale.h"
+#include "platform/picture_scale.h"
 #include "platform/sdl/present_choice.h"
-#include "platform/sdl/x_present.h"
+#include "platform/x11/x_present.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_present.h"
-#include "platform/sdl/x_events.h"
+#include "platform/x11/x_events.h"
 
 namespace {
 

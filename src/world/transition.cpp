@@ -1,5 +1,7 @@
 // The level-change fade: sixteen steps out to black, the load behind the black frame, and
 // sixteen steps back in. It darkens the finished frame, after the screenshot was taken.
+#include "world/transition.h"
+
 #include "render/frame_buffer.h"
 #include "world/doors_portals.h"
 #include "world/world_state.h"

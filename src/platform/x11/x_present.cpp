@@ -1,7 +1,7 @@
 // The X server scales the picture: a shared-memory pixmap holds the picture at its own size
 // (the game writes only the rows that changed, straight into it), and each changed band is
 // composited into the window through a scaling transform with the nearest filter.
-#include "platform/sdl/x_present.h"
+#include "platform/x11/x_present.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/picture_scale.h"
+#include "platform/picture_scale.h"
 
 namespace {
 

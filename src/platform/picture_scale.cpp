@@ -1,5 +1,5 @@
 // Placement and nearest-neighbour scaling of the game's picture in the window surface.
-#include "platform/sdl/picture_scale.h"
+#include "platform/picture_scale.h"
 
 #include <cstring>
 

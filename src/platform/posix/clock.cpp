@@ -1,4 +1,5 @@
-// The host clock on a POSIX host: the monotonic clock in milliseconds, and nanosleep.
+// The host clock on a POSIX host: the monotonic clock in milliseconds and in
+// microseconds (for the timedemo), and nanosleep.
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -42,3 +43,9 @@ void host_sleep_ms(uint32_t ms) {
 // Timer resolution requests have no meaning on this host; they only keep the order.
 void platform_time_begin_period(uint32_t) {}
 void platform_time_end_period(uint32_t) {}
+
+uint64_t platform_real_time_us() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}

@@ -1,5 +1,5 @@
 // Whether the X connection holds anything for SDL's event pump, found without reading it.
-#include "platform/sdl/x_events.h"
+#include "platform/x11/x_events.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

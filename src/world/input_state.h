@@ -1,24 +1,9 @@
 // InputState: the keyboard and left mouse button turned into flags once per frame, with
-// the latches that make one-press actions fire once however long a key is held.
+// the latches that make one-press actions fire once however long a key is held. The shell
+// fills it before anything of the frame reads it; the world, gameplay and the HUD read it.
 #pragma once
 
 #include <cstdint>
-
-// Windows virtual-key codes, the engine's names for physical keys.
-enum VirtualKey : int32_t {
-  VK_MOUSE_LEFT = 0x01,
-  VK_TAB = 0x09,
-  VK_SHIFT = 0x10,
-  VK_CONTROL = 0x11,
-  VK_ESCAPE = 0x1B,
-  VK_SPACE = 0x20,
-  VK_LEFT = 0x25,
-  VK_UP = 0x26,
-  VK_RIGHT = 0x27,
-  VK_DOWN = 0x28,
-  VK_F1 = 0x70,
-  VK_F12 = 0x7B,
-};
 
 struct InputState {
   // Held: set while the key is down.
@@ -55,10 +40,3 @@ struct InputState {
 };
 
 extern InputState input;
-
-// Samples keys and mouse into InputState, runs the setting toggles and the pause menu's
-// keys. Called once per frame before anything reads a flag.
-void sample_input();
-
-// Flips hud_debug and shows the toast for its new state (F1, H and pause-menu entry [3]).
-void toggle_hud_debug();

@@ -1,0 +1,23 @@
+// install_engine_hooks: a loaded level rebuilds the entity states, a door shows its toast,
+// and a scene's enter_portal event starts the world's level change.
+#include "shell/engine_hooks.h"
+
+#include "gameplay/entities.h"
+#include "hud/toast.h"
+#include "scenes/scene_playback.h"
+#include "world/doors_portals.h"
+#include "world/world_hooks.h"
+
+namespace {
+
+void enter_portal(const PortalRecord& p) {
+  activate_portal(p.level_name, p.dest_x, p.dest_y, p.dest_angle, p.fade);
+}
+
+}  // namespace
+
+void install_engine_hooks() {
+  world_hooks.level_loaded = init_entity_states;
+  world_hooks.door_toggled = show_door_toast;
+  scene_hooks.enter_portal = enter_portal;
+}

@@ -1,0 +1,87 @@
+// The table of the engine's state blocks. A block is reset in place to a value-initialised
+// object (zeroed, then the member initialisers), the way static storage starts, so even
+// the padding bytes equal a fresh process's and no multi-megabyte temporary is made.
+#include "shell/engine_state.h"
+
+#include <memory>
+
+#include "gameplay/entities.h"
+#include "hud/toast.h"
+#include "lighting/light_state.h"
+#include "lighting/shading.h"
+#include "platform/platform_state.h"
+#include "preview/preview_request.h"
+#include "render/frame_buffer.h"
+#include "render/sprites.h"
+#include "render/texture_bank.h"
+#include "render/wall_caster.h"
+#include "scenes/scene_state.h"
+#include "shell/demo.h"
+#include "shell/engine_hooks.h"
+#include "shell/key_source.h"
+#include "shell/launch_options.h"
+#include "shell/main_loop.h"
+#include "world/input_state.h"
+#include "world/level_file.h"
+#include "world/world_state.h"
+
+namespace {
+
+template <typename T>
+void value_initialise(T& object) {
+  std::destroy_at(&object);
+  ::new (static_cast<void*>(&object)) T();
+}
+
+template <auto& OBJECT>
+constexpr StateBlock block(const char* name) {
+  return StateBlock{name, &OBJECT, sizeof OBJECT, [] { value_initialise(OBJECT); }};
+}
+
+void reset_frame_buffer() {
+  for (uint32_t& pixel : frame_buffer) pixel = 0;
+}
+
+// Everything that carries from frame to frame. Scratch buffers that every use rewrites
+// (the file being read, the dump being written) are not state.
+const StateBlock BLOCKS[] = {
+    // The world and the player.
+    block<world>("world"),
+    block<player>("player"),
+    block<stats>("stats"),
+    block<options>("options"),
+    block<input>("input"),
+    block<entity_states>("entity_states"),
+    block<level_staging>("level_staging"),
+    // Light, scenes and messages.
+    block<lights>("lights"),
+    block<shading>("shading"),
+    block<scene>("scene"),
+    block<toast>("toast"),
+    // The renderer.
+    block<sprite_state>("sprite_state"),
+    block<column_buffers>("column_buffers"),
+    block<texture_bank>("texture_bank"),
+    StateBlock{"frame_buffer", frame_buffer, sizeof frame_buffer, reset_frame_buffer},
+    // The shell and the preview server.
+    block<shell>("shell"),
+    block<run_options>("run_options"),
+    block<keys_now>("keys_now"),
+    block<demo>("demo"),
+    block<preview>("preview"),
+    // The platform: headless or not, the clock, the sound that plays.
+    block<platform_state>("platform_state"),
+};
+
+}  // namespace
+
+const StateBlock* engine_state_blocks(uint32_t* count) {
+  *count = sizeof BLOCKS / sizeof BLOCKS[0];
+  return BLOCKS;
+}
+
+void reset_engine_state() {
+  platform_stop_sound();
+  for (const StateBlock& b : BLOCKS) b.reset();
+  install_engine_hooks();
+}

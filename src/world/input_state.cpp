@@ -1,0 +1,4 @@
+// Storage of the input flags.
+#include "world/input_state.h"
+
+InputState input;

@@ -1,0 +1,11 @@
+// is_world_frozen: everything that stops the world for a frame, in one test.
+#include "world/world_frozen.h"
+
+#include "scenes/scene_state.h"
+#include "world/input_state.h"
+#include "world/world_state.h"
+
+int is_world_frozen() {
+  return world.movement_blocked != 0 || stats.dead != 0 || scene.scene_playing != 0 ||
+         scene.scene_pending != 0 || world.transition_state != 0 || input.paused != 0;
+}

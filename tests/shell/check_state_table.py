@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Every writable global of the engine's libraries is either a block of the engine's state
+table (shell/engine_state.cpp, so the one reset and a save game reach it) or named below
+with the reason it is not state. A new global that is neither fails the tests.
+
+Usage: check_state_table.py ENGINE_STATE_FRESH LIBRARY.a...
+"""
+import re
+import subprocess
+import sys
+
+# (object file, symbol as nm -C prints it): why it is not state.
+NOT_STATE = {
+    ("angle_tables.cpp.o", "sin_table"): "filled once at start-up, then only read",
+    ("angle_tables.cpp.o", "cos_table"): "filled once at start-up, then only read",
+    ("angle_tables.cpp.o", "column_angle"): "filled once at start-up, then only read",
+    ("angle_tables.cpp.o", "column_cos"): "filled once at start-up, then only read",
+    ("world_hooks.cpp.o", "world_hooks"): "wiring, installed by start-up and by the reset",
+    ("scene_playback.cpp.o", "scene_hooks"): "wiring, installed by start-up and by the reset",
+    ("engine_state.cpp.o", "(anonymous namespace)::BLOCKS"): "the state table itself",
+    ("level_checks.cpp.o", "(anonymous namespace)::CHECK_INFO"): "constant words of the checks",
+    ("level_checks.cpp.o", "(anonymous namespace)::UNKNOWN_CHECK"): "constant words of the checks",
+    ("demo.cpp.o", "(anonymous namespace)::DEMO_KEYS"): "constant key names",
+    ("launch_options.cpp.o", "(anonymous namespace)::GAME_KEYWORDS"): "constant keywords",
+    ("present_choice.cpp.o", "(anonymous namespace)::CPU_RASTERISERS"): "constant renderer names",
+    ("frame_buffer.cpp.o", "(anonymous namespace)::guarded_frame"): "the sanitizer builds' frame buffer storage, guards around it (frame_buffer is the block)",
+    ("frame_buffer.cpp.o", "(anonymous namespace)::guards_poisoned"): "set once before main in the sanitizer builds",
+    ("level_file.cpp.o", "(anonymous namespace)::file_bytes"): "the file a load reads, rewritten by each load",
+    ("demo.cpp.o", "(anonymous namespace)::demo_text"): "the loaded demo's text; demo.length says how much is valid",
+    ("launch_options.cpp.o", "(anonymous namespace)::game_line"): "rebuilt from argv by the run options",
+    ("command_line.cpp.o", "(anonymous namespace)::command_line"): "the process's command line",
+    ("command_line_quoting.cpp.o", "rebuild_command_line(int, char**)::line"): "the process's command line",
+    ("wave_header.cpp.o", "(anonymous namespace)::skip_buffer"): "scratch of the wave reader",
+    ("clock.cpp.o", "(anonymous namespace)::sleep_failure_reported"): "a report made once per process",
+    ("shared_memory.cpp.o", "(anonymous namespace)::lost_view_exit_code"): "the preview server's set-up, once per process",
+}
+# The state dump's writer: scratch of one write.
+for name in ("capacity", "dump_buffer", "failure", "first_in_group", "first_in_list", "in_list_item",
+             "out", "overflow", "used"):
+    NOT_STATE[("state_dump.cpp.o", f"(anonymous namespace)::{name}")] = "scratch of one state dump"
+# The host's resources in the windowed back end: the window, the audio device, the X
+# connection. A reset cannot give them back, and a save game must not hold them.
+for obj, name in (("sdl_present.cpp.o", "present"), ("sdl_present.cpp.o", "shown"),
+                  ("sdl_sound.cpp.o", "audio_started"), ("sdl_sound.cpp.o", "sound"),
+                  ("sdl_window.cpp.o", "enter_taken"), ("sdl_window.cpp.o", "fullscreen"),
+                  ("sdl_window.cpp.o", "pump"), ("sdl_window.cpp.o", "window"),
+                  ("x_events.cpp.o", "display"), ("x_present.cpp.o", "shm_error"),
+                  ("x_present.cpp.o", "xp")):
+    NOT_STATE[(obj, f"(anonymous namespace)::{name}")] = "a host resource of the windowed back end"
+
+
+# objdump -t: address, seven flag characters, section, a tab, size, name.
+SYMBOL = re.compile(r"^[0-9a-f]+ (.{7}) (\S+)\t[0-9a-f]+ (.*)$")
+WRITABLE = re.compile(r"^\.(bss|data|data\.rel|data\.rel\.local|tbss|tdata)(\..*)?$")
+READ_ONLY = re.compile(r"^\.data\.rel\.ro")
+SANITIZER = ("__odr_asan", "__asan", "__sancov", "__ubsan")
+
+
+def main():
+    fresh, libraries = sys.argv[1], sys.argv[2:]
+    blocks = set(subprocess.run([fresh, "--names"], capture_output=True, text=True, check=True).stdout.split())
+    found = set()
+    failures = []
+    for library in libraries:
+        dump = subprocess.run(["objdump", "-t", "-C", library], capture_output=True, text=True, check=True)
+        obj = None
+        for line in dump.stdout.splitlines():
+            if line.endswith("file format elf64-x86-64"):
+                obj = line.split(":")[0]
+                continue
+            match = SYMBOL.match(line)
+            if not match or "O" not in match.group(1):
+                continue
+            section, symbol = match.group(2), match.group(3)
+            found.add(symbol)
+            if not WRITABLE.match(section) or READ_ONLY.match(section) or symbol.startswith(SANITIZER):
+                continue
+            if symbol in blocks or (obj, symbol) in NOT_STATE:
+                continue
+            failures.append(f"{obj}: {symbol} is a global that is neither in the state table nor named as not state")
+    for block in sorted(blocks - found):
+        failures.append(f"state block {block} names no global of the libraries")
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print(f"check_state_table: {len(blocks)} state blocks, every other writable global named as not state")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
