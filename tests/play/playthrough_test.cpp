@@ -61,18 +61,24 @@ void expect_level_played(const std::string& name, const LevelData& file, const W
       ++enemies;
       killed += w.entities[i].texture == 0 || e.state[i] == ENTITY_DYING;
     }
-    if (kind == KIND_KEY) EXPECT_EQ(w.entities[i].texture, 0u) << name << ": the key " << i << " is left";
+    if (kind == KIND_KEY) {
+      EXPECT_EQ(w.entities[i].texture, 0u) << name << ": the key " << i << " is left";
+    }
     if (kind == KIND_SWITCH && name == EPISODE[0]) {
       EXPECT_EQ(e.state[i], 1) << name << ": its switch is not on";
     }
   }
-  if (enemies > 0) EXPECT_GT(killed, 0) << name << ": no enemy killed";
+  if (enemies > 0) {
+    EXPECT_GT(killed, 0) << name << ": no enemy killed";
+  }
   bool door_opened = false, has_doors = false;
   for (int32_t c = 0; c < MAP_CELLS; ++c) {
     has_doors |= file.tiles[c] == TILE_DOOR_CLOSED;
     door_opened |= file.tiles[c] == TILE_DOOR_CLOSED && w.tiles[c] == TILE_DOOR_OPEN;
   }
-  if (has_doors) EXPECT_TRUE(door_opened) << name << ": no door opened";
+  if (has_doors) {
+    EXPECT_TRUE(door_opened) << name << ": no door opened";
+  }
 }
 
 TEST(Playthrough, TheDemoPlaysTheEpisodeFromTheStartLevelThroughEveryLevelToTheEnding) {
