@@ -82,12 +82,15 @@ TEST(EditRun, TheFirstFailingLineIsNamedAndNothingAfterItRuns) {
 
 TEST(EditRun, TheSecondLevelIsBuiltFromAnEmptyLevelByCommandsAlone) {
   TempDir dir;
-  // Its neighbours as the game has them: the start level, and the chime the scene plays.
+  // Its neighbours as the game has them: the levels its portals lead to, and the sounds
+  // its scene plays.
   const std::string assets = std::string(MUROV_BINARY).substr(0, std::string(MUROV_BINARY).rfind('/')) +
                              "/assets";
   fs::copy_file(assets + "/map.dat", "map.dat");
+  fs::copy_file(assets + "/level3.dat", "level3.dat");
   fs::create_directory("sounds");
   fs::copy_file(assets + "/sounds/chime.wav", "sounds/chime.wav");
+  fs::copy_file(assets + "/sounds/hum.wav", "sounds/hum.wav");
   const CommandRun run = edit("--run " + shell_quote(std::string(MUROV_SOURCE_DIR) +
                                                     "/tests/edit/level2_from_empty.edit"));
   ASSERT_EQ(run.exit_code, 0) << run.all();

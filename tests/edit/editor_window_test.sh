@@ -72,11 +72,11 @@ expect_title "murov-edit - assets/level2.dat *"
 chord ctrl s
 expect_title "murov-edit - assets/level2.dat"
 row=$("$level_tool" dump "$work/assets/level2.dat" | grep '  # 3$')
-[ "$row" = "#....#.........G...............#  # 3" ] ||
+[ "$row" = "#7777#........3............7...#  # 3" ] ||
   fail "the saved row 3 is '$row'"
 
-# The view's camera starts on the spawn, (3, 16) facing east.
-printf 'render 224 1056 0 %s\n' "$work/expected.png" >"$work/render.txt"
+# The view's camera starts on the spawn, (3, 15) facing east.
+printf 'render 224 992 0 %s\n' "$work/expected.png" >"$work/render.txt"
 (cd "$work" && "$edit" --run render.txt assets/level2.dat) || fail "render failed"
 label="3D view"
 compare_view() {
