@@ -40,10 +40,18 @@ trap cleanup EXIT
 # The shipped content, in the data directory of each package.
 assets=(
   assets/level2.dat
+  assets/level3.dat
+  assets/level4.dat
+  assets/level5.dat
   assets/map.dat
   assets/sounds/chime.wav
   assets/sounds/drone.wav
+  assets/sounds/ending.wav
+  assets/sounds/hum.wav
+  assets/sounds/machine.wav
   assets/sounds/portal.wav
+  assets/sounds/teleport.wav
+  assets/sounds/wind.wav
   assets/textures/texturepack.bin
 )
 deb_files=(
@@ -71,7 +79,8 @@ deb_files=(
 )
 deb_programs=(usr/bin/murov-edit usr/bin/murov-level usr/bin/murov-preview usr/bin/murov-texpack
               usr/games/murov)
-archive_text=(LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt portable.txt)
+archive_text=(FREEDOOM-CREDITS.txt FREEDOOM-LICENSE.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt
+              portable.txt)
 linux_programs=(murov murov-edit murov-level murov-preview murov-texpack)
 windows_programs=(murov-level.exe murov-preview.exe murov-texpack.exe murov.exe)
 linux_files=("${assets[@]}" "${archive_text[@]}" "${linux_programs[@]}")
