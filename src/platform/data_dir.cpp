@@ -109,7 +109,9 @@ int platform_absolute_path(const char* path, char* out, uint32_t size) {
 }
 
 int host_file_path(const char* path, char* out, uint32_t size) {
-  if (data_dir[0] == 0 || path == nullptr || !in_assets_folder(path)) return host_path(path, out, size);
+  if (data_dir[0] == 0 || path == nullptr || !in_assets_folder(path)) {
+    return host_path(path, out, size);
+  }
   const size_t n = std::strlen(data_dir);
   if (n >= size) return 0;
   std::memcpy(out, data_dir, n);
