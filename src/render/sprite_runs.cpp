@@ -6,10 +6,12 @@
 
 #include "render/sprites.h"
 
+SpriteRunCache sprite_run_cache;
+
 namespace {
 
 void make_runs(int32_t slot) {
-  SpriteRunCache& cache = sprite_state.runs;
+  SpriteRunCache& cache = sprite_run_cache;
   const uint32_t* texture = texture_bank.slots[slot];
   SlotRuns& out = cache.slots[slot];
   for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
@@ -36,10 +38,10 @@ void make_sprite_runs() {
   for (int32_t slot = 0; slot < TEXTURE_SLOTS; ++slot) make_runs(slot);
 }
 
-void begin_sprite_runs_frame() { sprite_state.runs.checked = 0; }
+void begin_sprite_runs_frame() { sprite_run_cache.checked = 0; }
 
 const SlotRuns& sprite_runs(int32_t slot) {
-  SpriteRunCache& cache = sprite_state.runs;
+  SpriteRunCache& cache = sprite_run_cache;
   const uint32_t bit = 1u << slot;
   if ((cache.checked & bit) == 0) {
     cache.checked |= bit;

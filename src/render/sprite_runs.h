@@ -26,7 +26,6 @@ struct SlotRuns {
   SpriteRun runs[TEXTURE_SIZE][MAX_COLUMN_RUNS] = {};
 };
 
-// Kept in the sprite pass's state (sprite_state.runs).
 struct SpriteRunCache {
   SlotRuns slots[TEXTURE_SLOTS] = {};
   uint32_t texels[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};  // what each slot's runs were made from
@@ -34,6 +33,11 @@ struct SpriteRunCache {
                                      // an all-black slot before any runs were made
   uint32_t checked = 0;  // bit s: slot s was compared with its copy in this frame
 };
+
+// Derived from the TextureBank and checked against it before use, so it is not engine
+// state: a reset or a loaded game leaves it, and the first frame after makes again what
+// no longer matches.
+extern SpriteRunCache sprite_run_cache;
 
 // Makes the runs of every slot now, so that the first frame after the textures were built
 // or a pack installed does not pay for them.

@@ -36,8 +36,6 @@ struct SpriteState {
   // Each entity's drawn rows, made by the first pass that draws a column of it (rows_made).
   SpriteRows rows[MAX_ENTITIES] = {};
   uint8_t rows_made[MAX_ENTITIES] = {};
-  // The opaque runs of the texture columns, and the texels they were made from.
-  SpriteRunCache runs;
 };
 
 extern SpriteState sprite_state;
