@@ -114,6 +114,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = murov ] && [ "$(field Version)" = "$version" ] &&
   [ "$(field Architecture)" = amd64 ] && [ "$(field Section)" = games ] ||
   fail "the Debian package's control fields are wrong: $(dpkg-deb -f "$deb")"
+# apt, asked to install it as a simulation (which installs nothing), finds every dependency.
+apt-get -s -q install "$deb" >"$work/apt.log" 2>&1 && grep -q '^Inst murov ' "$work/apt.log" ||
+  fail "apt could not install the Debian package: $(cat "$work/apt.log")"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for asset in "${assets[@]}"; do
