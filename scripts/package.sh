@@ -63,7 +63,7 @@ rm -f "$dist"/murov_*_amd64.deb "$dist"/murov-*-linux-x86_64.tar.gz "$dist"/muro
 # same packages.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)}
 
-# Owner root, directories and programs 0755, every other file 0644.
+# Directories and programs 0755, every other file 0644, and one time for all of them.
 normalise() {
   find "$1" -type d -exec chmod 0755 {} +
   find "$1" -type f -exec chmod 0644 {} +
