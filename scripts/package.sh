@@ -60,8 +60,9 @@ version=$(cat "$linux_build/packaging/version.txt")
 mkdir -p "$dist"
 rm -f "$dist"/murov_*_amd64.deb "$dist"/murov-*-linux-x86_64.tar.gz "$dist"/murov-*-win64.zip
 # One time for every file of the packages: the last commit's, so the same sources give the
-# same packages.
+# same packages (binutils stamps the stripped Windows programs with it too).
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH=$epoch
 
 # Directories and programs 0755, every other file 0644, and one time for all of them.
 normalise() {
@@ -137,7 +138,7 @@ EOF
 chmod 0644 "$deb/DEBIAN/control" "$deb/DEBIAN/md5sums"
 touch -d "@$epoch" "$deb/DEBIAN" "$deb/DEBIAN/control" "$deb/DEBIAN/md5sums"
 deb_file=$dist/murov_${version}_amd64.deb
-SOURCE_DATE_EPOCH=$epoch dpkg-deb --root-owner-group -Zxz --build "$deb" "$deb_file" >/dev/null
+dpkg-deb --root-owner-group -Zxz --build "$deb" "$deb_file" >/dev/null
 
 # --- The portable archives --------------------------------------------------------------
 # Unpacked, each is one directory named as the archive, with the programs at its top.
