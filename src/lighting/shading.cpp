@@ -77,7 +77,9 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
       if ((light.flags & LIGHT_ON) == 0 || light.type == LIGHT_STATIC || light.radius <= 0) {
         continue;
       }
-      const int32_t amount = light_at(light, x, y);
+      int32_t amount = light_at(light, x, y);
+      // With fewer flashes the muzzle flash lights a quarter as much.
+      if (s == MUZZLE_FLASH_SLOT && view_settings.fewer_flashes != 0) amount >>= 2;
       if (amount != 0) add_light(static_cast<uint32_t>(light.color), static_cast<uint32_t>(amount));
     }
     if (lights.flashlight_on != 0) add_flashlight(x, y);

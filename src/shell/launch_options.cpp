@@ -97,6 +97,7 @@ void read_project_file() {
   } else if (contains_text(text, "GameMode=1")) {
     apply_weapons_on();
   }
+  if (contains_text(text, "MouseTurn=0")) run_options.nomouse = 1;
 }
 
 void parse_command_line_text(const char* line, const char* keyword_line) {
@@ -110,6 +111,10 @@ void parse_command_line_text(const char* line, const char* keyword_line) {
   if (contains_text(keyword_line, "action")) apply_weapons_on();
   if (contains_text(keyword_line, "debug-hud")) options.hud_debug = 1;
   if (contains_text(keyword_line, "clean-hud")) options.hud_debug = 0;
+  if (contains_text(keyword_line, "debug-hud") || contains_text(keyword_line, "clean-hud")) {
+    run_options.hud_keyword = 1;
+  }
+  if (contains_text(keyword_line, "nomouse")) run_options.nomouse = 1;
 }
 
 void parse_command_line() {
@@ -134,13 +139,15 @@ constexpr const char* USAGE =
     "  --timedemo FILE     --headless --playdemo FILE, then print the real frame rate\n"
     "  --dump-state FILE   write the world state as JSON at exit\n"
     "  --tick-start N      start the millisecond tick counter at N\n"
+    "  --portable          keep settings and saves in the current directory\n"
+    "  --continue          start from the newest save game\n"
     "  --help, --version\n"
     "game keywords (anywhere but in the options above that take a value, with or without\n"
-    "  dashes): noweapons adventure action debug-hud clean-hud";
+    "  dashes): noweapons adventure action debug-hud clean-hud nomouse";
 
 // The game's keyword options, which may also be written with two dashes.
 constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action", "--debug-hud",
-                                         "--clean-hud"};
+                                         "--clean-hud", "--nomouse"};
 
 // The game's command line without the run options and their values.
 constexpr uint32_t GAME_LINE_SIZE = 32768;
@@ -204,6 +211,12 @@ int32_t parse_run_options(int argc, char** argv) {
     } else if (std::strcmp(arg, "--headless") == 0) {
       run_options.headless = 1;
       keep_for_game(arg);  // takes no value, and no keyword is in it
+    } else if (std::strcmp(arg, "--portable") == 0) {
+      run_options.portable = 1;
+      keep_for_game(arg);
+    } else if (std::strcmp(arg, "--continue") == 0) {
+      run_options.continue_game = 1;
+      keep_for_game(arg);
     } else if (std::strcmp(arg, "--frames") == 0) {
       if (!parse_count(value, run_options.frame_limit)) {
         return usage_error("--frames needs a number of frames, not", value ? value : "");
