@@ -89,7 +89,7 @@ SaveExtras take_extras() {
   SaveExtras e;
   std::memset(&e, 0, sizeof e);
   const uint32_t now = platform_ticks();
-  e.frames_run = shell.frames_run;
+  e.frames_run = shell.frames_run + (saves.in_frame ? 1 : 0);
   e.fps_value = shell.fps_value;
   e.fps_frames = shell.fps_frames;
   e.fps_window_ms = now - shell.fps_window_start;
@@ -105,7 +105,7 @@ SaveExtras take_extras() {
 
 void put_back_extras(const SaveExtras& e) {
   const uint32_t now = platform_ticks();
-  shell.frames_run = e.frames_run;
+  shell.frames_run = e.frames_run - (saves.in_frame ? 1 : 0);
   shell.fps_value = e.fps_value;
   shell.fps_frames = e.fps_frames;
   shell.fps_window_start = now - e.fps_window_ms;
@@ -353,9 +353,11 @@ void run_save_requests() {
   const SaveGameState asked = saves;
   saves.autosave_due = saves.save_requested = saves.load_requested = 0;
   if (!saves.armed) return;
+  saves.in_frame = 1;
   if (asked.autosave_due) save_to_slot(AUTOSAVE_SLOT);
   if (asked.save_requested) save_to_slot(scan_slots().oldest_quick);
   if (asked.load_requested) load_newest("murov: ");
+  saves.in_frame = 0;
 }
 
 int32_t continue_from_newest_save() { return load_newest("murov: --continue: "); }

@@ -31,7 +31,7 @@ constexpr const char* AUTOSAVE_NAME = "autosave.sav";
 
 // What a save holds beside the blocks.
 struct SaveExtras {
-  uint32_t frames_run;
+  uint32_t frames_run;  // the frames done, the one that saved included
   int32_t fps_value;
   int32_t fps_frames;
   uint32_t fps_window_ms;  // ticks since the frames-per-second window began
@@ -62,6 +62,8 @@ struct NoticeState {
 
 struct SaveGameState {
   int32_t armed = 0;  // start-up of the game armed the saves (not a test's bare frames)
+  // 1 while the end of a frame saves or loads: the main loop counts that frame after it.
+  int32_t in_frame = 0;
   uint8_t latch_save = 0;
   uint8_t latch_load = 0;
   int32_t save_requested = 0;

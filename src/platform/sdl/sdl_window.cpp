@@ -53,6 +53,9 @@ FullscreenState fullscreen;
 // The mouse is held for turning (SDL's relative mode).
 bool mouse_captured = false;
 
+// The video driver shows nothing (dummy, offscreen): named by the user, no real window.
+bool shows_nothing = false;
+
 void leave_fullscreen() {
   fullscreen.on = false;
   SDL_SetWindowFullscreen(window, 0);
@@ -149,6 +152,7 @@ bool start_visible_video() {
       const char* driver = SDL_GetCurrentVideoDriver();
       const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
                                                    SDL_strcmp(driver, "dummy") == 0);
+      shows_nothing = invisible;
       if (!invisible || driver_named) return true;
       SDL_Quit();
     }
@@ -213,7 +217,11 @@ int sdl_key_down(int32_t vk) {
 }
 
 int sdl_window_in_front() {
-  return window != nullptr && SDL_GetKeyboardFocus() == window;
+  if (window == nullptr) return 0;
+  // A driver that shows no window (asked for by name, as tests do) gives none the focus;
+  // there is no other window to lose it to.
+  if (shows_nothing) return 1;
+  return SDL_GetKeyboardFocus() == window;
 }
 
 void sdl_capture_mouse(int on) {
