@@ -29,7 +29,6 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
   }
   write_file("assets/sounds/text.wav", "this is no wave\n");
   write_file("bad.demo", "W\nJUMP\n");
-  const std::string built_in = " cannot be loaded (file: ";
   struct Case {
     const char* what;
     std::string args;
@@ -39,19 +38,22 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
   const Case cases[] = {
       {"all in order", "--headless --frames 2", 0, ""},
       {"a level outside assets/", "../mylevel.dat --headless --frames 2", 0,
-       "murov: the level assets/../mylevel.dat cannot be loaded (file: file.open: the file "
+       "murov: the level " + host_path_text("assets/") +
+           "../mylevel.dat cannot be loaded (file: file.open: the file "
        "must exist and open for reading (value 0)); the built-in level is played instead (a "
        "relative level name is looked for under assets/)\n"},
       {"a level that is no level", "bad.dat --headless --frames 2", 0,
-       "murov: the level assets/bad.dat cannot be loaded (file: file.header_read: the file must "
+       "murov: the level " + host_path_text("assets/bad.dat") +
+           " cannot be loaded (file: file.header_read: the file must "
        "hold the 38-byte header (value 7)); the built-in level is played instead (a relative "
        "level name is looked for under assets/)\n"},
       {"a missing sound", "gone.wav.dat --headless --frames 3", 0,
-       "murov: the sound assets/sounds/gone.wav does not play: the file is missing or cannot be "
-       "read\n"},
+       "murov: the sound " + host_path_text("assets/sounds/gone.wav") +
+           " does not play: the file is missing or cannot be read\n"},
       {"a sound that is no wave", "text.wav.dat --headless --frames 3", 0,
-       "murov: the sound assets/sounds/text.wav does not play: it is not a wave file that plays "
-       "(uncompressed, A-law or mu-law samples)\n"},
+       "murov: the sound " + host_path_text("assets/sounds/text.wav") +
+           " does not play: it is not a wave file that plays (uncompressed, A-law or mu-law "
+           "samples)\n"},
       {"a missing demo", "--headless --playdemo nothere.demo", 2,
        "murov: demo nothere.demo: cannot open the demo file\n"},
       {"a demo with a bad line", "--headless --playdemo bad.demo", 2,
@@ -69,9 +71,9 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
   write_file("assets/textures/texturepack.bin", "MVTX\x01");
   const CommandRun pack = run_murov("--headless --frames 2");
   EXPECT_EQ(pack.exit_code, 0);
-  EXPECT_EQ(pack.err,
-            "murov: the texture pack assets/textures/texturepack.bin is refused: the version (a "
-            "16-bit word after the magic) must be 1; the built-in textures are used\n");
+  EXPECT_EQ(pack.err, "murov: the texture pack " + host_path_text("assets/textures/texturepack.bin") +
+                          " is refused: the version (a 16-bit word after the magic) must be 1; "
+                          "the built-in textures are used\n");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ const Moment MOMENTS[] = {
     {"walking", "save.dat", "20: W RIGHT\n10: S\n", "\"angle\": 80", "30: W LEFT\n", "20: W\n10: D\nF12\n"},
     {"mid_fade", "save.dat", "E\n-\n80: W\n6: -\n", "\"transition_state\": 1", "5: -\n", "40: -\nF12\n"},
     {"scene_with_a_looping_sound", "save.dat", "C\n30: -\n",
-     "\"sound\": {\"file\": \"assets/sounds/hum.wav\", \"loop\": 1}", "TAB\n20: W\n", "40: -\nF12\n"},
+     "hum.wav\", \"loop\": 1}", "TAB\n20: W\n", "40: -\nF12\n"},
     {"paused", "save.dat", "10: W\nESC\n", "\"paused\": 1", "ESC\n20: W\n", "ESC\n20: S\nF12\n"},
     {"dead", "deadly.dat", "180: -\n", "\"dead\": 1", "R\n20: W\n", "10: -\nR\n10: -\nF12\n"},
     {"with_a_toast_showing", "save.dat", "L\n5: -\n", "\"toast_timer\": 53", "M\n-\nF\n20: -\n",
@@ -162,8 +162,8 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
     write_file("refused.demo", demo_with);
     const CommandRun r = run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
     EXPECT_EQ(r.exit_code, 0) << c.what;
-    EXPECT_EQ(r.err, "murov: the save saves/quick1.sav is refused: " + std::string(c.why) +
-                         "; nothing changed\n")
+    EXPECT_EQ(r.err, "murov: the save " + host_path_text("saves/quick1.sav") +
+                         " is refused: " + std::string(c.why) + "; nothing changed\n")
         << c.what;
     EXPECT_EQ(read_file("refused.json"), reference.dump) << c.what;
     EXPECT_TRUE(read_file("screenshot.bmp") == reference.screenshot) << c.what;
@@ -173,7 +173,7 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   std::filesystem::remove_all("saves");
   write_file("refused.demo", demo_with);
   const CommandRun none = run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
-  EXPECT_EQ(none.err, "murov: there is no save game in saves/\n");
+  EXPECT_EQ(none.err, "murov: there is no save game in " + host_path_text("saves/") + "\n");
   EXPECT_EQ(read_file("refused.json"), reference.dump);
 }
 
@@ -226,7 +226,7 @@ TEST(SaveGames, ALevelChangeWritesTheAutosaveThatContinueStartsFrom) {
   write_file("none.demo", "5: -\n");
   const CommandRun none = run_murov("deadly.dat --continue --headless --playdemo none.demo --dump-state none.json");
   EXPECT_EQ(none.exit_code, 0);
-  EXPECT_EQ(none.err, "murov: --continue: there is no save game in saves/\n");
+  EXPECT_EQ(none.err, "murov: --continue: there is no save game in " + host_path_text("saves/") + "\n");
   EXPECT_EQ(json_number(read_file("none.json"), "entity_count"), 4);
 }
 

@@ -67,24 +67,29 @@ TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
   }
 }
 
-// The game with a window that shows nothing, its data directory in data/ (the XDG rule
-// takes only an absolute one).
-CommandRun windowed(const std::string& args) {
-  return run_murov(args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=\"$PWD/data\"");
+// The game with a window (on SDL's dummy video driver, which shows nothing, on Linux),
+// its data directory in data/ of the test's folder.
+CommandRun windowed(const TempDir& dir, const std::string& args) {
+#if defined(_WIN32)
+  return run_murov(args, "APPDATA=" + shell_quote(dir.path() + "\\data"));
+#else
+  return run_murov(args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
+                             shell_quote(dir.path() + "/data"));
+#endif
 }
 
 TEST(SettingsFile, AWindowedGameKeepsItsSettingsFromRunToRun) {
   TempDir dir;
   // Minimap off and the volume down twice, in the first run.
   write_file("keys.demo", "M\n-\nMINUS\n-\nMINUS\n");
-  CommandRun first = windowed("--playdemo keys.demo");
+  CommandRun first = windowed(dir, "--playdemo keys.demo");
   ASSERT_EQ(first.exit_code, 0) << first.all();
   const std::string file = read_file("data/murov/settings.ini");
   EXPECT_NE(file.find("\nminimap=0\n"), std::string::npos) << file;
   EXPECT_NE(file.find("\nvolume=80\n"), std::string::npos) << file;
 
   // The next run starts with them; a keyword speaks for its own run only.
-  CommandRun second = windowed("debug-hud --frames 2 --dump-state second.json");
+  CommandRun second = windowed(dir, "debug-hud --frames 2 --dump-state second.json");
   ASSERT_EQ(second.exit_code, 0) << second.all();
   const std::string dump = read_file("second.json");
   EXPECT_EQ(json_number(dump, "minimap_on"), 0);
@@ -94,18 +99,17 @@ TEST(SettingsFile, AWindowedGameKeepsItsSettingsFromRunToRun) {
 
   // A setting the run changes is kept, also against the keyword's value.
   write_file("hud.demo", "F1\n");
-  ASSERT_EQ(windowed("debug-hud --playdemo hud.demo").exit_code, 0);
+  ASSERT_EQ(windowed(dir, "debug-hud --playdemo hud.demo").exit_code, 0);
   EXPECT_NE(read_file("data/murov/settings.ini").find("\ndebug_hud=0\n"), std::string::npos);
   write_file("project.murovproj", "MouseTurn=0\n");
-  ASSERT_EQ(windowed("clean-hud --playdemo hud.demo").exit_code, 0);
+  ASSERT_EQ(windowed(dir, "clean-hud --playdemo hud.demo").exit_code, 0);
   const std::string after = read_file("data/murov/settings.ini");
   EXPECT_NE(after.find("\ndebug_hud=1\n"), std::string::npos) << after;
   EXPECT_NE(after.find("\nmouse=1\n"), std::string::npos) << "MouseTurn=0 is the project's, not a setting";
 
   // A headless run starts from the built-in settings and writes none.
   const std::string before = read_file("data/murov/settings.ini");
-  CommandRun headless = run_murov("--headless --playdemo keys.demo --dump-state headless.json",
-                                  "XDG_DATA_HOME=\"$PWD/data\"");
+  CommandRun headless = run_murov("--headless --playdemo keys.demo --dump-state headless.json");
   ASSERT_EQ(headless.exit_code, 0) << headless.all();
   EXPECT_EQ(json_number(read_file("headless.json"), "minimap_on"), 0) << "M pressed once";
   EXPECT_EQ(read_file("data/murov/settings.ini"), before);
@@ -115,11 +119,12 @@ TEST(SettingsFile, ADamagedFileIsIgnoredWithOneLineAndWrittenAnew) {
   TempDir dir;
   std::filesystem::create_directories("data/murov");
   write_file("data/murov/settings.ini", "minimap=0\nvolume=loud\n");
-  CommandRun run = windowed("--frames 2 --dump-state state.json");
+  CommandRun run = windowed(dir, "--frames 2 --dump-state state.json");
   EXPECT_EQ(run.exit_code, 0) << run.all();
   EXPECT_EQ(run.err, "murov: the settings file " + dir.path() +
-                         "/data/murov/settings.ini is damaged (line 2: volume must be a number "
-                         "from 0 to 100); the built-in settings are used\n");
+                         host_path_text("/data/murov/settings.ini") +
+                         " is damaged (line 2: volume must be a number from 0 to 100); the "
+                         "built-in settings are used\n");
   EXPECT_EQ(json_number(read_file("state.json"), "minimap_on"), 1);
   std::string fresh = read_file("data/murov/settings.ini");
   EXPECT_NE(fresh.find("\nvolume=100\n"), std::string::npos) << fresh;
@@ -128,7 +133,7 @@ TEST(SettingsFile, ADamagedFileIsIgnoredWithOneLineAndWrittenAnew) {
 TEST(SettingsFile, APortableGameKeepsThemInTheCurrentDirectory) {
   TempDir dir;
   write_file("keys.demo", "M\n");
-  ASSERT_EQ(windowed("--portable --playdemo keys.demo").exit_code, 0);
+  ASSERT_EQ(windowed(dir, "--portable --playdemo keys.demo").exit_code, 0);
   EXPECT_NE(read_file("settings.ini").find("\nminimap=0\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("data"));
 }
