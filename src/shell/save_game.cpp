@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lighting/light_state.h"
 #include "platform/host_path.h"
 #include "platform/platform_state.h"
 #include "render/cp1251.h"
 #include "render/frame_buffer.h"
+#include "scenes/scene_state.h"
 #include "shell/engine_state.h"
 #include "shell/main_loop.h"
+#include "world/world_state.h"
 
 SaveGameState saves;
 
@@ -27,8 +30,10 @@ constexpr auto NOT_SAVED_TEXT = cp1251("СОХРАНИТЬ НЕ УДАЛОСЬ")
 constexpr auto NO_SAVE_TEXT = cp1251("НЕТ СОХРАНЕНИЙ");
 constexpr auto REFUSED_TEXT = cp1251("СОХРАНЕНИЕ НЕ ЗАГРУЖЕНО");
 
-// The save being written or read, whole.
+// The save being written or read, whole, and the game's blocks as they were before a load
+// put a save's in their place, to go back to when the save's do not fit.
 uint8_t save_bytes[SAVE_MAX_BYTES];
+uint8_t blocks_before[SAVE_MAX_BYTES];
 // The rows of the frame under the notice while it goes to the window.
 uint32_t under_notice[TOAST_BOX_HEIGHT * FB_WIDTH];
 
@@ -83,6 +88,53 @@ uint32_t payload_size() {
     if (blocks[i].in_save) size += blocks[i].size;
   }
   return size;
+}
+
+// The saved blocks, in table order, copied out to bytes or back in from them.
+void copy_blocks_out(uint8_t* bytes) {
+  uint32_t count = 0;
+  const StateBlock* blocks = engine_state_blocks(&count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!blocks[i].in_save) continue;
+    std::memcpy(bytes, blocks[i].data, blocks[i].size);
+    bytes += blocks[i].size;
+  }
+}
+
+void copy_blocks_in(const uint8_t* bytes) {
+  uint32_t count = 0;
+  const StateBlock* blocks = engine_state_blocks(&count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!blocks[i].in_save) continue;
+    std::memcpy(blocks[i].data, bytes, blocks[i].size);
+    bytes += blocks[i].size;
+  }
+}
+
+bool terminated(const char* text, uint32_t size) { return std::memchr(text, 0, size) != nullptr; }
+
+// The installed game keeps the limits of the tables its counts and indices reach into, as
+// every level the loader let in does; a save with a right checksum from a build whose
+// state means something else may not.
+bool game_fits_its_tables() {
+  if (world.entity_count < 0 || world.entity_count > MAX_ENTITIES) return false;
+  if (world.portal_count < 0 || world.portal_count > MAX_PORTALS) return false;
+  for (uint8_t tile : world.tiles) {
+    if (tile > 15) return false;
+  }
+  if (world.transition_state < TRANSITION_IDLE || world.transition_state > TRANSITION_FADING_IN) {
+    return false;
+  }
+  if (!terminated(world.level_path, sizeof world.level_path)) return false;
+  if (scene.scene_event_count < 0 || scene.scene_event_count > MAX_SCENE_EVENTS) return false;
+  if (scene.scene_text_count < 0 || scene.scene_text_count > MAX_SCENE_TEXTS) return false;
+  if (scene.scene_next < 0 || scene.scene_next > scene.scene_event_count) return false;
+  for (const SceneText& t : scene.scene_texts) {
+    if (!terminated(t.text, sizeof t.text)) return false;
+  }
+  if (!terminated(toast.toast_text, sizeof toast.toast_text)) return false;
+  if (lights.light_mode < 0 || lights.light_mode >= LIGHT_MODE_COUNT) return false;
+  return options.current_weapon >= -1 && options.current_weapon <= 2;
 }
 
 SaveExtras take_extras() {
@@ -237,6 +289,7 @@ const char* save_refusal_text(int32_t refusal) {
     case SAVE_CUT_SHORT: return "it is cut short";
     case SAVE_OTHER_VERSION: return "it is of another version";
     case SAVE_DAMAGED: return "it is damaged (its checksum does not match)";
+    case SAVE_UNFIT: return "its values do not fit the game's tables";
     default: return "it cannot be loaded";
   }
 }
@@ -244,16 +297,9 @@ const char* save_refusal_text(int32_t refusal) {
 uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence) {
   const uint32_t payload = payload_size();
   if (size < SAVE_HEADER_SIZE + payload) return 0;
-  uint32_t count = 0;
-  const StateBlock* blocks = engine_state_blocks(&count);
-  uint8_t* at = out + SAVE_HEADER_SIZE;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
-    std::memcpy(at, blocks[i].data, blocks[i].size);
-    at += blocks[i].size;
-  }
+  copy_blocks_out(out + SAVE_HEADER_SIZE);
   const SaveExtras extras = take_extras();
-  std::memcpy(at, &extras, sizeof extras);
+  std::memcpy(out + SAVE_HEADER_SIZE + payload - sizeof extras, &extras, sizeof extras);
   std::memcpy(out, SAVE_MAGIC, 4);
   put_u32(out + 4, SAVE_VERSION);
   put_u32(out + 8, sequence);
@@ -280,16 +326,15 @@ int32_t check_save(const uint8_t* data, uint32_t size) {
 int32_t load_save_bytes(const uint8_t* data, uint32_t size) {
   const int32_t verdict = check_save(data, size);
   if (verdict != SAVE_LOADED) return verdict;
-  uint32_t count = 0;
-  const StateBlock* blocks = engine_state_blocks(&count);
-  const uint8_t* at = data + SAVE_HEADER_SIZE;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
-    std::memcpy(blocks[i].data, at, blocks[i].size);
-    at += blocks[i].size;
+  copy_blocks_out(blocks_before);
+  copy_blocks_in(data + SAVE_HEADER_SIZE);
+  if (!game_fits_its_tables()) {
+    copy_blocks_in(blocks_before);
+    return SAVE_UNFIT;
   }
   SaveExtras extras;
-  std::memcpy(&extras, at, sizeof extras);
+  std::memcpy(&extras, data + SAVE_HEADER_SIZE + payload_size() - sizeof extras, sizeof extras);
+  extras.sound_file[sizeof extras.sound_file - 1] = 0;
   put_back_extras(extras);
   return SAVE_LOADED;
 }

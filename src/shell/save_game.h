@@ -49,6 +49,7 @@ enum SaveRefusal : int32_t {
   SAVE_CUT_SHORT = 4,      // shorter than its header says
   SAVE_OTHER_VERSION = 5,  // another version or another layout of the state
   SAVE_DAMAGED = 6,        // the checksum does not match, or bytes beyond the payload
+  SAVE_UNFIT = 7,          // whole, but a count or index in it is beyond its table
 };
 
 // A line on the window only, in the toast's place and style: what a save or load did. It
@@ -84,7 +85,8 @@ uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence);
 // Checks a save's bytes: SAVE_LOADED when they are a whole save of this version.
 int32_t check_save(const uint8_t* data, uint32_t size);
 
-// Checks a save's bytes and, when they pass, puts the game back as it was saved. Returns
+// Checks a save's bytes and, when they pass, puts the game back as it was saved; a game
+// whose counts or indices reach beyond their tables is put back as it was before. Returns
 // SAVE_LOADED, or the refusal with nothing changed.
 int32_t load_save_bytes(const uint8_t* data, uint32_t size);
 

@@ -34,6 +34,7 @@ NOT_STATE = {
     ("clock.cpp.o", "(anonymous namespace)::sleep_failure_reported"): "a report made once per process",
     ("shared_memory.cpp.o", "(anonymous namespace)::lost_view_exit_code"): "the preview server's set-up, once per process",
     ("save_game.cpp.o", "(anonymous namespace)::save_bytes"): "the save being written or read, rewritten by each",
+    ("save_game.cpp.o", "(anonymous namespace)::blocks_before"): "the game as it was during one load, rewritten by each",
     ("save_game.cpp.o", "(anonymous namespace)::under_notice"): "the rows under the notice during one presentation",
     ("settings.cpp.o", "(anonymous namespace)::settings_text"): "the settings file's text, rewritten by each read or write",
 }

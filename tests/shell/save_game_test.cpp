@@ -141,6 +141,17 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   damaged[100] = static_cast<char>(damaged[100] ^ 0x01);
   std::string other_version = good;
   other_version[4] = 2;
+  // Whole, with its checksum made right, but with 99 entities in the world.
+  std::string unfit = good;
+  const size_t entity_count_at = 24 + sizeof world.tiles + sizeof world.entities;
+  unfit[entity_count_at] = 99;
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 24; i < unfit.size(); ++i) {
+    crc ^= static_cast<uint8_t>(unfit[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  crc = ~crc;
+  for (int i = 0; i < 4; ++i) unfit[20 + i] = static_cast<char>(crc >> (8 * i));
   struct Case {
     const char* what;
     std::string bytes;
@@ -154,6 +165,7 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
       {"not a save", "# some text in a save's place\n", "it is not a save game"},
       {"empty", "", "it is not a save game"},
       {"another version", other_version, "it is of another version"},
+      {"a count beyond its table", unfit, "its values do not fit the game's tables"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("saves");
