@@ -243,3 +243,19 @@ TEST(SaveGames, ALevelChangeWritesTheAutosaveThatContinueStartsFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveGames, ASaveThatCannotBeWrittenIsSaidAndTheGameGoesOn) {
+  TempDir dir;
+  write_levels();
+  write_file("saves", "a file where the folder of the saves should be");
+  const RunResult without = run("save.dat", "10: W\n-\n10: W\n");
+  write_file("save.demo", "10: W\nF5\n10: W\n");
+  const CommandRun r = run_murov("save.dat --headless --playdemo save.demo --dump-state save.json");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "murov: the game could not be saved to " + host_path_text("saves/quick1.sav") + "\n");
+  EXPECT_EQ(read_file("save.json"), without.dump);
+}
+
+}  // namespace

@@ -130,6 +130,15 @@ TEST(SettingsFile, ADamagedFileIsIgnoredWithOneLineAndWrittenAnew) {
   EXPECT_NE(fresh.find("\nvolume=100\n"), std::string::npos) << fresh;
 }
 
+TEST(SettingsFile, SettingsThatCannotBeWrittenAreSaidAndTheExitCodeStays) {
+  TempDir dir;
+  write_file("data", "a file where the data directory should be");
+  CommandRun run = windowed(dir, "--frames 2");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "murov: the settings could not be written to " + dir.path() +
+                         host_path_text("/data/murov/settings.ini") + "\n");
+}
+
 TEST(SettingsFile, APortableGameKeepsThemInTheCurrentDirectory) {
   TempDir dir;
   write_file("keys.demo", "M\n");
