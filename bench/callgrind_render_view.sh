@@ -5,13 +5,15 @@
 #   bench/callgrind_render_view.sh build/murov [FRAMES]
 #       a headless run of the default level (light mode 0, the start view)
 #   bench/callgrind_render_view.sh --turn build/bench/render_view_bench [MODES]
-#       the lit benchmark level, a camera turning a full circle in 128 views, in each light
+#       the lit benchmark hall, a camera turning a full circle in 128 views, in each light
 #       mode given (default "0 1 2"): the average over the turn and the worst view
+#   bench/callgrind_render_view.sh --crowd-turn build/bench/render_view_bench [MODES]
+#       the same on the lit benchmark crowd, sprites in a ring round the camera
 set -euo pipefail
 
 usage() {
   echo "usage: $0 MUROV_BINARY [FRAMES]" >&2
-  echo "       $0 --turn RENDER_VIEW_BENCH [MODES]" >&2
+  echo "       $0 --turn|--crowd-turn RENDER_VIEW_BENCH [MODES]" >&2
   exit 2
 }
 pixels=76800
@@ -33,7 +35,8 @@ collected() { awk '/^(summary|totals):/ { print $2; exit }' "$1"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if [[ ${1:-} == --turn ]]; then
+if [[ ${1:-} == --turn || ${1:-} == --crowd-turn ]]; then
+  turn=$1
   [[ $# -ge 2 && $# -le 3 ]] || usage
   binary=$(realpath "$2")
   modes=${3:-0 1 2}
@@ -43,7 +46,7 @@ if [[ ${1:-} == --turn ]]; then
     rm -f cg.*
     # One dump as each render_view returns: one file per view, numbered in turn order.
     valgrind --tool=callgrind --toggle-collect='render_view()' --dump-after='render_view()' \
-      --callgrind-out-file=cg.out "$binary" --turn "$mode" >valgrind.log 2>&1 || {
+      --callgrind-out-file=cg.out "$binary" "$turn" "$mode" >valgrind.log 2>&1 || {
       cat valgrind.log >&2
       exit 1
     }

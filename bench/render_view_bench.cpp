@@ -1,11 +1,17 @@
 // render_view alone. On the default level, from a few fixed cameras: the start view with
 // its far walls, a wall filling the screen, and views across the rooms and doors. On the
-// lit benchmark level (13 shadowed lights, glass, 32 sprites), in each light mode, from a
-// camera turning a full circle.
+// two lit benchmark levels (the hall, and the crowd of sprites round the camera), in each
+// light mode, from a camera turning a full circle.
 //
-//   render_view_bench [Google Benchmark options]   timed runs of both
-//   render_view_bench --turn MODE                  one untimed turn in light mode MODE, the
-//                                                   run bench/callgrind_render_view.sh counts
+//   render_view_bench [Google Benchmark options]   timed runs of all of them
+//   render_view_bench --turn MODE                  one untimed turn of the hall in light
+//                                                   mode MODE, the run that
+//                                                   bench/callgrind_render_view.sh counts
+//   render_view_bench --crowd-turn MODE            the same on the crowd
+//   render_view_bench --write-turns FILE           every frame of both turns in all three
+//                                                   modes, raw 32-bit pixels, hall first
+//                                                   and mode by mode: compare two builds'
+//                                                   files to see a change drew the same
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -67,9 +73,10 @@ void render_turn_view(int32_t view) {
   render_view();
 }
 
-// Each iteration draws the next view of the turn; the argument is the light mode.
+// Each iteration draws the next view of the turn; the arguments are the level and the light
+// mode.
 void BM_RenderViewTurn(benchmark::State& state) {
-  build_light_bench_level(static_cast<int32_t>(state.range(0)));
+  build_bench_level(static_cast<BenchLevel>(state.range(0)), static_cast<int32_t>(state.range(1)));
   int32_t view = 0;
   for (auto _ : state) {
     render_turn_view(view++);
@@ -79,19 +86,55 @@ void BM_RenderViewTurn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * FB_PIXELS);
 }
 
-BENCHMARK(BM_RenderViewTurn)->DenseRange(0, 2);
+BENCHMARK(BM_RenderViewTurn)->ArgsProduct({{BENCH_LEVEL_HALL, BENCH_LEVEL_CROWD}, {0, 1, 2}});
+
+int run_turn(BenchLevel level, int32_t light_mode) {
+  build_bench_level(level, light_mode);
+  for (int32_t view = 0; view < BENCH_TURN_VIEWS; ++view) render_turn_view(view);
+  return 0;
+}
+
+int write_turns(const char* path) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    std::perror(path);
+    return 1;
+  }
+  for (int32_t level = 0; level < BENCH_LEVEL_COUNT; ++level) {
+    for (int32_t mode = 0; mode < LIGHT_MODE_COUNT; ++mode) {
+      build_bench_level(static_cast<BenchLevel>(level), mode);
+      for (int32_t view = 0; view < BENCH_TURN_VIEWS; ++view) {
+        render_turn_view(view);
+        if (std::fwrite(frame_buffer, sizeof frame_buffer, 1, file) != 1) {
+          std::perror(path);
+          std::fclose(file);
+          return 1;
+        }
+      }
+    }
+  }
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
+bool is_light_mode(const char* arg) {
+  return std::strlen(arg) == 1 && arg[0] >= '0' && arg[0] < '0' + LIGHT_MODE_COUNT;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--turn") == 0) {
-    if (argc != 3 || std::strlen(argv[2]) != 1 || argv[2][0] < '0' || argv[2][0] > '2') {
-      std::fprintf(stderr, "usage: %s --turn 0|1|2\n", argv[0]);
-      return 2;
+  const char* option = argc >= 2 ? argv[1] : "";
+  const bool turn = std::strcmp(option, "--turn") == 0;
+  const bool crowd = std::strcmp(option, "--crowd-turn") == 0;
+  const bool write = std::strcmp(option, "--write-turns") == 0;
+  if (turn || crowd || write) {
+    if (argc == 3 && write) return write_turns(argv[2]);
+    if (argc == 3 && is_light_mode(argv[2])) {
+      return run_turn(turn ? BENCH_LEVEL_HALL : BENCH_LEVEL_CROWD, argv[2][0] - '0');
     }
-    build_light_bench_level(argv[2][0] - '0');
-    for (int32_t view = 0; view < BENCH_TURN_VIEWS; ++view) render_turn_view(view);
-    return 0;
+    std::fprintf(stderr, "usage: %s --turn|--crowd-turn 0|1|2\n       %s --write-turns FILE\n",
+                 argv[0], argv[0]);
+    return 2;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need. As root it runs
 # apt-get; otherwise it names the missing packages and fails. (dpkg-dev and xz-utils unpack
-# Debian's libpng source for the Windows build, scripts/mingw_libpng.sh.)
+# Debian's libpng source for the Windows build, scripts/mingw_libpng.sh; libimgui-dev,
+# libstb-dev and fonts-dejavu-core are the level editor's window and its letters.)
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libx11-dev libxext-dev libxrender-dev libx11-xcb-dev xvfb xdotool x11-utils openbox valgrind python3
           clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine wine64
-          libz-mingw-w64-dev dpkg-dev xz-utils)
+          libz-mingw-w64-dev dpkg-dev xz-utils libimgui-dev libstb-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

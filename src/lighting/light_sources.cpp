@@ -41,6 +41,17 @@ void fill_flash(int32_t slot, int32_t x, int32_t y, int32_t radius, int32_t inte
 constexpr uint32_t MAP_EXTENT = MAP_SIZE * CELL_SIZE;  // 2048: the first position outside
 constexpr uint32_t NEVER = 0x3FFFFFFF;  // the crossing product of an axis not moved along
 
+// 1 when no cell in the box of cells from (ax, ay) to (bx, by), corners included, blocks
+// light.
+int32_t box_passes_light(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  const int32_t x0 = ax < bx ? ax : bx;
+  const int32_t x1 = (ax < bx ? bx : ax) + 1;
+  const int32_t y0 = ay < by ? ay : by;
+  const int32_t y1 = (ay < by ? by : ay) + 1;
+  const auto& before = lights.frame.blocked_before;
+  return before[y1][x1] - before[y0][x1] - before[y1][x0] + before[y0][x0] == 0;
+}
+
 }  // namespace
 
 void animate_lights() {
@@ -79,6 +90,20 @@ void light_explosion(int32_t x, int32_t y) {
   fill_flash(EXPLOSION_SLOT, x, y, 450, 255, 12, 0xFFAA33);
 }
 
+void begin_light_frame() {
+  auto& before = lights.frame.blocked_before;
+  for (int32_t y = 0; y < MAP_SIZE; ++y) {
+    int32_t row = 0;  // blocking cells of row y in columns <= x
+    for (int32_t x = 0; x < MAP_SIZE; ++x) {
+      row += 1 - code_passes_light(world.tiles[y * MAP_SIZE + x]);
+      before[y + 1][x + 1] = static_cast<uint16_t>(before[y][x + 1] + row);
+    }
+  }
+  lights.frame.active = 1;
+}
+
+void end_light_frame() { lights.frame.active = 0; }
+
 // The walk visits the cells the segment enters, in order. It compares, for the next
 // vertical and the next horizontal grid line, how far along the segment they lie:
 // a = ex * ddy against b = ey * ddx, ex and ey being the distances to those lines. Each
@@ -91,11 +116,35 @@ void light_explosion(int32_t x, int32_t y) {
 // good (a segment ending exactly on a grid corner can do that); from there no cell can be
 // the target, the walk could only end blocked, and the answer is false at once. So at
 // most 62 steps are taken, within the bound of 65.
+//
+// When the target lies inside its cell, off every grid line, and no cell of the box between
+// the start and target cells blocks light, the walk cannot fail: each line it crosses lies
+// strictly before the target, so it never steps past the target's column or row, each cell
+// it enters (and both cells beside a corner) lies in the box, and it ends on the target.
+// Within a light frame that box is looked up instead. A target on a grid line is always
+// walked: there the walk can pass the target's row at a corner and answer false.
+namespace {
+
+int32_t walk_light_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+}  // namespace
+
 int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (static_cast<uint32_t>(x0) >= MAP_EXTENT || static_cast<uint32_t>(y0) >= MAP_EXTENT ||
       static_cast<uint32_t>(x1) >= MAP_EXTENT || static_cast<uint32_t>(y1) >= MAP_EXTENT) {
     return 0;
   }
+  if (lights.frame.active != 0 && (x1 & (CELL_SIZE - 1)) != 0 && (y1 & (CELL_SIZE - 1)) != 0 &&
+      box_passes_light(cell_of(x0), cell_of(y0), cell_of(x1), cell_of(y1))) {
+    return 1;
+  }
+  return walk_light_line(x0, y0, x1, y1);
+}
+
+namespace {
+
+// Both points lie inside the grid.
+int32_t walk_light_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int32_t cx = cell_of(x0);
   const int32_t cy = cell_of(y0);
   const int32_t tx = cell_of(x1);
@@ -140,3 +189,5 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (!code_passes_light(tiles[cell])) return 0;
   }
 }
+
+}  // namespace

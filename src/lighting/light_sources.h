@@ -29,15 +29,28 @@ void light_explosion(int32_t x, int32_t y);
 // (negative ones too) are never reached. At most 65 cell steps.
 int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-// 0..255: what reaches (x, y) of the light, falling off linearly from current_intensity
-// at the light to 0 at its radius; 0 when a shadowed light's line to the point is blocked.
-// Inline, as shading asks it of every light for every wall column; a point out of reach
-// costs no walk, since the distance test comes first.
-inline int32_t light_at(const LightSource& light, int32_t x, int32_t y) {
-  const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
-  const uint32_t radius = static_cast<uint32_t>(light.radius);
-  if (d >= radius) return 0;
+// Between these two calls the tile map must not change: light_visible may then answer a
+// clear line from a table of the cells that block light, made once by begin_light_frame,
+// instead of walking it. render_view brackets its drawing with them (through the shading
+// frame); outside a bracket every line is walked.
+void begin_light_frame();
+void end_light_frame();
+
+// What reaches (x, y) of the light once its distance d to the point (approx_distance) is
+// known to be below its radius: 0 when a shadowed light's line to the point is blocked,
+// else falling off linearly from current_intensity at the light to 0 at its radius.
+inline int32_t light_within_reach(const LightSource& light, int32_t x, int32_t y, uint32_t d) {
   if ((light.flags & LIGHT_SHADOWS) != 0 && !light_visible(light.x, light.y, x, y)) return 0;
+  const uint32_t radius = static_cast<uint32_t>(light.radius);
   return static_cast<int32_t>((radius - d) * static_cast<uint32_t>(light.current_intensity) /
                               radius);
+}
+
+// 0..255: what reaches (x, y) of the light, 0 beyond its radius. Inline, as shading asks
+// it of every light for every wall column; a point out of reach costs no walk, since the
+// distance test comes first.
+inline int32_t light_at(const LightSource& light, int32_t x, int32_t y) {
+  const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
+  if (d >= static_cast<uint32_t>(light.radius)) return 0;
+  return light_within_reach(light, x, y, d);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/world_state.h"
+
 constexpr int32_t LIGHT_SLOTS = 16;
 constexpr int32_t MAX_LEVEL_LIGHTS = 13;
 constexpr uint32_t LIGHTMAP_DEFAULT = 0x282828;
@@ -65,6 +67,16 @@ static_assert(sizeof(LightConfig) == 32);
 // defaults of the live light state.
 constexpr LightConfig DEFAULT_LIGHT_CONFIG = {LIGHT_MODE_FLAT, 40, 1, 384, 240, 45, 1, 0};
 
+// While a frame is drawn the tile map stands still, and the light lines may be answered
+// from the cells that block light, counted over every rectangle from the grid's corner
+// (begin_light_frame and end_light_frame, light_sources.h): the count in any box of cells
+// is then four reads.
+struct LightFrame {
+  int32_t active = 0;  // between begin_light_frame and end_light_frame
+  // blocked_before[y][x]: the cells that block light in rows < y and columns < x.
+  uint16_t blocked_before[MAP_SIZE + 1][MAP_SIZE + 1] = {};
+};
+
 struct LightState {
   int32_t light_mode = LIGHT_MODE_FLAT;  // a LightMode
   int32_t ambient_level = static_cast<int32_t>(DEFAULT_LIGHT_CONFIG.ambient_level);
@@ -75,6 +87,7 @@ struct LightState {
   uint32_t light_clock = 0;
   LightSource light_slots[LIGHT_SLOTS] = {};
   uint32_t lightmap[1024] = {};
+  LightFrame frame;
 };
 
 extern LightState lights;

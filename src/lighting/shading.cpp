@@ -3,6 +3,8 @@
 // distance and side darkening.
 #include "lighting/shading.h"
 
+#include <bit>
+
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
@@ -19,6 +21,73 @@ constexpr int32_t FOG_FAR = 720;
 constexpr uint32_t FOG_FLOOR = 32;
 // A face crossed along a line y = const takes three quarters of the light.
 constexpr uint32_t SIDE_FACTOR = 192;
+
+// With fewer flashes the muzzle flash lights a quarter as much.
+uint32_t seen_amount(int32_t slot, uint32_t amount) {
+  return slot == MUZZLE_FLASH_SLOT && view_settings.fewer_flashes != 0 ? amount >> 2 : amount;
+}
+
+// The slots of the light sources that shading adds: live, not baked into the Lightmap, and
+// with a reach. Returns how many.
+int32_t list_lights(int32_t* slots) {
+  int32_t count = 0;
+  for (int32_t s = FIRST_LIGHT_SLOT; s < LIGHT_SLOTS; ++s) {
+    const LightSource& light = lights.light_slots[s];
+    if ((light.flags & LIGHT_ON) != 0 && light.type != LIGHT_STATIC && light.radius > 0) {
+      slots[count++] = s;
+    }
+  }
+  return count;
+}
+
+#if defined(__SSE2__)
+// Four lanes at a time: unsigned a > b (the sign bits flipped for the signed compare), a
+// where mask is set else b, and the two's-complement magnitude.
+__m128i greater_u32(__m128i a, __m128i b) {
+  const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+  return _mm_cmpgt_epi32(_mm_xor_si128(a, flip), _mm_xor_si128(b, flip));
+}
+
+__m128i select_lanes(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+__m128i magnitude(__m128i v) {
+  const __m128i sign = _mm_srai_epi32(v, 31);
+  return _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+}
+
+// The light sources at (x, y): approx_distance to four lights at once, in the same wrapping
+// 32-bit arithmetic, and only the lights within reach go on to light_within_reach.
+void add_framed_lights(int32_t x, int32_t y) {
+  const __m128i px = _mm_set1_epi32(x);
+  const __m128i py = _mm_set1_epi32(y);
+  alignas(16) uint32_t d[4];
+  for (int32_t group = 0; group < shading.frame_light_count; group += 4) {
+    const auto lane = [group](const int32_t* v) {
+      return _mm_load_si128(reinterpret_cast<const __m128i*>(v + group));
+    };
+    const __m128i a = magnitude(_mm_sub_epi32(px, lane(shading.frame_x)));
+    const __m128i b = magnitude(_mm_sub_epi32(py, lane(shading.frame_y)));
+    const __m128i a_bigger = greater_u32(a, b);
+    const __m128i big = select_lanes(a_bigger, a, b);
+    const __m128i small = select_lanes(a_bigger, b, a);
+    const __m128i small3 = _mm_add_epi32(small, _mm_add_epi32(small, small));
+    const __m128i distance = _mm_add_epi32(big, _mm_srli_epi32(small3, 3));
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), distance);
+    uint32_t reach = static_cast<uint32_t>(
+        _mm_movemask_ps(_mm_castsi128_ps(greater_u32(lane(shading.frame_radius), distance))));
+    for (; reach != 0; reach &= reach - 1) {
+      const int32_t k = std::countr_zero(reach);
+      const int32_t slot = shading.frame_lights[group + k];
+      const LightSource& light = lights.light_slots[slot];
+      const uint32_t amount =
+          seen_amount(slot, static_cast<uint32_t>(light_within_reach(light, x, y, d[k])));
+      if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
+    }
+  }
+}
+#endif
 
 uint32_t distance_factor(int32_t distance) {
   if (distance <= FOG_NEAR) return 256;
@@ -72,15 +141,20 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
   shading.light_r = base >> 16;
 
   if (lights.light_mode == LIGHT_MODE_DYNAMIC) {
-    for (int32_t s = FIRST_LIGHT_SLOT; s < LIGHT_SLOTS; ++s) {
-      const LightSource& light = lights.light_slots[s];
-      if ((light.flags & LIGHT_ON) == 0 || light.type == LIGHT_STATIC || light.radius <= 0) {
-        continue;
+#if defined(__SSE2__)
+    const bool batched = shading.frame_active != 0;
+    if (batched) add_framed_lights(x, y);
+#else
+    const bool batched = false;
+#endif
+    if (!batched) {
+      int32_t slots[LIGHT_SLOTS];
+      const int32_t count = list_lights(slots);
+      for (int32_t n = 0; n < count; ++n) {
+        const LightSource& light = lights.light_slots[slots[n]];
+        const uint32_t amount = seen_amount(slots[n], static_cast<uint32_t>(light_at(light, x, y)));
+        if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
       }
-      int32_t amount = light_at(light, x, y);
-      // With fewer flashes the muzzle flash lights a quarter as much.
-      if (s == MUZZLE_FLASH_SLOT && view_settings.fewer_flashes != 0) amount >>= 2;
-      if (amount != 0) add_light(static_cast<uint32_t>(light.color), static_cast<uint32_t>(amount));
     }
     if (lights.flashlight_on != 0) add_flashlight(x, y);
   }
@@ -91,6 +165,26 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
   shading.shade_r = shade(shading.light_r);
   shading.shade_g = shade(shading.light_g);
   shading.shade_b = shade(shading.light_b);
+}
+
+void begin_shading_frame() {
+  if (lights.light_mode != LIGHT_MODE_DYNAMIC) return;
+  const int32_t count = list_lights(shading.frame_lights);
+  shading.frame_light_count = count;
+  for (int32_t n = 0; n < LIGHT_SLOTS; ++n) {
+    const LightSource* light = n < count ? &lights.light_slots[shading.frame_lights[n]] : nullptr;
+    shading.frame_x[n] = light != nullptr ? light->x : 0;
+    shading.frame_y[n] = light != nullptr ? light->y : 0;
+    shading.frame_radius[n] = light != nullptr ? light->radius : 0;
+  }
+  shading.frame_active = 1;
+  begin_light_frame();
+}
+
+void end_shading_frame() {
+  if (shading.frame_active == 0) return;
+  shading.frame_active = 0;
+  end_light_frame();
 }
 
 void shade_wall(int32_t cell_x, int32_t cell_y, int32_t side, int32_t step_x, int32_t step_y,

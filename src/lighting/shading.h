@@ -10,6 +10,11 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "lighting/light_state.h"
 #include "math/fixed_point.h"
 
 struct ShadeState {
@@ -22,6 +27,15 @@ struct ShadeState {
   uint32_t light_r = 0;
   uint32_t light_g = 0;
   uint32_t light_b = 0;
+  // Within a frame in light mode 2 (begin_shading_frame .. end_shading_frame): the slots of
+  // the light sources shade_point adds, and their positions and radii side by side, four
+  // to a group; the lanes past the last light have radius 0 and so reach nothing.
+  int32_t frame_active = 0;
+  int32_t frame_light_count = 0;
+  int32_t frame_lights[LIGHT_SLOTS] = {};
+  alignas(16) int32_t frame_x[LIGHT_SLOTS] = {};
+  alignas(16) int32_t frame_y[LIGHT_SLOTS] = {};
+  alignas(16) int32_t frame_radius[LIGHT_SLOTS] = {};
 };
 
 extern ShadeState shading;
@@ -39,17 +53,46 @@ void shade_wall(int32_t cell_x, int32_t cell_y, int32_t side, int32_t step_x, in
 // The multipliers of a sprite at world position (x, y) and depth (map units).
 void shade_sprite(int32_t x, int32_t y, int32_t depth);
 
+// render_view brackets a frame with these: the lights and the tile map cannot change while
+// it draws, so in light mode 2 the live light sources are listed once and the light lines
+// may be answered from a table of the tile map (begin_light_frame). Shading outside a
+// bracket reads everything afresh.
+void begin_shading_frame();
+void end_shading_frame();
+
 // Adds light of colour 0x00RRGGBB at strength amount (0..255) to light_r, light_g, light_b.
 void add_light(uint32_t color, uint32_t amount);
 
 // Three multipliers held in registers by the renderers' row loops: reading the globals per
-// pixel would reload them after every frame-buffer store, which may alias them.
+// pixel would reload them after every frame-buffer store, which may alias them. With SSE2
+// (every x86-64) they sit in one register as 16-bit lanes b, g, r, 0, so that a texel is
+// shaded by one multiplication of all its channels at once.
+#if defined(__SSE2__)
+struct ShadeFactors {
+  __m128i lanes;
+};
+
+inline ShadeFactors shade_factors(uint32_t r, uint32_t g, uint32_t b) {
+  return ShadeFactors{_mm_setr_epi16(static_cast<int16_t>(b), static_cast<int16_t>(g),
+                                     static_cast<int16_t>(r), 0, 0, 0, 0, 0)};
+}
+
+// Each channel times its multiplier, >> 8: the channels widened to 16-bit lanes, where
+// C * m <= 255 * 256 fits, multiplied, shifted and narrowed back (no lane passes 255, so
+// the narrowing saturates nothing). The top byte meets a multiplier of 0.
+inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
+  const __m128i channels =
+      _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(texel)), _mm_setzero_si128());
+  const __m128i shaded = _mm_srli_epi16(_mm_mullo_epi16(channels, f.lanes), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shaded, shaded)));
+}
+#else
 struct ShadeFactors {
   uint32_t r, g, b;
 };
 
-inline ShadeFactors current_shade() {
-  return ShadeFactors{shading.shade_r, shading.shade_g, shading.shade_b};
+inline ShadeFactors shade_factors(uint32_t r, uint32_t g, uint32_t b) {
+  return ShadeFactors{r, g, b};
 }
 
 // Each channel times its multiplier, >> 8. With multipliers at most 256 no channel passes
@@ -60,6 +103,11 @@ inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
   const uint32_t g = (((texel & 0xFF00) * f.g) >> 8) & 0xFF00;
   const uint32_t r = (((texel & 0xFF0000) * f.r) >> 8) & 0xFF0000;
   return r | g | b;
+}
+#endif
+
+inline ShadeFactors current_shade() {
+  return shade_factors(shading.shade_r, shading.shade_g, shading.shade_b);
 }
 
 // A texel through the multipliers of the last shade_point.

@@ -9,13 +9,18 @@
 // the channel below.
 constexpr uint32_t halve_channels(uint32_t colour) { return (colour & 0xFEFEFE) >> 1; }
 
-// Halved N times (0..2) in one step: one mask that clears the N low bits of every channel
-// and one shift, so (t AND 0xFEFEFE) >> 1 twice is (t AND 0xFCFCFC) >> 2.
+// The mask that clears the N low bits (0..3) of every channel.
+template <int32_t N>
+constexpr uint32_t halving_mask() {
+  static_assert(N >= 0 && N <= 3);
+  return N == 0 ? 0xFFFFFFFFu : N == 1 ? 0xFEFEFEu : N == 2 ? 0xFCFCFCu : 0xF8F8F8u;
+}
+
+// Halved N times in one step: one mask that clears the N low bits of every channel and one
+// shift, so (t AND 0xFEFEFE) >> 1 twice is (t AND 0xFCFCFC) >> 2.
 template <int32_t N>
 constexpr uint32_t halve_channels_times(uint32_t colour) {
-  static_assert(N >= 0 && N <= 2);
-  constexpr uint32_t mask = N == 0 ? 0xFFFFFFFFu : N == 1 ? 0xFEFEFEu : 0xFCFCFCu;
-  return (colour & mask) >> N;
+  return (colour & halving_mask<N>()) >> N;
 }
 
 // Flat light (light mode 0) darkens by depth in map units: halved from FLAT_FADE_DEPTH on,

@@ -2,7 +2,10 @@
 // frame and blended half and half with the screen inside it, glinting on the diagonals.
 #include "render/glass.h"
 
+#include <bit>
+
 #include "render/colour_ops.h"
+#include "render/four_rows.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
@@ -43,18 +46,63 @@ uint32_t* draw_frame_rows(uint32_t* pixel, const uint32_t* texture_column, uint3
   return pixel;
 }
 
+// The texel's share of the blend: halve_channels of its darkened value, in one step.
+template <int32_t HALVINGS>
+uint32_t blend_half(uint32_t texel) {
+  if constexpr (HALVINGS == 3) {
+    return halve_channels(FLAT_DARK_COLOUR);
+  } else {
+    return halve_channels_times<HALVINGS + 1>(texel);
+  }
+}
+
 // Rows of the pane: an even blend of the pixel already there and the texel, and on the
 // streaks the glint. The blend's channels are at most 254, so only the glint can pass 255
 // (with a bright slot 8 from a texture pack): the plain sum is kept unless a channel
-// carried into the next one, and then each channel stops at 255 instead.
+// carried into the next one, and then each channel stops at 255 instead. The streaks of
+// this column lie where bit (tv AND 63) of the diagonals turned by u is set.
 template <int32_t HALVINGS>
 uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t u,
                          uint32_t& v, uint32_t vstep, int32_t rows) {
+#if defined(__SSE2__)
+  // Four rows at a time. A streak is (u + tv) AND 60 at 0 or 24, and adding the glint with
+  // each channel stopping at 255 is the unsigned saturating byte sum (the top bytes are 0).
+  if (rows >= 4) {
+    __m128i positions = four_row_positions(v, vstep);
+    const __m128i four_steps = _mm_set1_epi32(static_cast<int32_t>(4 * vstep));
+    const __m128i even = _mm_set1_epi32(0xFEFEFE);
+    const __m128i u_lanes = _mm_set1_epi32(static_cast<int32_t>(u));
+    const __m128i streak_bits = _mm_set1_epi32(60);
+    const __m128i second_streak = _mm_set1_epi32(24);
+    const __m128i glint = _mm_set1_epi32(GLINT);
+    for (; rows >= 4; rows -= 4) {
+      const __m128i tv = _mm_srli_epi32(positions, 16);  // 6..121 on these rows
+      __m128i texel_half;
+      if constexpr (HALVINGS == 3) {
+        texel_half = _mm_set1_epi32(static_cast<int32_t>(blend_half<3>(0)));
+      } else {
+        const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(halving_mask<HALVINGS + 1>()));
+        const __m128i texels = gather_four_texels(texture_column, _mm_slli_epi32(tv, 7));
+        texel_half = _mm_srli_epi32(_mm_and_si128(texels, mask), HALVINGS + 1);
+      }
+      const __m128i behind = _mm_srli_epi32(_mm_and_si128(load_four_rows(pixel), even), 1);
+      const __m128i streak = _mm_and_si128(_mm_add_epi32(tv, u_lanes), streak_bits);
+      const __m128i on_streak = _mm_or_si128(_mm_cmpeq_epi32(streak, _mm_setzero_si128()),
+                                             _mm_cmpeq_epi32(streak, second_streak));
+      const __m128i out = _mm_adds_epu8(_mm_add_epi32(behind, texel_half),
+                                        _mm_and_si128(on_streak, glint));
+      store_four_rows(pixel, out);
+      pixel += 4 * FB_WIDTH;
+      positions = _mm_add_epi32(positions, four_steps);
+    }
+    v = static_cast<uint32_t>(_mm_cvtsi128_si32(positions));
+  }
+#endif
+  const uint64_t streaks = std::rotr(GLINT_DIAGONALS, static_cast<int>(u & 63));
   for (; rows > 0; --rows) {
     const uint32_t tv = v >> 16;  // 6..121 on these rows, no wrap
-    const uint32_t texel = darken<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
-    uint32_t out = halve_channels(*pixel) + halve_channels(texel);
-    if ((GLINT_DIAGONALS >> ((u + tv) & 63)) & 1) {
+    uint32_t out = halve_channels(*pixel) + blend_half<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
+    if ((streaks >> (tv & 63)) & 1) {
       const uint32_t sum = out + GLINT;
       const uint32_t carries = (sum ^ out ^ GLINT) & 0x01010100u;
       out = carries == 0 ? sum : add_channels_saturated(out, GLINT);

@@ -2,6 +2,8 @@
 // the wall slots, the sprite slots and the portal texture.
 #include "render/texture_bank.h"
 
+#include "render/sprite_runs.h"
+
 namespace {
 
 using TexelRule = uint32_t (*)(int32_t u, int32_t v);
@@ -133,4 +135,5 @@ void build_textures() {
   draw_texture(texture_bank.slots[8], glass_texel);
   draw_texture(texture_bank.slots[9], slabs_texel);
   draw_texture(texture_bank.portal, portal_texel);
+  make_sprite_runs();
 }

@@ -1,12 +1,18 @@
 // draw_sprites: projection, ordering, clipping and the row loops of the sprite pass.
 #include "render/sprites.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "render/colour_ops.h"
+#include "render/four_rows.h"
 #include "render/frame_buffer.h"
+#include "render/sprite_runs.h"
 #include "render/texture_bank.h"
 #include "render/wall_caster.h"
 
@@ -25,19 +31,20 @@ constexpr int32_t LAST_ROW = FB_HEIGHT - 1;
 // How a sprite's opaque texels reach the screen; fixed for the whole sprite.
 enum class Look { Plain, Halved, Dark, Shaded };
 
-// One column of a sprite. The look is a template argument and the texture rows come
-// from the sprite's row table, so a row is a table read, a texel read, the key test and
-// the look's few operations; keyed texels leave the pixel. Most texels of a slim sprite
-// are keyed, which is why the row's own work is kept this small.
+// Rows of one opaque run of a sprite column: every texel is known not to be the key, so a
+// row is a table read, a texel read, the look's few operations and a store. The look is a
+// template argument; a dark sprite reads no texels at all.
 template <Look LOOK>
-void draw_sprite_rows(uint32_t* pixel, const uint32_t* texture_column,
+void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column,
                       const uint32_t* row_offsets, int32_t rows, ShadeFactors shade) {
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint32_t texel = texture_column[row_offsets[r]];
-    if (texel != TEXTURE_TRANSPARENT_KEY) {
+#pragma GCC unroll 8
+  for (; rows > 0; --rows) {
+    if constexpr (LOOK == Look::Dark) {
+      *pixel = FLAT_DARK_COLOUR;
+    } else {
+      const uint32_t texel = texture_column[*row_offsets++];
       if constexpr (LOOK == Look::Plain) *pixel = texel;
       if constexpr (LOOK == Look::Halved) *pixel = halve_channels(texel);
-      if constexpr (LOOK == Look::Dark) *pixel = FLAT_DARK_COLOUR;
       if constexpr (LOOK == Look::Shaded) *pixel = shade_texel(texel, shade);
     }
     pixel += FB_WIDTH;
@@ -52,15 +59,33 @@ struct SpriteRect {
   uint32_t step;      // texture step per pixel, Fixed16, both axes
 };
 
-// Farthest first by squared distance, compared unsigned; an entry passes an earlier one
-// only when strictly farther, so equal distances keep index order.
+// Farthest first by squared distance, compared unsigned, equal distances in index order:
+// the order an insertion sort of the indices in turn gives when an entry passes an earlier
+// one only when strictly farther. It is one total order, so sorting from any arrangement
+// gives the same result, and the sort starts from the last call's order when that still
+// holds each index below count once: the entities move little between frames, and not at
+// all between the two passes, so the order is mostly sorted already.
+bool drawn_before(int32_t a, int32_t b) {
+  const uint32_t da = world.entities[a].distance2;
+  const uint32_t db = world.entities[b].distance2;
+  return da > db || (da == db && a < b);
+}
+
 void sort_by_distance(int32_t count) {
   int32_t* order = sprite_state.sprite_order;
+  uint32_t seen = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t index = static_cast<uint32_t>(order[i]);
+    if (index < static_cast<uint32_t>(count)) seen |= 1u << index;
+  }
+  const uint32_t all = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+  if (seen != all) {
+    for (int32_t i = 0; i < count; ++i) order[i] = i;
+  }
   for (int32_t i = 1; i < count; ++i) {
     const int32_t index = order[i];
-    const uint32_t d2 = world.entities[index].distance2;
     int32_t j = i - 1;
-    while (j >= 0 && world.entities[order[j]].distance2 < d2) {
+    while (j >= 0 && drawn_before(index, order[j])) {
       order[j + 1] = order[j];
       --j;
     }
@@ -95,42 +120,124 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
   return 1;
 }
 
-// The texel offset of each drawn row in a texture column: the same for every column of the
-// sprite, so it is worked out once. v starts at the clipped top row's place in the texture.
-void fill_row_offsets(const SpriteRect& rect, uint32_t* row_offsets) {
-  uint32_t v = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * rect.step;
+// The texture row v >> 16 only grows down the sprite, from the clipped top row's place in
+// the texture; it reaches 128 only on the floor row of a sprite whose size divides the
+// texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked).
+void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
+  const uint32_t step = rect.step;
+  const uint32_t v0 = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * step;
   const int32_t rows = rect.y1 - rect.y0 + 1;
+  // ((v >> 16) AND 127) * 128 is (v >> 9) AND 0x3F80.
+#if defined(__SSE2__)
+  __m128i v = four_row_positions(v0, step);
+  const __m128i four_steps = _mm_set1_epi32(static_cast<int32_t>(4 * step));
+  const __m128i row_mask = _mm_set1_epi32(0x3F80);
+  for (int32_t r = 0; r < rows; r += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(table.offsets + r),
+                     _mm_and_si128(_mm_srli_epi32(v, 9), row_mask));
+    v = _mm_add_epi32(v, four_steps);
+  }
+#else
+  uint32_t v = v0;
   for (int32_t r = 0; r < rows; ++r) {
-    row_offsets[r] = ((v >> 16) & 127) * TEXTURE_SIZE;
-    v += rect.step;
+    table.offsets[r] = (v >> 9) & 0x3F80;
+    v += step;
+  }
+#endif
+  // The first row whose v reaches t << 16 is ceil(((t << 16) - v0) / step), or 0: found
+  // texture row by texture row with the remainder carried (e = r * step - ((t << 16) - v0),
+  // kept in 0..step - 1), so one division starts it.
+  uint32_t t = 0;
+  const uint32_t first_below = (v0 >> 16) + 1;  // the texture rows before it begin on row 0
+  for (; t < first_below && t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = 0;
+  if (step != 0 && t <= TEXTURE_SIZE + 1) {
+    const uint32_t q = (t << 16) - v0;
+    uint32_t r = (q + step - 1) / step;
+    int32_t e = static_cast<int32_t>(r * step - q);
+    const uint32_t whole = 65536 / step;
+    const int32_t part = static_cast<int32_t>(65536 % step);
+    for (; t <= TEXTURE_SIZE + 1 && r < static_cast<uint32_t>(rows); ++t) {
+      table.first_row[t] = static_cast<int32_t>(r);
+      r += whole;
+      e -= part;
+      if (e < 0) {
+        e += static_cast<int32_t>(step);
+        ++r;
+      }
+    }
+  }
+  for (; t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = rows;
+}
+
+// One column: the screen rows of each opaque run of its texture column, and the floor row
+// if it shows texture row 0 again.
+template <Look LOOK>
+void draw_sprite_column(uint32_t* top_pixel, const uint32_t* texture_column,
+                        const SpriteRows& table, const SpriteRun* runs, int32_t count,
+                        ShadeFactors shade) {
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t begin = table.first_row[runs[k].first];
+    const int32_t end = table.first_row[runs[k].last + 1];
+    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
+                           end - begin, shade);
+  }
+  if (count > 0 && runs[0].first == 0) {
+    const int32_t begin = table.first_row[TEXTURE_SIZE];
+    const int32_t end = table.first_row[TEXTURE_SIZE + 1];
+    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
+                           end - begin, shade);
   }
 }
 
+// Pass 1 walks every column of the sprite, draws those behind glass or without it, and notes
+// the span of the ones in front of glass; pass 2 walks only that span.
 template <Look LOOK>
-void draw_sprite_columns(const EntityRecord& e, const SpriteRect& rect, SpritePass pass) {
-  const uint32_t* texture = texture_bank.slots[e.texture & (TEXTURE_SLOTS - 1)];
-  const int32_t rows = rect.y1 - rect.y0 + 1;
-  uint32_t row_offsets[FB_HEIGHT];
-  ShadeFactors shade{256, 256, 256};
-  bool first = true;
-  for (int32_t c = rect.x0; c <= rect.x1; ++c) {
+void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass) {
+  const EntityRecord& e = world.entities[index];
+  const int32_t slot = static_cast<int32_t>(e.texture & (TEXTURE_SLOTS - 1));
+  const uint32_t* texture = texture_bank.slots[slot];
+  const bool first_pass = pass == SPRITE_PASS_BEHIND_GLASS;
+  int32_t from = rect.x0;
+  int32_t to = rect.x1;
+  if (!first_pass) {
+    from = sprite_state.before_glass_first[index];
+    to = sprite_state.before_glass_last[index];
+  }
+  int32_t before_first = FB_WIDTH;
+  int32_t before_last = -1;
+  uint32_t* const top_row = frame_buffer + rect.y0 * FB_WIDTH;
+  SpriteRows& table = sprite_state.rows[index];
+  const SlotRuns* runs = nullptr;
+  ShadeFactors shade = shade_factors(256, 256, 256);
+  for (int32_t c = from; c <= to; ++c) {
+    if (rect.depth >= column_buffers.wall_depth[c]) continue;
     const int32_t glass = column_buffers.glass_depth[c];
     const bool behind_glass = glass == 0 || rect.depth >= glass;
-    if (behind_glass != (pass == SPRITE_PASS_BEHIND_GLASS)) continue;
-    if (rect.depth >= column_buffers.wall_depth[c]) continue;
+    if (behind_glass != first_pass) {
+      if (before_first == FB_WIDTH) before_first = c;
+      before_last = c;
+      continue;
+    }
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
-    if (first) {
-      first = false;
-      fill_row_offsets(rect, row_offsets);
+    if (runs == nullptr) {
+      if (sprite_state.rows_made[index] == 0) {
+        fill_sprite_rows(rect, table);
+        sprite_state.rows_made[index] = 1;
+      }
+      runs = &sprite_runs(slot);
       if constexpr (LOOK == Look::Shaded) {
         shade_sprite(e.x, e.y, rect.depth);
         shade = current_shade();
       }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_rows<LOOK>(frame_buffer + rect.y0 * FB_WIDTH + c, texture + u, row_offsets, rows,
-                           shade);
+    draw_sprite_column<LOOK>(top_row + c, texture + u, table, runs->runs[u], runs->count[u],
+                             shade);
+  }
+  if (first_pass) {
+    sprite_state.before_glass_first[index] = static_cast<int16_t>(before_first);
+    sprite_state.before_glass_last[index] = static_cast<int16_t>(before_last);
   }
 }
 
@@ -147,23 +254,35 @@ void draw_sprites(SpritePass pass) {
     const int32_t dx = wrap_sub(e.x, player.x);
     const int32_t dy = wrap_sub(e.y, player.y);
     e.distance2 = static_cast<uint32_t>(wrap_add(wrap_mul(dx, dx), wrap_mul(dy, dy)));
-    sprite_state.sprite_order[i] = i;
   }
   sort_by_distance(count);
+  if (pass == SPRITE_PASS_BEHIND_GLASS) {
+    begin_sprite_runs_frame();
+    for (int32_t i = 0; i < count; ++i) {
+      sprite_state.before_glass_first[i] = FB_WIDTH;
+      sprite_state.before_glass_last[i] = -1;
+      sprite_state.rows_made[i] = 0;
+    }
+  }
 
   for (int32_t n = 0; n < count; ++n) {
-    const EntityRecord& e = world.entities[sprite_state.sprite_order[n]];
+    const int32_t index = sprite_state.sprite_order[n];
+    const EntityRecord& e = world.entities[index];
     if (e.texture == 0) continue;
+    if (pass == SPRITE_PASS_BEFORE_GLASS &&
+        sprite_state.before_glass_first[index] > sprite_state.before_glass_last[index]) {
+      continue;
+    }
     SpriteRect rect;
     if (!project(e, c, s, rect)) continue;
     if (lights.light_mode != LIGHT_MODE_FLAT) {
-      draw_sprite_columns<Look::Shaded>(e, rect, pass);
+      draw_sprite_columns<Look::Shaded>(index, rect, pass);
     } else if (rect.depth < FLAT_FADE_DEPTH) {
-      draw_sprite_columns<Look::Plain>(e, rect, pass);
+      draw_sprite_columns<Look::Plain>(index, rect, pass);
     } else if (rect.depth < FLAT_DARK_DEPTH) {
-      draw_sprite_columns<Look::Halved>(e, rect, pass);
+      draw_sprite_columns<Look::Halved>(index, rect, pass);
     } else {
-      draw_sprite_columns<Look::Dark>(e, rect, pass);
+      draw_sprite_columns<Look::Dark>(index, rect, pass);
     }
   }
 }

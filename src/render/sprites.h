@@ -12,11 +12,30 @@
 
 #include <cstdint>
 
+#include "render/frame_buffer.h"
+#include "render/sprite_runs.h"
 #include "world/world_state.h"
+
+// The drawn rows of a sprite, the same for each of its columns and both passes, worked out
+// once a frame: the texel offset of each row in a texture column, and where each texture
+// row's screen rows begin.
+struct SpriteRows {
+  uint32_t offsets[FB_HEIGHT + 3] = {};  // room for the last group of four
+  // The first drawn row (from 0) whose texture row is v or more, for v = 0..129; rows
+  // first_row[v] .. first_row[v + 1] - 1 show texture row v.
+  int32_t first_row[TEXTURE_SIZE + 2] = {};
+};
 
 struct SpriteState {
   // Entity indices, farthest first; rebuilt by every draw_sprites call.
   int32_t sprite_order[MAX_ENTITIES] = {};
+  // Pass 1 notes for each entity the first and last column it leaves to pass 2 (in front
+  // of glass, not behind a wall; first > last for none), so pass 2 looks only there.
+  int16_t before_glass_first[MAX_ENTITIES] = {};
+  int16_t before_glass_last[MAX_ENTITIES] = {};
+  // Each entity's drawn rows, made by the first pass that draws a column of it (rows_made).
+  SpriteRows rows[MAX_ENTITIES] = {};
+  uint8_t rows_made[MAX_ENTITIES] = {};
 };
 
 extern SpriteState sprite_state;

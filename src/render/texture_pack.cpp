@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "render/sprite_runs.h"
 
 // Pack texels are little-endian words, read straight into the staging area.
 static_assert(std::endian::native == std::endian::little);
@@ -87,5 +88,6 @@ int load_texture_pack(TexturePackLoad* outcome) {
   platform_file_close(file);
   if (!ok) return 0;
   std::memcpy(texture_bank.slots, texture_bank.staging, result.count * TEXTURE_PACK_SLOT_BYTES);
+  make_sprite_runs();
   return 1;
 }

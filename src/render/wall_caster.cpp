@@ -147,7 +147,9 @@ void record_glass(int32_t column, const Face& face, int32_t side) {
 }
 
 // One column: walk the grid from the player's cell to the first solid cell, remembering the
-// nearest glass face passed on the way, then draw that cell's wall slice.
+// nearest glass face passed on the way, then draw that cell's wall slice, flat lit or
+// shaded (the light mode is the same for every column).
+template <bool FLAT_LIGHT>
 void cast_column(int32_t column) {
   const int32_t angle = wrap_add(column_angle[column], player.angle) & ANGLE_MASK;
   const Fixed16 dir_x = cos_table[angle];
@@ -169,6 +171,7 @@ void cast_column(int32_t column) {
       side = 1;
     }
     tile = tile_at(walk.cell_x, walk.cell_y);
+    if (tile == TILE_EMPTY) continue;  // most cells a ray crosses
     if (tile == TILE_GLASS) {
       if (column_buffers.glass_depth[column] == 0) {
         record_glass(column, face_geometry(column, side, raw, dir_x, dir_y), side);
@@ -183,7 +186,7 @@ void cast_column(int32_t column) {
   const uint32_t* texture =
       tile == TILE_PORTAL ? texture_bank.portal : texture_bank.slots[tile & (TEXTURE_SLOTS - 1)];
   uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
-  if (lights.light_mode == LIGHT_MODE_FLAT) {
+  if constexpr (FLAT_LIGHT) {
     draw_flat_lit_slice(pixel, texture + face.u, face, side);
   } else {
     shade_wall(walk.cell_x, walk.cell_y, side, walk.step_x, walk.step_y, raw, face.depth, dir_x,
@@ -195,6 +198,7 @@ void cast_column(int32_t column) {
 }  // namespace
 
 void render_view() {
+  begin_shading_frame();
   // Ceiling and floor take the light at the player's own position, without fog or side.
   shade_point(player.x, player.y, 0, 0);
   uint32_t ceiling = apply_shade(static_cast<uint32_t>(world.ceiling_color));
@@ -209,11 +213,16 @@ void render_view() {
   fill_rows(0, VIEW_HORIZON, ceiling);
   fill_rows(VIEW_HORIZON, VIEW_ROWS - VIEW_HORIZON, floor);
 
-  for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column(column);
+  if (lights.light_mode == LIGHT_MODE_FLAT) {
+    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<true>(column);
+  } else {
+    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<false>(column);
+  }
 
   // Sprites behind glass (and in columns without it) first, then the glass over them, then
   // the sprites in front of the glass, untinted.
   draw_sprites(SPRITE_PASS_BEHIND_GLASS);
   draw_glass();
   draw_sprites(SPRITE_PASS_BEFORE_GLASS);
+  end_shading_frame();
 }

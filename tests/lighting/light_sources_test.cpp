@@ -1,6 +1,7 @@
 // Light sources: one animation step for every type, the weapon flash presets frame by
 // frame, the falloff of light_at, and the light walk of light_visible (cells, corners,
-// the grid's edge, and a literal walk over random maps as a second opinion).
+// the grid's edge, and a literal walk over random maps as a second opinion, also for the
+// answers a light frame gives without walking).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -253,31 +254,47 @@ int32_t literal_walk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   return 0;
 }
 
+// Both ways light_visible answers: walking every line, and inside a light frame, where a
+// line whose box of cells is open is answered from the frame's table.
 TEST_F(LightSourcesTest, LightWalkAgreesWithTheLiteralWalkOnRandomMaps) {
   std::mt19937 random(20240521);
   // Positions near grid lines and corners are where walks go wrong, so half of them are
-  // snapped to a multiple of 64 plus -1, 0 or 1; a few lie outside the grid.
+  // snapped to a multiple of 64 plus -1, 0 or 1; a few lie outside the grid. Half of the
+  // lines are short, so that their box of cells is often open.
   auto position = [&random]() {
     const int32_t p = static_cast<int32_t>(random() % 2200) - 70;
     if (random() % 2 == 0) return p;
     return (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
   };
-  int32_t lit = 0;
-  for (int32_t map = 0; map < 40; ++map) {
-    const uint32_t density = 2 + random() % 30;  // percent of blocking cells
-    for (uint8_t& cell : world.tiles) {
-      const uint32_t r = random() % 100;
-      cell = r < density ? static_cast<uint8_t>(1 + random() % 15) : r < density + 3 ? 6 : 0;
+  auto near = [&random](int32_t p) {
+    const int32_t q = p + static_cast<int32_t>(random() % 400) - 200;
+    if (random() % 2 == 0) return q;
+    return (q / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
+  };
+  for (const bool framed : {false, true}) {
+    int32_t lit = 0;
+    for (int32_t map = 0; map < 40; ++map) {
+      const uint32_t density = 2 + random() % 30;  // percent of blocking cells
+      for (uint8_t& cell : world.tiles) {
+        const uint32_t r = random() % 100;
+        cell = r < density ? static_cast<uint8_t>(1 + random() % 15) : r < density + 3 ? 6 : 0;
+      }
+      if (framed) begin_light_frame();
+      for (int32_t n = 0; n < 500; ++n) {
+        const int32_t x0 = position(), y0 = position();
+        const bool short_line = n % 2 == 0;
+        const int32_t x1 = short_line ? near(x0) : position();
+        const int32_t y1 = short_line ? near(y0) : position();
+        const int32_t expected = literal_walk(x0, y0, x1, y1);
+        lit += expected;
+        ASSERT_EQ(light_visible(x0, y0, x1, y1), expected)
+            << (framed ? "in a light frame, " : "") << "map " << map << ": (" << x0 << ", "
+            << y0 << ") to (" << x1 << ", " << y1 << ")";
+      }
+      if (framed) end_light_frame();
     }
-    for (int32_t n = 0; n < 500; ++n) {
-      const int32_t x0 = position(), y0 = position(), x1 = position(), y1 = position();
-      const int32_t expected = literal_walk(x0, y0, x1, y1);
-      lit += expected;
-      ASSERT_EQ(light_visible(x0, y0, x1, y1), expected)
-          << "map " << map << ": (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
-    }
+    EXPECT_GT(lit, 2000);  // the maps are open enough for both answers to be common
   }
-  EXPECT_GT(lit, 1000);  // the maps are open enough for both answers to be common
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
@@ -199,6 +200,49 @@ TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
   for (const Case& c : cases) {
     shade_wall(4, 4, c.side, c.step_x, c.step_y, 8192, 32, 65536, 0);
     EXPECT_EQ(shading.shade_r, c.red) << c.what;
+  }
+}
+
+// Inside a frame light mode 2 lists the lights once, tests their reach four at a time and
+// may answer a light's line from the frame's table of blocking cells: every sample must
+// shade as it does outside a frame. Random maps, lights of every kind (off, static, no
+// reach, shadowed or not, placed anywhere) and sample points near grid lines, outside the
+// grid and at the ends of the 32-bit range.
+TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
+  std::mt19937 random(7031);
+  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
+  auto coordinate = [&random, &far]() {
+    const uint32_t kind = random() % 10;
+    if (kind == 0) return far[random() % 6];
+    const int32_t p = static_cast<int32_t>(random() % 2300) - 120;
+    return kind < 5 ? p : (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
+  };
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
+  for (int32_t map = 0; map < 30; ++map) {
+    for (uint8_t& cell : world.tiles) cell = random() % 100 < 12 ? 1 : 0;
+    for (int32_t slot = 1; slot < LIGHT_SLOTS; ++slot) {
+      const int32_t types[] = {LIGHT_STATIC, LIGHT_DYNAMIC, LIGHT_FADING, LIGHT_PULSING};
+      const int32_t radius = random() % 8 == 0 ? 0 : static_cast<int32_t>(random() % 700);
+      const int32_t flags = static_cast<int32_t>(random() % 8);  // on, shadows, flicker
+      const int32_t intensity = static_cast<int32_t>(random() % 256);
+      lights.light_slots[slot] = LightSource{coordinate(), coordinate(), radius, intensity,
+                                             intensity, types[random() % 4], flags,
+                                             static_cast<int32_t>(random() & 0xFFFFFF), 0, 0};
+    }
+    player.x = static_cast<int32_t>(random() % 2048);
+    player.y = static_cast<int32_t>(random() % 2048);
+    player.angle = static_cast<int32_t>(random() % 512);
+    lights.flashlight_on = static_cast<int32_t>(random() % 2);
+    for (int32_t n = 0; n < 200; ++n) {
+      const int32_t x = coordinate(), y = coordinate();
+      const int32_t distance = static_cast<int32_t>(random() % 900);
+      const int32_t side = static_cast<int32_t>(random() % 2);
+      const Shade outside = shade_at(x, y, distance, side);
+      begin_shading_frame();
+      const Shade inside = shade_at(x, y, distance, side);
+      end_shading_frame();
+      ASSERT_EQ(inside, outside) << "map " << map << ", sample (" << x << ", " << y << ")";
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "murov_level/level_data.h"
+#include "play/level_change.h"
 #include "play/random_player.h"
 #include "scenes/scene_state.h"
 #include "world/input_state.h"
@@ -184,11 +185,11 @@ class PlayChecker {
     const Snapshot& p = prev_;
 
     // A level change: the load behind the fade (in the frame the fade turns, which is the
-    // frame of the portal itself when a scene has faded to black first), or the restart
-    // after death.
+    // frame of the portal itself when a scene has faded to black first), the load of a
+    // portal without a fade, or the restart after death.
     bool changed = false;
-    if (p.world.transition_state != TRANSITION_FADING_IN &&
-        world.transition_state == TRANSITION_FADING_IN) {
+    const bool loaded = portal_load_ran(p.world, world);
+    if (loaded) {
       if (world.load_error_timer == LOAD_ERROR_FRAMES) {
         ++tally.failed_loads;
       } else {
@@ -348,7 +349,8 @@ class PlayChecker {
 
     // What else happened in the frame.
     if (p.stats.dead == 0 && stats.dead != 0) ++tally.deaths;
-    if (p.world.transition_state == TRANSITION_IDLE && world.transition_state != TRANSITION_IDLE) {
+    if (p.world.transition_state == TRANSITION_IDLE &&
+        (world.transition_state != TRANSITION_IDLE || loaded)) {
       if (p.scene.scene_playing != 0) {
         ++tally.portals_by_scene;
       } else if (keys & (bit(K_E) | bit(K_SPACE))) {

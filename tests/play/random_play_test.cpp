@@ -16,11 +16,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "murov_level/level_data.h"
+#include "play/demo_writer.h"
 #include "play/play_checks.h"
 #include "play/random_player.h"
 #include "render/frame_buffer.h"
@@ -39,10 +41,13 @@ namespace fs = std::filesystem;
 
 const fs::path BUILD_DIR = fs::path(MUROV_BINARY).parent_path();
 
+// Every level the build wrote, by the name portals give it.
 std::map<std::string, LevelData> shipped_levels() {
   std::map<std::string, LevelData> levels;
-  for (const char* name : {"map.dat", "level2.dat"}) {
-    const std::string bytes = read_file((BUILD_DIR / "assets" / name).string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(BUILD_DIR / "assets")) {
+    if (entry.path().extension() != ".dat") continue;
+    const std::string name = entry.path().filename().string();
+    const std::string bytes = read_file(entry.path().string());
     LevelData level;
     std::string error;
     EXPECT_TRUE(decode_level(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, error))
@@ -56,34 +61,6 @@ uint64_t env_number(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != 0 ? std::strtoull(text, nullptr, 10) : fallback;
 }
-
-// A demo text built frame by frame, in runs of equal lines.
-class DemoWriter {
- public:
-  explicit DemoWriter(const std::string& header) : text_(header) {}
-  void add(const std::string& line) {
-    if (line == last_) {
-      ++count_;
-      return;
-    }
-    flush();
-    last_ = line;
-    count_ = 1;
-  }
-  std::string text() {
-    flush();
-    return text_;
-  }
-
- private:
-  std::string text_, last_;
-  uint64_t count_ = 0;
-  void flush() {
-    if (count_ == 0) return;
-    text_ += (count_ > 1 ? std::to_string(count_) + ": " : "") + last_ + "\n";
-    count_ = 0;
-  }
-};
 
 struct Session {
   std::vector<std::string> args;  // the command line after the program name
@@ -102,7 +79,7 @@ uint64_t play_session(play::RandomPlayer& player, play::PlayChecker& checker, ui
     s.failure = "start-up failed";
     return 0;
   }
-  DemoWriter demo("# random play\n");
+  play::DemoWriter demo("# random play\n");
   s.failure = checker.begin_session();
   uint64_t played = 0;
   while (s.failure.empty() && played < frames) {
@@ -143,12 +120,17 @@ play::Tally random_play(uint64_t seed, uint64_t frames) {
   play::Tally tally;
   for (uint32_t n = 0; played < frames; ++n) {
     Session s;
-    // Now and then a session starts on the second level, or with the debug HUD (after
-    // the level: the first argument always names the level).
+    // Now and then a session starts on another level, or with the debug HUD (after the
+    // level: the first argument always names the level).
     const uint64_t roll = player.random_below(10);
-    if (roll < 2) s.args.push_back("level2.dat");
+    std::string start = "map.dat";
+    if (roll < 2) {
+      auto other = levels.begin();
+      std::advance(other, player.random_below(levels.size()));
+      if (other->first != start) s.args.push_back(start = other->first);
+    }
     if (roll == 9) s.args = {"map.dat", "debug-hud"};
-    play::PlayChecker checker(levels, roll < 2 ? "level2.dat" : "map.dat");
+    play::PlayChecker checker(levels, start);
     checker.tally = tally;
     played += play_session(player, checker, frames - played, s);
     tally = checker.tally;
@@ -198,10 +180,10 @@ TEST(RandomPlayDemo, ASessionPlaysTheSameInTheGameBinary) {
   TempDir dir;
   fs::copy(BUILD_DIR / "assets", "assets", fs::copy_options::recursive);
   const std::map<std::string, LevelData> levels = shipped_levels();
-  play::RandomPlayer player(7);
+  play::RandomPlayer player(2);
   play::PlayChecker checker(levels, "map.dat");
   Session s;
-  const uint64_t played = play_session(player, checker, 1500, s);
+  const uint64_t played = play_session(player, checker, 2500, s);
   ASSERT_TRUE(s.failure.empty()) << s.failure;
   shell.running = 0;  // as the main loop leaves it when the demo has run out
   ASSERT_EQ(write_state_dump("in_process.json"), 1);

@@ -127,10 +127,12 @@ TEST_F(SpritePassTest, FartherFirstAndEqualDistancesInIndexOrder) {
     uint32_t centre;
     int32_t order[2];
   };
+  // Each case starts from the order the case before left, so equal distances after the
+  // order 1, 0 still come out in index order.
   const Case cases[] = {
       {"equal, index 1 on top", 288, 150, 288, 170, 0x0000BB, {0, 1}},
-      {"equal the other way round, still index 1", 288, 170, 288, 150, 0x0000BB, {0, 1}},
       {"the nearer on top though its index is lower", 250, 160, 300, 160, 0x0000AA, {1, 0}},
+      {"equal the other way round, still index 1", 288, 170, 288, 150, 0x0000BB, {0, 1}},
   };
   for (const Case& c : cases) {
     world = WorldState{};
@@ -165,6 +167,47 @@ TEST_F(SpritePassTest, FlatLightStepsByDepthAndSilhouettesFarSprites) {
     const int32_t foot = 120 + (size >> 1) - 1;
     EXPECT_EQ(pixel(left, foot), FLOOR) << "depth " << c.depth;
     EXPECT_EQ(pixel(left + 1, foot), c.colour) << "depth " << c.depth;
+  }
+}
+
+// A column's keyed rows between opaque ones leave what was there, and a sprite whose size
+// divides the texture exactly shows texture row 0 again on its floor row (the row wraps),
+// keyed or not. Texture row 0 is keyed in the left half of slot 12 (u < 64), rows 40..50
+// everywhere. At depth 239 the sprite is 64 pixels (step 2 texels): rows 88..152, columns
+// 128..191, row r showing texture row 2 * (r - 88). At depth 119 it is 128 pixels (step
+// 1): rows 56..184, columns 96..223, row r showing r - 56.
+TEST_F(SpritePassTest, KeyedRowsAndTheWrappedFloorRowOfAnExactSize) {
+  for (int32_t u = 0; u < 64; ++u) texture_bank.slots[12][texel_index(u, 0)] = KEY;
+  for (int32_t v = 40; v <= 50; ++v) {
+    for (int32_t u = 0; u < TEXTURE_SIZE; ++u) texture_bank.slots[12][texel_index(u, v)] = KEY;
+  }
+  struct Case {
+    int32_t depth;
+    int32_t x, y;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {239, 140, 88, CEILING},                // u 24, texture row 0: keyed
+      {239, 170, 88, gradient_texel(84, 0)},  // u 84, texture row 0
+      {239, 170, 107, gradient_texel(84, 38)},
+      {239, 170, 108, CEILING},  // texture rows 40..50: keyed
+      {239, 170, 113, CEILING},
+      {239, 170, 114, gradient_texel(84, 52)},
+      {239, 170, 151, gradient_texel(84, 126)},
+      {239, 140, 152, FLOOR},                  // the floor row: texture row 0 again, keyed
+      {239, 170, 152, gradient_texel(84, 0)},  // and here opaque
+      {119, 100, 184, FLOOR},
+      {119, 200, 184, gradient_texel(104, 0)},
+      {119, 200, 183, gradient_texel(104, 127)},
+      {119, 200, 96, CEILING},
+      {119, 200, 107, gradient_texel(104, 51)},
+  };
+  for (const Case& c : cases) {
+    world = WorldState{};
+    add_entity(160 + c.depth, 160, 12);
+    render_view();
+    EXPECT_EQ(pixel(c.x, c.y), c.colour) << "depth " << c.depth << " (" << c.x << ", " << c.y
+                                         << ")";
   }
 }
 

@@ -1,8 +1,8 @@
 // The scenes of the levels the game ships with, played headless in the build directory
 // where the build put assets/: the start level's tour starts with C, hums and shows its
 // subtitles, and leaves through its portal into the second level, whose own scene then
-// starts by itself and leaves the player at its end; C replays that one on the same camera
-// path from anywhere. Every sound a shipped scene names is in the build's assets and plays,
+// starts by itself, chimes, hums and leaves the player at its end; C replays that one on
+// the same camera path from anywhere. Every sound a shipped scene names is in the build's assets and plays,
 // and none is stopped before its end.
 #include <gtest/gtest.h>
 
@@ -48,18 +48,25 @@ TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel
   const std::string start_tiles = json_string(json, "tiles");
 
   // Far enough on, the portal has taken the player to the second level (its portal cell
-  // (1, 16) holds code 10), where the arrival scene has started by itself and chimes.
-  json = play("C\n780: -\n");
+  // (1, 15) holds code 10), where the arrival scene has started by itself and chimes.
+  json = play("C\n1000: -\n");
   const std::string tiles = json_string(json, "tiles");
   ASSERT_EQ(tiles.size(), 1024u);
   EXPECT_NE(tiles, start_tiles);
-  EXPECT_EQ(tiles[16 * 32 + 1], 'a');
+  EXPECT_EQ(tiles[15 * 32 + 1], 'a');
+  EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
   EXPECT_EQ(json_number(json, "transition_state"), 0);
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/chime.wav"));
 
+  // Then the lab's hum takes over in a loop.
+  json = play("C\n1050: -\n");
+  EXPECT_EQ(json_number(json, "scene_playing"), 1);
+  EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/hum.wav"));
+  EXPECT_EQ(json_number(json, "loop"), 1);
+
   // The arrival ends by itself; the player may walk from where it left the camera.
-  json = play("C\n1300: -\n");
+  json = play("C\n1500: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 0);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
   EXPECT_EQ(json_string(json, "tiles"), tiles);
@@ -67,7 +74,7 @@ TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel
 }
 
 // C plays the second level's arrival again; from wherever the player stands, its camera
-// takes the same path: from the arrival cell (3, 16) facing east, east along row 16 to
+// takes the same path: from the arrival cell (3, 15) facing east, east along row 15 to
 // x 608 over clock 190..280, so at clock 235 it is half-way, at x 416.
 TEST_F(ShippedScenes, TheSecondLevelsSceneReplaysTheSameFromAnywhere) {
   // Tab skips the arrival; walk east and turn, then C, then 236 frames: the replay's clock
@@ -80,7 +87,7 @@ TEST_F(ShippedScenes, TheSecondLevelsSceneReplaysTheSameFromAnywhere) {
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_EQ(json_number(json, "scene_clock"), 236);
   EXPECT_EQ(json_player_number(json, "x"), 224 + (608 - 224) * 45 / 90);
-  EXPECT_EQ(json_player_number(json, "y"), 16 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
 }
 
 // The length of a wave file in milliseconds, from its own fmt and data chunks; 0 when the

@@ -111,7 +111,7 @@ TEST(TexpackBuild, ImagesFillTheirSlotsAndTheProceduralTexturesTheRest) {
                return (x ^ y) << 8 | 0xFF000000u;
              }));
   const ToolRun run = texpack({"build", "--slot", "2=rgb.png", "--slot", "9=rgba.png", "--slot",
-                               "13=" + shipped("enemy.png"), "-o", "out/pack.bin"});
+                               "13=" + shipped("medkit.png"), "-o", "out/pack.bin"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string pack = read_file("out/pack.bin");
   ASSERT_EQ(pack.size(), 8u + 16u * 65536u);
@@ -121,11 +121,11 @@ TEST(TexpackBuild, ImagesFillTheirSlotsAndTheProceduralTexturesTheRest) {
   EXPECT_EQ(texel_of(pack, 9, 5, 7), 0x0A0E40u);    // alpha 1 is opaque
   EXPECT_EQ(texel_of(pack, 9, 100, 3), 0xC80640u);
   EXPECT_EQ(texel_of(pack, 2, 77, 21), (77u ^ 21u) << 8);
-  // The enemy's art: a transparent corner, its red eye (art cell 13, 7) and an outline
-  // cell (13, 1), each a 4x4 block.
+  // The medkit's pixel art: a transparent corner, its red cross (art cell 15, 21) and an
+  // outline cell (8, 21), each a 4x4 block.
   EXPECT_EQ(texel_of(pack, 13, 0, 0), TEXTURE_TRANSPARENT_KEY);
-  EXPECT_EQ(texel_of(pack, 13, 13 * 4 + 3, 7 * 4), 0xF02020u);
-  EXPECT_EQ(texel_of(pack, 13, 13 * 4, 1 * 4 + 3), 0x141210u);
+  EXPECT_EQ(texel_of(pack, 13, 15 * 4 + 3, 21 * 4), 0xE01818u);
+  EXPECT_EQ(texel_of(pack, 13, 8 * 4, 21 * 4 + 3), 0x141210u);
 
   build_textures();
   for (uint32_t s : {0u, 1u, 5u, 8u, 10u, 11u, 12u, 14u, 15u}) {
@@ -282,14 +282,15 @@ TEST(TexpackShipped, TheBuildMakesThePackFromTheShippedImages) {
 
 namespace {
 
-// The game loads a pack built from the enemy image and draws slot 13 with it. The worked
-// sprite: player at (160, 160) facing +x, the enemy at (288, 160) with scale 1.0: depth
-// 128, a 119-pixel square over columns 101..219 and rows 60..179, texture step
-// 8388608 / 119 = 70492 per pixel. Screen (150, 87) shows texel (52, 29), the enemy's red
-// eye; (101, 60) shows texel (0, 0), transparent, so the ceiling stays.
+// The game loads a pack built from the medkit image (pixel art of 4x4 texel cells) into
+// slot 13 and draws an enemy with it. The worked sprite: player at (160, 160) facing +x,
+// the enemy at (288, 160) with scale 1.0: depth 128, a 119-pixel square over columns
+// 101..219 and rows 60..179, texture step 8388608 / 119 = 70492 per pixel. Screen
+// (158, 139) shows texel (61, 84), the red cross; (101, 60) shows texel (0, 0),
+// transparent, so the ceiling stays.
 TEST(TexpackInTheGame, TheEngineLoadsTheBuiltPackAndDrawsSlot13) {
   TempDir dir;
-  ASSERT_EQ(texpack({"build", "--slot", "13=" + shipped("enemy.png"), "-o",
+  ASSERT_EQ(texpack({"build", "--slot", "13=" + shipped("medkit.png"), "-o",
                      "assets/textures/texturepack.bin"})
                 .exit_code,
             0);
@@ -306,10 +307,10 @@ TEST(TexpackInTheGame, TheEngineLoadsTheBuiltPackAndDrawsSlot13) {
     std::memcpy(&p, shot.data() + 54 + 4 * (y * 320 + x), 4);
     return p;
   };
-  EXPECT_EQ(pixel(150, 87), 0xF02020u);
+  EXPECT_EQ(pixel(158, 139), 0xE01818u);  // art cell (15, 21)
   EXPECT_EQ(pixel(101, 60), 0x383838u);  // the level's ceiling colour
-  // Its boots: screen (150, 170) shows texel (52, 118), art cell (13, 29).
-  EXPECT_EQ(pixel(150, 170), 0x241A12u);
+  // The case's bottom edge: screen (150, 170) shows texel (52, 118), art cell (13, 29).
+  EXPECT_EQ(pixel(150, 170), 0xB8B8B4u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The shipped levels walked through as a player would: leave the start room through its
-// open door, cross the pillar hall, open the door to the east hall, walk into the portal to
-// the second level, skip its arrival scene, turn round and walk into its portal back.
+// The shipped levels walked through as a player would, started in the laboratory (the
+// second level): walk east along its corridor and open the door of the north-west lab;
+// skip its arrival scene, turn round and walk into its portal back to the start level;
+// there turn round again and walk into the start level's portal, which leads back into
+// the laboratory, whose arrival scene then starts again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,14 +17,16 @@ namespace {
 void copy_shipped_levels() {
   const std::filesystem::path built = std::filesystem::path(MUROV_BINARY).parent_path() / "assets";
   std::filesystem::create_directories("assets");
-  for (const char* name : {"map.dat", "level2.dat"}) {
-    std::filesystem::copy_file(built / name, std::filesystem::path("assets") / name);
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(built)) {
+    if (entry.path().extension() == ".dat") {
+      std::filesystem::copy_file(entry.path(), std::filesystem::path("assets") / entry.path().filename());
+    }
   }
 }
 
 std::string run_demo(const std::string& demo) {
   write_file("walk.demo", demo);
-  const CommandRun run = run_murov("--headless --playdemo walk.demo --dump-state s.json");
+  const CommandRun run = run_murov("level2.dat --headless --playdemo walk.demo --dump-state s.json");
   EXPECT_EQ(run.exit_code, 0) << run.all();
   return read_file("s.json");
 }
@@ -32,43 +36,43 @@ char tile(const std::string& json, int column, int row) {
   return tiles.size() == 1024 ? tiles[row * 32 + column] : '?';
 }
 
-// The start level's scene waits for C. East to column 5, south through the open door
-// (5, 10) into the pillar hall, east along row 15 up to the closed door (21, 15), and use it.
-constexpr const char* TO_THE_DOOR = "-\n43: W\n32: RIGHT\n256: W\n32: LEFT\n330: W\nE\n";
-// On east through the door into the portal at (30, 15), then wait out the fade; the second
-// level's arrival scene starts by itself and holds the camera still for its first second.
-constexpr const char* THROUGH_THE_PORTAL = "-\n200: W\n40: -\n";
-// Tab skips the arrival. Turn round and walk west into the second level's portal at
-// (1, 16); wait out the fade and walk on.
-constexpr const char* AND_BACK = "TAB\n64: RIGHT\n40: W\n40: -\n-\n10: W\n";
+// Tab skips the arrival. East along row 15 to column 8, turn north and walk up to the
+// lab's closed door (8, 13), and use it.
+constexpr const char* TO_THE_DOOR = "TAB\n107: W\n32: LEFT\n30: W\nE\n";
+// Tab skips the arrival. Turn round and walk west into the portal at (1, 15); wait out
+// the fade into the start level, and walk on.
+constexpr const char* BACK_TO_THE_START = "TAB\n64: RIGHT\n40: W\n40: -\n-\n10: W\n";
+// Turn round and walk east into the start level's portal at (30, 4), and wait out the fade.
+constexpr const char* AND_ON_AGAIN = "64: RIGHT\n50: W\n40: -\n";
 
-TEST(ShippedLevels, AWalkFromTheStartToTheSecondLevelAndBack) {
+TEST(ShippedLevels, AWalkFromTheSecondLevelToTheStartLevelAndBack) {
   TempDir dir;
   copy_shipped_levels();
 
   std::string json = run_demo(TO_THE_DOOR);
-  EXPECT_EQ(tile(json, 21, 15), '6');  // opened
+  EXPECT_EQ(tile(json, 8, 13), '6');  // opened
   EXPECT_EQ(json_string(json, "toast_text"), "ДВЕРЬ ОТКРЫТА");
-  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
-  EXPECT_EQ(json_player_number(json, "x"), 1325);  // stopped by the closed door's probe
+  EXPECT_EQ(json_player_number(json, "x"), 224 + 107 * 3);
+  EXPECT_EQ(json_player_number(json, "y"), 914);  // stopped by the closed door's probe
 
-  json = run_demo(std::string(TO_THE_DOOR) + THROUGH_THE_PORTAL);
-  EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
-  EXPECT_EQ(json_number(json, "transition_state"), 0);
-  EXPECT_EQ(json_number(json, "load_error_timer"), 0);
-  EXPECT_EQ(tile(json, 15, 1), '8');  // the second level's glass wall
-  EXPECT_EQ(tile(json, 1, 16), 'a');                      // its portal back
-  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
-  EXPECT_EQ(json_player_number(json, "y"), 16 * 64 + 32);
-
-  json = run_demo(std::string(TO_THE_DOOR) + THROUGH_THE_PORTAL + AND_BACK);
+  json = run_demo(BACK_TO_THE_START);
   EXPECT_EQ(json_string(json, "pending_level_name"), "map.dat");
   EXPECT_EQ(json_number(json, "transition_state"), 0);
-  EXPECT_EQ(tile(json, 30, 15), 'a');  // the start level's portal cell
-  EXPECT_EQ(tile(json, 21, 15), '5');  // its door closed again, as loaded
+  EXPECT_EQ(json_number(json, "load_error_timer"), 0);
+  EXPECT_EQ(tile(json, 30, 4), 'a');  // the start level's portal
+  EXPECT_EQ(tile(json, 19, 11), '8');  // the yard's window
   EXPECT_EQ(json_player_number(json, "angle"), 256);
-  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "y"), 4 * 64 + 32);
   EXPECT_EQ(json_player_number(json, "x"), 28 * 64 + 32 - 30);  // ten steps west of the arrival
+
+  json = run_demo(std::string(BACK_TO_THE_START) + AND_ON_AGAIN);
+  EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
+  EXPECT_EQ(json_number(json, "transition_state"), 0);
+  EXPECT_EQ(tile(json, 1, 15), 'a');  // the laboratory's portal back
+  EXPECT_EQ(tile(json, 8, 13), '5');  // its door closed again, as loaded
+  EXPECT_EQ(json_number(json, "scene_playing"), 1);  // its arrival plays again
+  EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
+  EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "murov_level/level_text.h"
+#include "murov_level/level_text_lines.h"
 #include "murov_level/level_words.h"
 
 namespace {
@@ -19,8 +20,12 @@ std::string hex(uint32_t v, int digits) {
   return text;
 }
 
+}  // namespace
+
 // Colours as 0xRRGGBB; a stored top byte shows as a fourth pair.
 std::string colour(uint32_t v) { return hex(v, v > 0xFFFFFF ? 8 : 6); }
+
+namespace {
 
 std::string named(const NameValue* table, uint32_t v) {
   const char* name = name_of(table, v);
@@ -58,6 +63,8 @@ std::string position(int32_t x, int32_t y) {
   if (centre(x) && centre(y)) return "cell " + dec(x / CELL_SIZE) + " " + dec(y / CELL_SIZE);
   return "x " + dec(x) + " y " + dec(y);
 }
+
+}  // namespace
 
 std::string event_line(const SceneEvent& e) {
   const int32_t args[4] = {0, e.arg1, e.arg2, e.arg3};
@@ -126,6 +133,8 @@ std::string light_line(const LightSource& l) {
   return line;
 }
 
+namespace {
+
 // The settings that differ from what a source without them stores.
 void write_light_settings(std::string& out, const LightConfig& c) {
   const LightConfig& d = DEFAULT_LIGHT_CONFIG;
@@ -147,6 +156,8 @@ void write_light_settings(std::string& out, const LightConfig& c) {
     if (w.value != w.fallback) out += std::string(w.word) + " " + dec(w.value) + "\n";
   }
 }
+
+}  // namespace
 
 // The Lightmap as a fill with the most common colour, then the rows that differ from it:
 // a few cells one by one, more as a whole row with runs of one colour as COLOUR*COUNT.
@@ -184,8 +195,6 @@ void write_lightmap(std::string& out, const std::array<uint32_t, MAP_CELLS>& cel
     }
   }
 }
-
-}  // namespace
 
 std::string write_level_text(const LevelData& level, const std::string& refusal) {
   const uint32_t v = level.version;

@@ -113,12 +113,7 @@ int build(const Arguments& a, std::ostream& err) {
     err << "murov-texpack build: nothing written\n";
     return 1;
   }
-  std::string pack(reinterpret_cast<const char*>(TEXTURE_PACK_MAGIC), 4);
-  put_le(pack, TEXTURE_PACK_VERSION, 2);
-  put_le(pack, TEXTURE_SLOTS, 2);
-  for (const uint32_t* slot : slots) {
-    for (int32_t i = 0; i < TEXTURE_TEXELS; ++i) put_le(pack, slot[i], 4);
-  }
+  const std::string pack = encode_texture_pack(&slots[0][0]);
   std::string error;
   if (!write_file_bytes(a.output, pack, error)) {
     err << error << "\n";
@@ -128,6 +123,14 @@ int build(const Arguments& a, std::ostream& err) {
 }
 
 }  // namespace
+
+std::string encode_texture_pack(const uint32_t* texels) {
+  std::string pack(reinterpret_cast<const char*>(TEXTURE_PACK_MAGIC), 4);
+  put_le(pack, TEXTURE_PACK_VERSION, 2);
+  put_le(pack, TEXTURE_SLOTS, 2);
+  for (int32_t i = 0; i < TEXTURE_SLOTS * TEXTURE_TEXELS; ++i) put_le(pack, texels[i], 4);
+  return pack;
+}
 
 std::string read_texture_pack(const std::string& name, std::vector<uint8_t>& bytes,
                               uint32_t& count) {

@@ -17,3 +17,6 @@ int run_texpack_tool(const std::vector<std::string>& args, std::ostream& out, st
 // naming the file and the first failing check.
 std::string read_texture_pack(const std::string& name, std::vector<uint8_t>& bytes,
                               uint32_t& count);
+
+// The pack file of all sixteen slots (16 x 16384 texels, slot after slot).
+std::string encode_texture_pack(const uint32_t* texels);

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The level editor in a real window on a private Xvfb display: opens the second level,
+# paints a wall with the mouse, undoes it with Ctrl+Z and redoes it with Ctrl+Y, saves with
+# Ctrl+S and reads the file back with murov-level dump; compares the 3D view's pixels with
+# `murov-edit --run`'s render of the saved level at the view's camera, doubled; kills the
+# preview server and sees a new one draw the same frame; starts the game with Play from
+# here; and closes the window the way a window manager does.
+# Usage: editor_window_test.sh MUROV_EDIT MUROV_LEVEL X_VIEW_PIXELS X_CLOSE_WINDOW
+set -u
+edit=$(realpath "$1")
+level_tool=$(realpath "$2")
+view_pixels=$(realpath "$3")
+closer=$(realpath "$4")
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/tests/window/xvfb_session.sh"
+
+start_display
+mkdir -p "$work/assets/textures" "$work/data"
+for name in map level2; do
+  "$level_tool" build "$source_dir/content/levels/$name.txt" -o "$work/assets/$name.dat" >/dev/null ||
+    fail "content/levels/$name.txt does not build"
+done
+cp "$(dirname "$edit")/assets/textures/texturepack.bin" "$work/assets/textures/"
+
+(cd "$work" && MUROV_EDIT_LAYOUT="$work/layout.txt" XDG_DATA_HOME="$work/data" \
+   exec "$edit" assets/level2.dat) >"$work/edit.log" 2>&1 &
+game_pid=$!  # the session's cleanup stops it
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name '^murov-edit - ' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && [ -s "$work/layout.txt" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no editor window appeared: $(cat "$work/edit.log")"
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+read -r _ grid_x grid_y cell < <(grep '^grid ' "$work/layout.txt")
+read -r _ view_x view_y _ < <(grep '^view ' "$work/layout.txt")
+read -r _ play_x play_y < <(grep '^play ' "$work/layout.txt")
+
+title() { xdotool getwindowname "$wid"; }
+# expect_title TEXT: polls the title for up to two seconds.
+expect_title() {
+  for _ in $(seq 40); do [ "$(title)" = "$1" ] && return; sleep 0.05; done
+  fail "the title is '$(title)', not '$1'"
+}
+click_at() {  # X Y within the window
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+  sleep 0.2
+}
+chord() {  # MODIFIER KEY, held for longer than a frame
+  xdotool keydown "$1" keydown "$2"
+  sleep 0.15
+  xdotool keyup "$2" keyup "$1"
+}
+server_pid() { pgrep -P "$game_pid" -f -- '--preview:' | head -n 1; }
+
+expect_title "murov-edit - assets/level2.dat"
+
+# Paint cell (5, 3) with the palette's wall 1 (the tool and code the editor starts with).
+click_at $((grid_x + 5 * cell + cell / 2)) $((grid_y + 3 * cell + cell / 2))
+expect_title "murov-edit - assets/level2.dat *"
+chord ctrl z
+expect_title "murov-edit - assets/level2.dat"
+chord ctrl y
+expect_title "murov-edit - assets/level2.dat *"
+chord ctrl s
+expect_title "murov-edit - assets/level2.dat"
+row=$("$level_tool" dump "$work/assets/level2.dat" | grep '  # 3$')
+[ "$row" = "#7777#........3............7...#  # 3" ] ||
+  fail "the saved row 3 is '$row'"
+
+# The view's camera starts on the spawn, (3, 15) facing east.
+printf 'render 224 992 0 %s\n' "$work/expected.png" >"$work/render.txt"
+(cd "$work" && "$edit" --run render.txt assets/level2.dat) || fail "render failed"
+label="3D view"
+compare_view() {
+  "$view_pixels" compare "$wid" "$work/expected.png" "$view_x" "$view_y" 2 >"$work/pixels.txt" && return
+  sleep 0.5
+  "$view_pixels" compare "$wid" "$work/expected.png" "$view_x" "$view_y" 2 >"$work/pixels.txt" ||
+    { "$view_pixels" shot "$wid" "$work/window.png"; fail "$1: $(cat "$work/pixels.txt")"; }
+}
+compare_view "the 3D view is not the server's frame of the saved level"
+
+# A crashed server is replaced and the view comes back.
+first=$(server_pid)
+[ -n "$first" ] || fail "no preview server runs under the editor"
+kill -KILL "$first"
+second=
+for _ in $(seq 50); do
+  second=$(server_pid)
+  [ -n "$second" ] && [ "$second" != "$first" ] && break
+  sleep 0.1
+done
+[ -n "$second" ] && [ "$second" != "$first" ] || fail "no new preview server after the first was killed"
+compare_view "after the restart the 3D view is not the server's frame"
+
+# Play from here opens the game's own window on the level as it stands.
+click_at "$play_x" "$play_y"
+game_window=
+for _ in $(seq 100); do
+  game_window=$(xdotool search --onlyvisible --name '^MUROV ENGINE 3D' 2>/dev/null | head -n 1)
+  [ -n "$game_window" ] && break
+  sleep 0.1
+done
+[ -n "$game_window" ] || fail "Play from here opened no game window: $(cat "$work/edit.log")"
+played=$(pgrep -P "$game_pid" -f murov-edit-play.dat | head -n 1)
+[ -n "$played" ] || fail "the game is not the editor's child"
+kill "$played"
+
+# Closing the window with nothing unsaved ends the editor, and its server with it.
+"$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the editor did not exit after its window was closed"
+code=0
+wait "$game_pid" || code=$?
+game_pid=
+[ "$code" = 0 ] || fail "exit code $code after closing the window: $(cat "$work/edit.log")"
+kill -0 "$second" 2>/dev/null && fail "the preview server outlived the editor"
+echo "PASS: painted, undone, redone and saved a wall; the 3D view is the server's frame before and after a restart; Play from here opened the game; exit code 0"

@@ -1,0 +1,114 @@
+// An editing session: the level, its file, its textures, and the undo history, driven by
+// command lines. Every edit is a command with a text form; the window's UI issues the
+// same lines that `murov-edit --run` reads from a script.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "murov_edit/model/edit_level.h"
+#include "murov_edit/model/level_delta.h"
+#include "murov_edit/model/preview_link.h"
+
+constexpr uint32_t TEXTURE_SLOT_TEXELS = 128 * 128;
+constexpr uint32_t ALL_TEXELS = 16 * TEXTURE_SLOT_TEXELS;
+
+struct UndoStep {
+  uint64_t id = 0;
+  std::string text;  // the command lines, one a line
+  LevelDelta delta;
+  int32_t texture_slot = -1;  // a texture import: the slot and its texels both ways
+  std::vector<uint32_t> texels_before, texels_after;
+};
+
+class EditSession {
+ public:
+  EditSession();
+  ~EditSession();
+
+  // Runs one command line: an edit (a statement or an editing verb, recorded for undo)
+  // or a session verb. Output (of check, problems) goes to out. False with error as
+  // "what is wrong"; nothing has changed then.
+  bool run(const std::string& line, std::string& out, std::string& error);
+
+  // Edits between begin_group and end_group make one undo step (a stroke of the brush,
+  // a drag).
+  void begin_group();
+  void end_group();
+
+  // A new level from the template, or a level file or source read from path.
+  void new_level();
+  bool open(const std::string& path, std::string& error);
+  // Saves to path ("" for the current file); a .txt of a level the loader refuses only
+  // with allow_invalid. The current file becomes path.
+  bool save(const std::string& path, bool allow_invalid, std::string& error);
+
+  bool undo();
+  bool redo();
+  bool can_undo() const { return !undo_steps_.empty(); }
+  bool can_redo() const { return !redo_steps_.empty(); }
+  const std::vector<UndoStep>& undo_steps() const { return undo_steps_; }
+
+  const EditLevel& level() const { return level_; }
+  const std::string& path() const { return path_; }
+  bool dirty() const;
+  // Counts up on every change of the level or its textures, for views to redraw.
+  uint64_t revision() const { return revision_; }
+  uint64_t texture_revision() const { return texture_revision_; }
+  // The folder the level's neighbours are looked for in ("" for the current one).
+  std::string folder() const;
+
+  // The sixteen slots, procedural with the level's texture pack over them.
+  const uint32_t* texels() const { return texels_.data(); }
+  bool textures_custom() const { return textures_custom_; }  // a pack or an import
+  const std::string& texture_pack_path() const { return texture_pack_; }
+  bool textures_dirty() const { return textures_dirty_; }
+  // Puts PNG bytes (128x128, murov-texpack's rules) into slot; undoable.
+  bool import_texture(int32_t slot, const std::string& png_path, std::string& error);
+  bool save_textures(const std::string& path, std::string& error);
+  // A texture pack to use instead of the one beside the level ("" for that one).
+  void set_texture_pack_override(const std::string& pack) { texture_pack_override_ = pack; }
+
+  // The game binary that serves the 3D view and `render`.
+  std::string server_path;
+  PreviewLink& preview();
+
+  // Where autosaves go: beside the file as NAME.autosave.txt, or in the user's data
+  // directory for a new level.
+  std::string autosave_path() const;
+  bool write_autosave(std::string& error) const;
+  // Takes the level of an autosave, keeping the current file name; unsaved until saved.
+  bool restore_autosave(const std::string& autosave, std::string& error);
+
+ private:
+  bool edit(const std::string& line, std::string& error);
+  bool step(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool forward);
+  void record(UndoStep step);
+  void load_textures();
+  bool render(const std::vector<std::string>& words, std::string& error);
+
+  EditLevel level_;
+  std::string path_;
+  std::vector<UndoStep> undo_steps_, redo_steps_;
+  uint64_t next_id_ = 1;
+  uint64_t saved_id_ = 0;
+  uint64_t revision_ = 1;
+  int group_depth_ = 0;
+  EditLevel group_before_;
+  std::string group_text_;
+  std::vector<uint32_t> texels_;
+  std::string texture_pack_, texture_pack_override_;
+  bool textures_custom_ = false;
+  bool textures_dirty_ = false;
+  uint64_t texture_revision_ = 1;
+  uint64_t texture_revision_sent_ = 0;
+  std::unique_ptr<PreviewLink> preview_;
+};
+
+// `murov-edit --run SCRIPT [FILE]`: opens FILE (or a new level), runs the script's lines
+// in order (blank lines and # comments skipped) and returns 0; at the first failing line
+// prints "SCRIPT:LINE: what is wrong" to err and returns 1, running nothing after it.
+int run_edit_script(const std::string& script, const std::string& file,
+                    const std::string& server, std::ostream& out, std::ostream& err);
