@@ -22,6 +22,21 @@ constexpr int32_t POLLED_KEYS[] = {
     0x01, 0x09, 0x10, 0x11, 0x1B, 0x20, 0x25, 0x26, 0x27, 0x28, 0x70, 0x71, 0x72, 0x73, 0x74,
     0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0xBB, 0xBD};
 
+// The turn of motion pixels of mouse motion at the sensitivity (angle steps per 100
+// pixels), with what is left of a step carried in mouse_turning.
+int32_t mouse_turn_of(int32_t motion, int32_t sensitivity) {
+  // Far beyond any hand's motion in one frame; keeps the product in range.
+  if (motion > 100000) motion = 100000;
+  if (motion < -100000) motion = -100000;
+  const int64_t total =
+      int64_t{mouse_turning.remainder} + int64_t{motion} * int64_t{sensitivity};
+  int64_t turn = total / MOUSE_SENSITIVITY_SCALE;  // towards zero, alike both ways
+  mouse_turning.remainder = static_cast<int32_t>(total - turn * MOUSE_SENSITIVITY_SCALE);
+  if (turn > DEMO_MAX_TURN) turn = DEMO_MAX_TURN;
+  if (turn < -DEMO_MAX_TURN) turn = -DEMO_MAX_TURN;
+  return static_cast<int32_t>(turn);
+}
+
 // The turn of this frame from the motion of the held mouse, 0 when it is not held.
 int32_t take_mouse_turn(int32_t in_front) {
   const int hold = settings.mouse != 0 && in_front != 0 && input.paused == 0 &&
@@ -35,19 +50,6 @@ int32_t take_mouse_turn(int32_t in_front) {
 }
 
 }  // namespace
-
-int32_t mouse_turn_of(int32_t motion, int32_t sensitivity) {
-  // Far beyond any hand's motion in one frame; keeps the product in range.
-  if (motion > 100000) motion = 100000;
-  if (motion < -100000) motion = -100000;
-  const int64_t total =
-      int64_t{mouse_turning.remainder} + int64_t{motion} * int64_t{sensitivity};
-  int64_t turn = total / MOUSE_SENSITIVITY_SCALE;  // towards zero, alike both ways
-  mouse_turning.remainder = static_cast<int32_t>(total - turn * MOUSE_SENSITIVITY_SCALE);
-  if (turn > DEMO_MAX_TURN) turn = DEMO_MAX_TURN;
-  if (turn < -DEMO_MAX_TURN) turn = -DEMO_MAX_TURN;
-  return static_cast<int32_t>(turn);
-}
 
 void capture_keys() {
   if (demo.playing) {

@@ -23,9 +23,5 @@ extern MouseTurnState mouse_turning;
 // Takes this frame's key state (and records it when a recording runs).
 void capture_keys();
 
-// The turn of motion pixels of mouse motion at the sensitivity (angle steps per 100
-// pixels), with the remainder carried in mouse_turning.
-int32_t mouse_turn_of(int32_t motion, int32_t sensitivity);
-
 int key_down(int32_t virtual_key);
 int window_in_front();
