@@ -4,7 +4,7 @@
 # another window in front let it go, and going back takes it again. The recording of the
 # run, turns and all, replays headless to the same dump and screenshot. Then the window's
 # size and place and the minimap set in one game are where the next game in that folder
-# starts.
+# starts. With nomouse the game leaves the pointer alone.
 # Usage: mouse_test.sh MUROV_BINARY MUROV_LEVEL_BINARY X_POINTER_GRABBED X_CLOSE_WINDOW
 set -u
 murov=$(realpath "$1")
@@ -95,4 +95,10 @@ wait_client_size 1000x700
 [ "$(window_place)" = 240,160 ] || fail "the next game's window is at $(window_place), not 240,160"
 close_game
 grep -q '"minimap_on": 0' "$game/again.json" || fail "the next game did not start with the minimap off"
-echo "PASS: the mouse turns while held, is let go in the pause menu and behind another window, and its recording replays headless; the window's size and place and the minimap stay"
+
+# nomouse: the pointer stays free while the game is played.
+start_game "$game" nomouse
+sleep 0.3
+pointer free "with nomouse"
+close_game
+echo "PASS: the mouse turns while held, is let go in the pause menu and behind another window, and its recording replays headless; the window's size and place and the minimap stay; nomouse leaves the pointer free"
