@@ -52,7 +52,8 @@ failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/findings/$t.log" |
+    # -a: a log may hold the binary words of libFuzzer's recommended dictionary.
+    runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/findings/$t.log" |
            grep -o '[0-9]*$' || echo '?')
     echo "fuzz $t: $runs inputs in ${seconds} s, nothing found"
   else

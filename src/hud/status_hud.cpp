@@ -112,6 +112,23 @@ void draw_weapon_box() {
   frame_rect(287 + 8 * options.current_weapon, 225, 6, 8, 0xFFFF00);
 }
 
+// Each pixel of the rectangle (inside the frame) a quarter of the way to colour, channel
+// by channel.
+void tint_quarter(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+  for (int32_t row = y; row < y + h; ++row) {
+    for (int32_t column = x; column < x + w; ++column) {
+      uint32_t& pixel = frame_buffer[row * FB_WIDTH + column];
+      uint32_t mixed = 0;
+      for (int32_t shift = 0; shift <= 16; shift += 8) {
+        const uint32_t p = (pixel >> shift) & 0xFF;
+        const uint32_t c = (colour >> shift) & 0xFF;
+        mixed |= ((p * 3 + c) >> 2) << shift;
+      }
+      pixel = mixed;
+    }
+  }
+}
+
 }  // namespace
 
 int32_t health_bar_width(int32_t health, int32_t max_health) {
@@ -127,7 +144,14 @@ void draw_status_hud() {
     draw_read_outs();
     draw_weapon_box();
   }
-  if (stats.damage_flash_timer > 0) {
+  if (stats.damage_flash_timer > 0 && view_settings.fewer_flashes != 0) {
+    // A quarter of the red over the picture; the side edges leave the corners to the top
+    // and bottom ones, so no pixel is tinted twice.
+    tint_quarter(0, 0, 320, 3, 0xFF0000);
+    tint_quarter(0, 237, 320, 3, 0xFF0000);
+    tint_quarter(0, 3, 3, 234, 0xFF0000);
+    tint_quarter(317, 3, 3, 234, 0xFF0000);
+  } else if (stats.damage_flash_timer > 0) {
     fill_rect(0, 0, 320, 3, 0xFF0000);
     fill_rect(0, 237, 320, 3, 0xFF0000);
     fill_rect(0, 0, 3, 240, 0xFF0000);

@@ -36,13 +36,16 @@ void show_door_toast(int32_t new_code) {
 void draw_toast() {
   if (toast.toast_timer <= 0) return;
   toast.toast_timer -= 1;  // a toast raised for n frames is drawn in n frames
+  draw_toast_box(toast.toast_text, static_cast<uint32_t>(toast.toast_colour));
+}
+
+void draw_toast_box(const char* text, uint32_t colour) {
   int32_t n = 0;
-  while (n < static_cast<int32_t>(TOAST_TEXT_SIZE) - 1 && toast.toast_text[n] != 0) ++n;
+  while (n < static_cast<int32_t>(TOAST_TEXT_SIZE) - 1 && text[n] != 0) ++n;
   if (n == 0) return;
   int32_t w = 8 * n;
   int32_t x = (320 - w) >> 1;
-  uint32_t colour = static_cast<uint32_t>(toast.toast_colour);
-  fill_rect(x - 6, 16, w + 12, 14, 0x101010);
-  frame_rect(x - 6, 16, w + 12, 14, colour);
-  draw_text(x, 19, toast.toast_text, colour);
+  fill_rect(x - 6, TOAST_BOX_TOP, w + 12, TOAST_BOX_HEIGHT, 0x101010);
+  frame_rect(x - 6, TOAST_BOX_TOP, w + 12, TOAST_BOX_HEIGHT, colour);
+  draw_text(x, TOAST_BOX_TOP + 3, text, colour);
 }

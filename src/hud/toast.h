@@ -23,3 +23,10 @@ void show_door_toast(int32_t new_code);
 
 // Draws the toast and counts its timer down by one.
 void draw_toast();
+
+// Draws a box in the toast's place and style with text (Windows-1251) in colour.
+void draw_toast_box(const char* text, uint32_t colour);
+
+// The rows the toast's box covers.
+constexpr int32_t TOAST_BOX_TOP = 16;
+constexpr int32_t TOAST_BOX_HEIGHT = 14;

@@ -22,6 +22,11 @@ constexpr uint32_t FOG_FLOOR = 32;
 // A face crossed along a line y = const takes three quarters of the light.
 constexpr uint32_t SIDE_FACTOR = 192;
 
+// With fewer flashes the muzzle flash lights a quarter as much.
+uint32_t seen_amount(int32_t slot, uint32_t amount) {
+  return slot == MUZZLE_FLASH_SLOT && view_settings.fewer_flashes != 0 ? amount >> 2 : amount;
+}
+
 // The slots of the light sources that shading adds: live, not baked into the Lightmap, and
 // with a reach. Returns how many.
 int32_t list_lights(int32_t* slots) {
@@ -74,9 +79,11 @@ void add_framed_lights(int32_t x, int32_t y) {
         _mm_movemask_ps(_mm_castsi128_ps(greater_u32(lane(shading.frame_radius), distance))));
     for (; reach != 0; reach &= reach - 1) {
       const int32_t k = std::countr_zero(reach);
-      const LightSource& light = lights.light_slots[shading.frame_lights[group + k]];
-      const int32_t amount = light_within_reach(light, x, y, d[k]);
-      if (amount != 0) add_light(static_cast<uint32_t>(light.color), static_cast<uint32_t>(amount));
+      const int32_t slot = shading.frame_lights[group + k];
+      const LightSource& light = lights.light_slots[slot];
+      const uint32_t amount =
+          seen_amount(slot, static_cast<uint32_t>(light_within_reach(light, x, y, d[k])));
+      if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
     }
   }
 }
@@ -145,7 +152,7 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
       const int32_t count = list_lights(slots);
       for (int32_t n = 0; n < count; ++n) {
         const LightSource& light = lights.light_slots[slots[n]];
-        const uint32_t amount = static_cast<uint32_t>(light_at(light, x, y));
+        const uint32_t amount = seen_amount(slots[n], static_cast<uint32_t>(light_at(light, x, y)));
         if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
       }
     }

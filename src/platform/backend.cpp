@@ -39,3 +39,27 @@ int platform_key_down(int32_t virtual_key) {
 }
 
 int platform_window_in_front() { return platform_state.headless ? 1 : WINDOWED(window_in_front)(); }
+
+void platform_pad_state(PlatformPadState* out) {
+  *out = PlatformPadState{};
+  if (!platform_state.headless) WINDOWED(pad_state)(out);
+}
+
+void platform_capture_mouse(int on) {
+  if (!platform_state.headless) WINDOWED(capture_mouse)(on != 0);
+}
+
+int32_t platform_take_mouse_motion() {
+  return platform_state.headless ? 0 : WINDOWED(take_mouse_motion)();
+}
+
+int platform_window_place(PlatformWindowPlace* out) {
+  *out = PlatformWindowPlace{};
+  return platform_state.headless ? 0 : WINDOWED(window_place)(out);
+}
+
+void platform_set_fullscreen(int on) {
+  if (!platform_state.headless) WINDOWED(set_fullscreen)(on != 0);
+}
+
+void platform_use_portable_data(int portable) { platform_state.portable = portable != 0; }

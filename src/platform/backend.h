@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 #if defined(_WIN32)
 #define WINDOWED(name) win32_##name
 #else
@@ -24,6 +26,11 @@ MUROV_WINDOWED_ENTRY(void, present, const uint32_t* pixels, int width, int heigh
                      int dest_h);
 MUROV_WINDOWED_ENTRY(int, key_down, int32_t virtual_key);
 MUROV_WINDOWED_ENTRY(int, window_in_front);
+MUROV_WINDOWED_ENTRY(void, pad_state, PlatformPadState* out);
+MUROV_WINDOWED_ENTRY(void, capture_mouse, int on);
+MUROV_WINDOWED_ENTRY(int32_t, take_mouse_motion);
+MUROV_WINDOWED_ENTRY(int, window_place, PlatformWindowPlace* out);
+MUROV_WINDOWED_ENTRY(void, set_fullscreen, int on);
 
 // Sound output. sound.cpp has already read and checked the wave file; path is the engine
 // path, host the host path of the same file. play returns 1 when the output started.
@@ -33,6 +40,8 @@ MUROV_WINDOWED_ENTRY(void, stop_sound);
 // end cannot tell (then the sound's length on the tick counter decides); *bytes_played
 // gets the sample bytes the device has taken, 0 when it cannot tell.
 MUROV_WINDOWED_ENTRY(int, sound_playing, uint64_t* bytes_played);
+// The volume in percent (0..100) for the sound that plays and every later one.
+MUROV_WINDOWED_ENTRY(void, set_volume, int32_t percent);
 
 #undef MUROV_WINDOWED_ENTRY
 

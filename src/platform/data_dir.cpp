@@ -1,7 +1,8 @@
 // The data directory: where an installed game or an unpacked archive finds its assets
 // folder, chosen once from where the program lies. A build tree has neither an installed
 // data directory above it nor portable.txt beside it, so there every engine path stays
-// relative to the current directory, as it always was.
+// relative to the current directory, as it always was. An installed game also keeps the
+// files it writes for the player in the user's data directory.
 #include <cstring>
 
 #include "platform/backend.h"
@@ -116,4 +117,18 @@ int host_file_path(const char* path, char* out, uint32_t size) {
   if (n >= size) return 0;
   std::memcpy(out, data_dir, n);
   return host_path(path, out + n, size - static_cast<uint32_t>(n));
+}
+
+int platform_user_file_path(const char* name, char* out, uint32_t size, int make) {
+  if (data_place != PLATFORM_DATA_INSTALLED || name == nullptr || name[0] == 0 ||
+      name[0] == '/' || name[0] == '\\' || name[1] == ':') {
+    return 0;
+  }
+  char dir[PLATFORM_DIR_SIZE];
+  if (!platform_user_data_dir(dir, sizeof dir) || dir[0] == 0) return 0;  // portable, or none
+  if (make && !platform_make_directories(dir)) return 0;
+  char placed[PLATFORM_DIR_SIZE];
+  if (!join(placed, sizeof placed, dir, name) || std::strlen(placed) + 1 > size) return 0;
+  std::memcpy(out, placed, std::strlen(placed) + 1);
+  return 1;
 }

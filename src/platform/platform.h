@@ -76,6 +76,77 @@ int platform_key_down(int32_t virtual_key);
 // 1 while the game window has the keyboard focus; the headless back end is always in front.
 int platform_window_in_front();
 
+// --- Game controllers -------------------------------------------------------------------
+// Every controller SDL's game-controller API knows, plugged in before the window opened or
+// while the game runs, taken together: a button counts as down when it is down on any of
+// them, and each axis reads as the controller that pushes it farthest. Buttons and axes
+// are named by their place on a standard controller. The headless back end and the Win32
+// one have no controllers.
+
+enum PlatformPadButton : uint32_t {
+  PAD_BUTTON_A = 0,
+  PAD_BUTTON_B,
+  PAD_BUTTON_X,
+  PAD_BUTTON_Y,
+  PAD_BUTTON_BACK,
+  PAD_BUTTON_GUIDE,
+  PAD_BUTTON_START,
+  PAD_BUTTON_LEFT_STICK,
+  PAD_BUTTON_RIGHT_STICK,
+  PAD_BUTTON_LEFT_SHOULDER,
+  PAD_BUTTON_RIGHT_SHOULDER,
+  PAD_BUTTON_DPAD_UP,
+  PAD_BUTTON_DPAD_DOWN,
+  PAD_BUTTON_DPAD_LEFT,
+  PAD_BUTTON_DPAD_RIGHT,
+  PAD_BUTTON_COUNT
+};
+
+enum PlatformPadAxis : uint32_t {
+  PAD_AXIS_LEFT_X = 0,  // sticks -32768..32767, negative to the left and up
+  PAD_AXIS_LEFT_Y,
+  PAD_AXIS_RIGHT_X,
+  PAD_AXIS_RIGHT_Y,
+  PAD_AXIS_LEFT_TRIGGER,  // triggers 0 (released) .. 32767
+  PAD_AXIS_RIGHT_TRIGGER,
+  PAD_AXIS_COUNT
+};
+
+struct PlatformPadState {
+  int32_t pads;                   // controllers attached
+  uint32_t buttons;               // bit b: PlatformPadButton b is down
+  int32_t axes[PAD_AXIS_COUNT];   // by PlatformPadAxis
+};
+
+// The controllers' state as of the last message pump.
+void platform_pad_state(PlatformPadState* out);
+
+// --- Mouse turning ----------------------------------------------------------------------
+
+// Captures the mouse (relative motion: the pointer hidden and held in the window) or lets
+// it go; only a change of the request does anything. Only the SDL back end captures.
+void platform_capture_mouse(int on);
+
+// The horizontal mouse motion since the last call while the mouse is captured, in
+// pixels, positive to the right; 0 while it is not captured.
+int32_t platform_take_mouse_motion();
+
+// --- Window place -----------------------------------------------------------------------
+
+struct PlatformWindowPlace {
+  int32_t x;           // the window's place and client size when not fullscreen, in the
+  int32_t y;           // terms platform_open_window takes them
+  int32_t w;
+  int32_t h;
+  int32_t fullscreen;  // 1 while fullscreen
+};
+
+// Where the game window is now; 0 when there is none (headless, or before it opened).
+int platform_window_place(PlatformWindowPlace* out);
+
+// Desktop fullscreen on or off, as Alt+Enter switches it (SDL back end only).
+void platform_set_fullscreen(int on);
+
 // --- Time -------------------------------------------------------------------------------
 
 // Millisecond tick counter; wraps at 32 bits.
@@ -113,6 +184,17 @@ int platform_file_write(int32_t file, const void* data, uint32_t n);
 uint32_t platform_file_size(int32_t file);
 
 void platform_file_close(int32_t file);
+
+// Puts the file at from in the place of the file at to in one step, so a reader finds the
+// old file or the new one and never a part of either. Returns 1 on success.
+int platform_file_rename(const char* from, const char* to);
+
+// Removes a file; 1 when it is gone.
+int platform_file_remove(const char* path);
+
+// Creates the directory at path and every missing one above it. Returns 1 when the
+// directory exists afterwards.
+int platform_make_directories(const char* path);
 
 // --- Where the game's files lie ---------------------------------------------------------
 // The shipped data (the assets folder: levels, texture pack, sounds) is read from the
@@ -157,6 +239,26 @@ const char* platform_program_dir();
 // current directory cannot be had.
 int platform_absolute_path(const char* path, char* out, uint32_t size);
 
+// --- The user's data directory ----------------------------------------------------------
+// Where settings and saves live: $XDG_DATA_HOME/murov, else $HOME/.local/share/murov, on a
+// POSIX host; %APPDATA%\murov on Windows; the current directory for a portable run.
+
+// Makes the current directory the user's data directory (the --portable switch).
+void platform_use_portable_data(int portable);
+
+// The user's data directory as a path prefix ending in a separator ("" for the current
+// directory), at most size - 1 characters. Returns 0, out empty, when the environment
+// names none (no HOME) or the path does not fit. Nothing is created here.
+int platform_user_data_dir(char* out, uint32_t size);
+
+// The path of a file the game writes for the player (a screenshot, a recording) from its
+// relative name. An installed game (PLATFORM_DATA_INSTALLED) keeps such files in the user's
+// data directory unless the run is portable: then the name is placed there, the directory
+// made first when make is 1, and the result is 1. Otherwise (a build tree, an unpacked
+// archive, a portable run, an absolute name, or a path that does not fit) the name stays as
+// it stands, read from the current directory: the result is 0 and out is left alone.
+int platform_user_file_path(const char* name, char* out, uint32_t size, int make);
+
 // --- Sound ------------------------------------------------------------------------------
 // One sound at a time, a wave file played asynchronously. The headless back end opens no
 // device but reads and checks the file all the same and lets the sound "play" for its
@@ -175,6 +277,24 @@ int platform_play_sound(const char* path, int loop);
 
 // Stops the sound that plays, if any, and lets go of the output device.
 void platform_stop_sound();
+
+// Why the last platform_play_sound returned 0.
+enum PlatformSoundFailure : int32_t {
+  SOUND_FAILURE_NONE = 0,
+  SOUND_FAILURE_PATH = 1,        // the path is empty or too long
+  SOUND_FAILURE_OPEN = 2,        // the file is missing or cannot be read
+  SOUND_FAILURE_NOT_PLAYABLE = 3,  // not a wave that plays (see platform_play_sound)
+  SOUND_FAILURE_OUTPUT = 4,      // the sound output could not start
+};
+int32_t platform_sound_failure();
+// The words for a failure, e.g. "the file is missing or cannot be read".
+const char* platform_sound_failure_text(int32_t failure);
+
+// The sound volume in percent, 0..100 (values outside are clamped); 100 at start. The
+// windowed back end plays every sound at it from now on, the one that plays included;
+// the headless one keeps it for the state dump.
+void platform_set_volume(int32_t percent);
+int32_t platform_volume();
 
 struct PlatformSoundStatus {
   // host path of the sound that plays, relative to the data directory when the game has

@@ -1,6 +1,6 @@
 // The platform's own state, the same on every host: whether the run is headless, the
-// posted quit message, the tick counter's offset and the headless clock, and the sound
-// that plays. The back ends' host resources (window, audio device, X connection) are not
+// posted quit message, the tick counter's offset and the headless clock, the sound that
+// plays and its volume, and where the user's data lives. The back ends' host resources (window, audio device, X connection) are not
 // in it: they belong to the host, not to the run.
 #pragma once
 
@@ -22,6 +22,9 @@ struct PlatformState {
   uint32_t tick_offset = 0;    // added to the raw reading, wrapping
   uint32_t virtual_ticks = 0;  // the headless clock
   PlatformSound sound = {};
+  int32_t sound_failure = SOUND_FAILURE_NONE;  // of the last platform_play_sound
+  int32_t volume = 100;                        // percent
+  int32_t portable = 0;                        // the data directory is the current one
 };
 
 extern PlatformState platform_state;

@@ -51,5 +51,10 @@ int save_frame_bmp(const char* path) {
   return written;
 }
 
-// The game goes on whether the screenshot could be written or not.
-void save_screenshot() { save_frame_bmp("screenshot.bmp"); }
+// The game goes on whether the screenshot could be written or not. An installed game puts
+// it into the user's data directory.
+void save_screenshot() {
+  constexpr const char* NAME = "screenshot.bmp";
+  char path[PLATFORM_DIR_SIZE];
+  save_frame_bmp(platform_user_file_path(NAME, path, sizeof path, 1) ? path : NAME);
+}

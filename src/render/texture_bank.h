@@ -48,6 +48,10 @@ void build_textures();
 // Fills slots 10..15 with the transparent key and draws the sprites of slots 10, 11 and 12.
 void build_sprite_textures();
 
+// Whether a texture pack was there, and the first check it failed (texture_pack.h).
+struct TexturePackLoad;
+
 // Reads TEXTURE_PACK_PATH and, when every check passes, copies its count slots over slots
-// 0..count-1. Returns 1 when a pack was installed; 0 leaves every slot unchanged.
-int load_texture_pack();
+// 0..count-1. Returns 1 when a pack was installed; 0 leaves every slot unchanged. outcome,
+// when given, says whether a file was there and which check refused it.
+int load_texture_pack(TexturePackLoad* outcome = nullptr);

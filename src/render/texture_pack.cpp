@@ -67,18 +67,23 @@ const char* texture_pack_check_text(TexturePackCheck check) {
   return "unknown check";
 }
 
-int load_texture_pack() {
+int load_texture_pack(TexturePackLoad* outcome) {
+  TexturePackLoad local;
+  if (outcome == nullptr) outcome = &local;
+  *outcome = TexturePackLoad{};
   const int32_t file = platform_file_open_read(TEXTURE_PACK_PATH);
   if (file == PLATFORM_NO_FILE) return 0;
+  outcome->present = 1;
   uint8_t header[TEXTURE_PACK_HEADER_BYTES];
   uint32_t got = 0;
   if (!platform_file_read(file, header, sizeof header, &got)) got = 0;
-  TexturePackCheckResult result;
+  TexturePackCheckResult& result = outcome->result;
   int ok = check_texture_pack_header(header, got, platform_file_size(file), &result);
   if (ok) {
     // Staging first, so a failed read leaves every slot as the procedural build left it.
     const uint32_t bytes = result.count * TEXTURE_PACK_SLOT_BYTES;
     ok = platform_file_read(file, texture_bank.staging, bytes, &got) && got == bytes;
+    if (!ok) result.check = TEXTURE_PACK_CHECK_TEXELS;
   }
   platform_file_close(file);
   if (!ok) return 0;

@@ -30,6 +30,11 @@ struct TexturePackCheckResult {
   uint32_t count = 0;      // the slot count once the count check has passed
 };
 
+struct TexturePackLoad {
+  int32_t present = 0;  // a file was there to be read
+  TexturePackCheckResult result;  // TEXTURE_PACK_CHECK_TEXELS when the slots fell short
+};
+
 // Checks a pack's header: `header` holds the first `header_bytes` bytes of the file (only
 // the first 8 are looked at) and `file_size` is the whole file's size (0xFFFFFFFF when it
 // cannot be had). Returns 1 when the header and size checks pass; *result names the

@@ -27,6 +27,7 @@ constexpr int32_t LAST_ROW = VIEW_ROWS - 1;
 // tall: 239 pixels, the focal length of the 320-pixel view, at one cell (p = 64 * 256).
 constexpr uint32_t FACE_HEIGHT_SCALE = 3915776;
 constexpr uint32_t FLASH_BOOST = 0x202020;  // added to each channel of ceiling and floor
+constexpr uint32_t FLASH_BOOST_FEWER = 0x080808;  // a quarter of it
 
 // What the renderer needs of a face the ray has just crossed.
 struct Face {
@@ -202,10 +203,12 @@ void render_view() {
   shade_point(player.x, player.y, 0, 0);
   uint32_t ceiling = apply_shade(static_cast<uint32_t>(world.ceiling_color));
   uint32_t floor = apply_shade(static_cast<uint32_t>(world.floor_color));
-  // The muzzle flash brightens them in flat light; in the other modes it is a light source.
+  // The muzzle flash brightens them in flat light (a quarter as much with fewer flashes);
+  // in the other modes it is a light source.
   if (lights.light_mode == LIGHT_MODE_FLAT && stats.muzzle_flash_timer != 0) {
-    ceiling = add_channels_saturated(ceiling, FLASH_BOOST);
-    floor = add_channels_saturated(floor, FLASH_BOOST);
+    const uint32_t boost = view_settings.fewer_flashes != 0 ? FLASH_BOOST_FEWER : FLASH_BOOST;
+    ceiling = add_channels_saturated(ceiling, boost);
+    floor = add_channels_saturated(floor, boost);
   }
   fill_rows(0, VIEW_HORIZON, ceiling);
   fill_rows(VIEW_HORIZON, VIEW_ROWS - VIEW_HORIZON, floor);

@@ -2,9 +2,11 @@
 // player's own position and angle), subtitle, sound and fade interpolated frame by frame.
 #include "scenes/scene_playback.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "math/angle_tables.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 #include "scenes/scene_state.h"
 #include "world/world_state.h"
@@ -43,7 +45,18 @@ void advance_interpolators() {
   }
 }
 
-// "assets\sounds\" + the SceneText, played asynchronously; a missing file plays nothing.
+// One line on standard error: which sound file was tried and why it does not play.
+void report_silent_sound(const char* path) {
+  char host[PLATFORM_SOUND_FILE_SIZE];
+  if (!host_path(path, host, sizeof host)) std::snprintf(host, sizeof host, "%s", path);
+  char line[400];
+  std::snprintf(line, sizeof line, "murov: the sound %s does not play: %s", host,
+                platform_sound_failure_text(platform_sound_failure()));
+  platform_print_error(line);
+}
+
+// "assets\sounds\" + the SceneText, played asynchronously; a missing file plays nothing
+// and says so on standard error.
 void play_scene_sound(int32_t text_index, int32_t loop) {
   char path[96];  // the folder's 14 characters, a name of at most 63, the NUL
   const uint32_t prefix = static_cast<uint32_t>(std::strlen(SCENE_SOUND_FOLDER));
@@ -53,7 +66,7 @@ void play_scene_sound(int32_t text_index, int32_t loop) {
   // The loader accepts sound names of at most 63 characters.
   for (; n < 63 && name[n] != 0; ++n) path[prefix + n] = name[n];
   path[prefix + n] = 0;
-  platform_play_sound(path, loop);
+  if (!platform_play_sound(path, loop)) report_silent_sound(path);
 }
 
 enum EventResult { EVENT_NEXT, EVENT_HOLD, EVENT_RETURN };

@@ -27,7 +27,7 @@ constexpr DemoKey DEMO_KEYS[] = {
     {"SPACE", 0x20}, {"SHIFT", 0x10}, {"CTRL", 0x11}, {"TAB", 0x09}, {"ESC", 0x1B},
     {"F1", 0x70}, {"F2", 0x71}, {"F3", 0x72}, {"F4", 0x73}, {"F5", 0x74}, {"F6", 0x75},
     {"F7", 0x76}, {"F8", 0x77}, {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
-    {"MOUSE1", 0x01},
+    {"MOUSE1", 0x01}, {"MINUS", 0xBD}, {"EQUALS", 0xBB},
 };
 constexpr uint32_t DEMO_KEY_COUNT = sizeof DEMO_KEYS / sizeof DEMO_KEYS[0];
 constexpr uint64_t NOFOCUS_BIT = uint64_t{1} << DEMO_KEY_COUNT;
@@ -56,10 +56,96 @@ uint64_t key_bit(const char* name, uint32_t n) {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// 1 when the n bytes at word are prefix (upper case) in any letter case.
+bool starts_with_word(const char* word, uint32_t n, const char* prefix) {
+  uint32_t i = 0;
+  for (; prefix[i] != 0; ++i) {
+    if (i >= n || upper(word[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// A signed decimal number of n bytes within [low, high]; 0 when it is not one.
+int parse_number(const char* text, uint32_t n, int32_t low, int32_t high, int32_t& out) {
+  uint32_t at = 0;
+  const bool negative = n > 0 && text[0] == '-';
+  if (n > 0 && (text[0] == '-' || text[0] == '+')) at = 1;
+  if (at >= n) return 0;
+  int64_t value = 0;
+  for (; at < n; ++at) {
+    if (text[at] < '0' || text[at] > '9') return 0;
+    value = value * 10 + (text[at] - '0');
+    if (value > 1000000) return 0;
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return 0;
+  out = static_cast<int32_t>(value);
+  return 1;
+}
+
+// The first word of a line is SET: a line of settings, not a frame.
+bool is_settings_line(const char* line, uint32_t n) {
+  uint32_t at = 0;
+  while (at < n && is_space(line[at])) ++at;
+  return starts_with_word(line + at, n - at, "SET") && (at + 3 == n || is_space(line[at + 3]));
+}
+
+struct DemoSettingName {
+  const char* name;
+  int32_t DemoSettings::*field;
+  int32_t high;  // values 0..high
+};
+constexpr DemoSettingName DEMO_SETTINGS[] = {
+    {"minimap", &DemoSettings::minimap, 1},
+    {"debug_hud", &DemoSettings::debug_hud, 1},
+    {"fewer_flashes", &DemoSettings::fewer_flashes, 1},
+    {"volume", &DemoSettings::volume, 100},
+};
+
+// Parses the name=value words after SET into demo.settings. Returns 0 with the fault in
+// demo.error.
+int parse_settings_line(const char* line, uint32_t n, uint32_t line_number) {
+  uint32_t at = 0;
+  while (at < n && is_space(line[at])) ++at;
+  at += 3;
+  while (at < n) {
+    while (at < n && is_space(line[at])) ++at;
+    if (at >= n) break;
+    const uint32_t start = at;
+    while (at < n && !is_space(line[at])) ++at;
+    const char* word = line + start;
+    const uint32_t length = at - start;
+    const char* equals = static_cast<const char*>(std::memchr(word, '=', length));
+    const DemoSettingName* setting = nullptr;
+    for (const DemoSettingName& s : DEMO_SETTINGS) {
+      const uint32_t name_length = static_cast<uint32_t>(std::strlen(s.name));
+      if (equals != nullptr && static_cast<uint32_t>(equals - word) == name_length &&
+          std::memcmp(word, s.name, name_length) == 0) {
+        setting = &s;
+      }
+    }
+    if (setting == nullptr) {
+      std::snprintf(demo.error, sizeof demo.error, "line %u: unknown setting '%.*s'", line_number,
+                    static_cast<int>(length < 20 ? length : 20), word);
+      return 0;
+    }
+    const uint32_t value_at = static_cast<uint32_t>(equals - word) + 1;
+    int32_t value = 0;
+    if (!parse_number(word + value_at, length - value_at, 0, setting->high, value)) {
+      std::snprintf(demo.error, sizeof demo.error, "line %u: %s must be 0..%d", line_number,
+                    setting->name, setting->high);
+      return 0;
+    }
+    demo.settings.*(setting->field) = value;
+  }
+  return 1;
+}
+
 // Parses one non-blank line into a run. Returns 0 with the fault in demo.error.
 int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run) {
   run.count = 1;
   run.keys = 0;
+  run.turn = 0;
   const char* colon = static_cast<const char*>(std::memchr(line, ':', n));
   uint32_t at = 0;
   if (colon != nullptr) {
@@ -91,6 +177,15 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
     ++words;
     if (at - start == 1 && line[start] == '-') {
       dash = true;
+      continue;
+    }
+    if (starts_with_word(line + start, at - start, "TURN=")) {
+      if (!parse_number(line + start + 5, at - start - 5, -DEMO_MAX_TURN, DEMO_MAX_TURN,
+                        run.turn)) {
+        std::snprintf(demo.error, sizeof demo.error, "line %u: TURN= needs -%d..%d",
+                      line_number, DEMO_MAX_TURN, DEMO_MAX_TURN);
+        return 0;
+      }
       continue;
     }
     uint64_t bit = key_bit(line + start, at - start);
@@ -135,7 +230,7 @@ void record_write_run(const DemoRun& run) {
   char line[512];
   int n = 0;
   if (run.count > 1) n = std::snprintf(line, sizeof line, "%u: ", run.count);
-  if (run.keys == 0) {
+  if (run.keys == 0 && run.turn == 0) {
     n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "-");
   }
   bool first = true;
@@ -145,6 +240,10 @@ void record_write_run(const DemoRun& run) {
     n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%s%s",
                        first ? "" : " ", name);
     first = false;
+  }
+  if (run.turn != 0) {
+    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%sTURN=%d",
+                       first ? "" : " ", run.turn);
   }
   line[n++] = '\n';
   record_write(line, static_cast<uint32_t>(n));
@@ -189,12 +288,24 @@ int demo_load_text(const char* text, uint32_t length) {
   uint32_t at = 0, line_number = 0, n = 0;
   const char* line = nullptr;
   DemoRun run;
+  demo.settings = DemoSettings{};
+  bool any_frame = false;
   while (next_line(at, line_number, line, n)) {
+    if (is_settings_line(line, n)) {
+      if (any_frame) {
+        std::snprintf(demo.error, sizeof demo.error, "line %u: SET comes before the first frame",
+                      line_number);
+        return 0;
+      }
+      if (!parse_settings_line(line, n, line_number)) return 0;
+      continue;
+    }
     if (!parse_line(line, n, line_number, run)) return 0;
+    any_frame = true;
     frames += run.count;
   }
   demo.cursor = 0;
-  demo.run = {0, 0};
+  demo.run = {0, 0, 0};
   demo.run_used = 0;
   demo.frames_left = frames;
   demo.playing = 1;
@@ -219,7 +330,7 @@ int demo_load_file(const char* path) {
   return demo_load_text(demo_text, size);
 }
 
-int demo_next_frame(uint8_t (&down)[256], int32_t& in_front) {
+int demo_next_frame(uint8_t (&down)[256], int32_t& in_front, int32_t* turn) {
   if (!demo.playing || demo.frames_left == 0) return 0;
   if (demo.run_used >= demo.run.count) {
     // The text was checked on load: every line that is left parses.
@@ -227,6 +338,10 @@ int demo_next_frame(uint8_t (&down)[256], int32_t& in_front) {
     const char* line = nullptr;
     do {
       if (!next_line(demo.cursor, line_number, line, n)) return 0;
+      if (is_settings_line(line, n)) {
+        demo.run.count = 0;
+        continue;
+      }
       parse_line(line, n, line_number, demo.run);
     } while (demo.run.count == 0);
     demo.run_used = 0;
@@ -238,6 +353,7 @@ int demo_next_frame(uint8_t (&down)[256], int32_t& in_front) {
     if (demo.run.keys & (uint64_t{1} << i)) down[DEMO_KEYS[i].vk] = 1;
   }
   in_front = (demo.run.keys & NOFOCUS_BIT) ? 0 : 1;
+  if (turn != nullptr) *turn = demo.run.turn;
   return 1;
 }
 
@@ -245,7 +361,7 @@ int demo_finished() { return demo.playing && demo.frames_left == 0; }
 
 int demo_record_open(const char* path) {
   demo.record_file = platform_file_create_write(path);
-  demo.record_run = {0, 0};
+  demo.record_run = {0, 0, 0};
   demo.record_used = 0;
   demo.record_written = 0;
   demo.record_truncated = 0;
@@ -261,18 +377,36 @@ int demo_record_open(const char* path) {
   return 1;
 }
 
-void demo_record_frame(const uint8_t (&down)[256], int32_t in_front) {
+void demo_record_settings(const DemoSettings& settings) {
+  if (demo.record_file == PLATFORM_NO_FILE) return;
+  const DemoSettings built_in = {1, 0, 0, 100};
+  char line[128] = "SET";
+  int n = 3;
+  for (const DemoSettingName& s : DEMO_SETTINGS) {
+    const int32_t value = settings.*(s.field);
+    if (value == -1 || value == built_in.*(s.field)) continue;
+    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), " %s=%d", s.name, value);
+  }
+  if (n == 3) return;
+  line[n++] = '\n';
+  record_write(line, static_cast<uint32_t>(n));
+}
+
+void demo_record_frame(const uint8_t (&down)[256], int32_t in_front, int32_t turn) {
   if (demo.record_file == PLATFORM_NO_FILE) return;
   uint64_t keys = in_front ? 0 : NOFOCUS_BIT;
   for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
     if (down[DEMO_KEYS[i].vk]) keys |= uint64_t{1} << i;
   }
+  if (turn > DEMO_MAX_TURN) turn = DEMO_MAX_TURN;
+  if (turn < -DEMO_MAX_TURN) turn = -DEMO_MAX_TURN;
   DemoRun& run = demo.record_run;
-  if (run.count > 0 && (run.keys != keys || run.count == 0xFFFFFFFFu)) {
+  if (run.count > 0 && (run.keys != keys || run.turn != turn || run.count == 0xFFFFFFFFu)) {
     record_write_run(run);
     run.count = 0;
   }
   run.keys = keys;
+  run.turn = turn;
   run.count += 1;
 }
 

@@ -1,10 +1,12 @@
 // install_engine_hooks: a loaded level rebuilds the entity states, a door shows its toast,
-// and a scene's enter_portal event starts the world's level change.
+// a completed level change asks for the autosave, and a scene's enter_portal event starts
+// the world's level change.
 #include "shell/engine_hooks.h"
 
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "scenes/scene_playback.h"
+#include "shell/save_game.h"
 #include "world/doors_portals.h"
 #include "world/world_hooks.h"
 
@@ -19,5 +21,6 @@ void enter_portal(const PortalRecord& p) {
 void install_engine_hooks() {
   world_hooks.level_loaded = init_entity_states;
   world_hooks.door_toggled = show_door_toast;
+  world_hooks.level_changed = request_autosave;
   scene_hooks.enter_portal = enter_portal;
 }

@@ -21,6 +21,9 @@
 #include "shell/key_source.h"
 #include "shell/launch_options.h"
 #include "shell/main_loop.h"
+#include "shell/pad_keys.h"
+#include "shell/save_game.h"
+#include "shell/settings.h"
 #include "world/input_state.h"
 #include "world/level_file.h"
 #include "world/world_state.h"
@@ -34,30 +37,34 @@ void value_initialise(T& object) {
 }
 
 template <auto& OBJECT>
-constexpr StateBlock block(const char* name) {
-  return StateBlock{name, &OBJECT, sizeof OBJECT, [] { value_initialise(OBJECT); }};
+constexpr StateBlock block(const char* name, int32_t in_save = 0) {
+  return StateBlock{name, &OBJECT, sizeof OBJECT, [] { value_initialise(OBJECT); }, in_save};
 }
+
+constexpr int32_t IN_SAVE = 1;
 
 void reset_frame_buffer() {
   for (uint32_t& pixel : frame_buffer) pixel = 0;
 }
 
 // Everything that carries from frame to frame. Scratch buffers that every use rewrites
-// (the file being read, the dump being written) are not state.
+// (the file being read, the dump being written) are not state. A save game holds the
+// blocks of the game itself; the renderer's buffers are redrawn every frame, and the
+// shell's, the settings' and the platform's blocks belong to the run, not to the game.
 const StateBlock BLOCKS[] = {
     // The world and the player.
-    block<world>("world"),
-    block<player>("player"),
-    block<stats>("stats"),
-    block<options>("options"),
-    block<input>("input"),
-    block<entity_states>("entity_states"),
+    block<world>("world", IN_SAVE),
+    block<player>("player", IN_SAVE),
+    block<stats>("stats", IN_SAVE),
+    block<options>("options", IN_SAVE),
+    block<input>("input", IN_SAVE),
+    block<entity_states>("entity_states", IN_SAVE),
     block<level_staging>("level_staging"),
     // Light, scenes and messages.
-    block<lights>("lights"),
+    block<lights>("lights", IN_SAVE),
     block<shading>("shading"),
-    block<scene>("scene"),
-    block<toast>("toast"),
+    block<scene>("scene", IN_SAVE),
+    block<toast>("toast", IN_SAVE),
     // The renderer.
     block<sprite_state>("sprite_state"),
     block<column_buffers>("column_buffers"),
@@ -67,8 +74,14 @@ const StateBlock BLOCKS[] = {
     block<shell>("shell"),
     block<run_options>("run_options"),
     block<keys_now>("keys_now"),
+    block<mouse_turning>("mouse_turning"),
+    block<pad_keys>("pad_keys"),
     block<demo>("demo"),
+    block<saves>("saves"),
     block<preview>("preview"),
+    // The player's settings.
+    block<settings>("settings"),
+    block<view_settings>("view_settings"),
     // The platform: headless or not, the clock, the sound that plays.
     block<platform_state>("platform_state"),
 };

@@ -1,6 +1,7 @@
 // The engine's whole state in one place: every global table the engine keeps, named, with
 // its address and size, and the one reset that puts all of them back to the values a fresh
-// process starts with. Save games and tests reach the state through this table.
+// process starts with. Save games (the blocks marked in_save) and tests reach the state
+// through this table.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@ struct StateBlock {
   void* data;
   uint32_t size;       // bytes
   void (*reset)();     // back to its process-start value
+  int32_t in_save = 0; // 1: part of the game, held by a save game
 };
 
 // The blocks, in a fixed order; *count gets their number.

@@ -1,12 +1,17 @@
-// Input sampling: held keys, one-press actions under latches, setting toggles with their
-// toasts, weapon keys, and the pause menu's digit keys.
+// Input sampling: held keys and the mouse's turn, one-press actions under latches, setting
+// toggles with their toasts, the volume keys, the save and load keys, weapon keys, and the
+// pause menu's digit keys.
+#include <cstdio>
+
 #include "hud/toast.h"
 #include "lighting/light_state.h"
+#include "platform/platform.h"
 #include "render/cp1251.h"
 #include "scenes/scene_state.h"
 #include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/main_loop.h"
+#include "shell/save_game.h"
 #include "world/world_state.h"
 
 
@@ -24,6 +29,8 @@ constexpr auto LIGHT_BAKED_TEXT = cp1251("СВЕТ: ЗАПЕЧЁННЫЙ (Lightm
 constexpr auto LIGHT_DYNAMIC_TEXT = cp1251("СВЕТ: ДИНАМИЧЕСКИЙ С ФИЗИКОЙ");
 constexpr auto WEAPONS_ON_TEXT = cp1251("РЕЖИМ: ОРУЖИЕ ВКЛЮЧЕНО");
 constexpr auto WEAPONS_OFF_TEXT = cp1251("РЕЖИМ: БЕЗ ОРУЖИЯ (КВЕСТ)");
+constexpr auto VOLUME_TEXT = cp1251("ГРОМКОСТЬ");
+constexpr int32_t VOLUME_STEP = 10;  // percent per press
 
 // 1 in the sampled frame in which the action's keys go down; holding them fires once.
 int pressed(uint8_t& latch, int down) {
@@ -40,7 +47,16 @@ void clear_movement_and_combat() {
   input.move_forward = input.move_backward = 0;
   input.strafe_left = input.strafe_right = 0;
   input.turn_left = input.turn_right = 0;
+  input.mouse_turn = 0;
   input.fire_pressed = input.use_pressed = 0;
+}
+
+// One volume step up (+1) or down (-1), with the toast of the new volume.
+void step_volume(int32_t direction) {
+  platform_set_volume(platform_volume() + direction * VOLUME_STEP);
+  char text[TOAST_TEXT_SIZE];
+  std::snprintf(text, sizeof text, "%s: %d%%", VOLUME_TEXT.c_str(), platform_volume());
+  show_toast(text, TOGGLE_TOAST_FRAMES, platform_volume() == 0 ? 0x808080 : 0x00FFFF);
 }
 
 void toggle_flashlight() {
@@ -120,6 +136,7 @@ void sample_input() {
   input.turn_left = input.turn_right = input.run_held = 0;
   input.use_pressed = input.screenshot_pressed = input.scene_pressed = 0;
   input.skip_pressed = input.fire_pressed = input.restart_pressed = 0;
+  input.mouse_turn = 0;
 
   if (!window_in_front()) {
     // Keys held while away count as new presses on return, except for the toggles.
@@ -134,6 +151,7 @@ void sample_input() {
   input.strafe_right = key_down('D');
   input.turn_left = key_down(VK_LEFT);
   input.turn_right = key_down(VK_RIGHT);
+  input.mouse_turn = keys_now.mouse_turn;
 
   if (pressed(input.latch_use, key_down('E') || key_down(VK_SPACE))) input.use_pressed = 1;
   input.run_held = key_down(VK_SHIFT);
@@ -149,6 +167,11 @@ void sample_input() {
   if (pressed(input.latch_hud, key_down(VK_F1) || key_down('H'))) toggle_hud_debug();
   if (pressed(input.latch_flashlight, key_down('F'))) toggle_flashlight();
   if (pressed(input.latch_light_mode, key_down('L'))) cycle_light_mode();
+  if (pressed(input.latch_volume_down, key_down(VK_MINUS))) step_volume(-1);
+  if (pressed(input.latch_volume_up, key_down(VK_EQUALS))) step_volume(1);
+  // Saved and loaded at the end of the frame, between two frames.
+  if (pressed(saves.latch_save, key_down(VK_F5))) saves.save_requested = 1;
+  if (pressed(saves.latch_load, key_down(VK_F9))) saves.load_requested = 1;
 
   // No latch: tested every frame, also in the pause menu, so the highest digit wins.
   if (options.weapons_enabled == 1 && options.weapons_shown != 0) {

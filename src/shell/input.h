@@ -19,7 +19,11 @@ enum VirtualKey : int32_t {
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
   VK_F1 = 0x70,
+  VK_F5 = 0x74,
+  VK_F9 = 0x78,
   VK_F12 = 0x7B,
+  VK_EQUALS = 0xBB,  // = and + on a US keyboard, right of - (Windows' VK_OEM_PLUS)
+  VK_MINUS = 0xBD,   // - and _ on a US keyboard, right of 0 (Windows' VK_OEM_MINUS)
 };
 
 // Samples keys and mouse into InputState, runs the setting toggles and the pause menu's

@@ -1,6 +1,6 @@
-// Where each frame's key state comes from: the platform's keyboard, or a demo file. The
-// state is taken once per frame, so a frame sees one consistent set of keys and a recorded
-// demo replays exactly.
+// Where each frame's key state comes from: the platform's keyboard, mouse and game
+// controllers, or a demo file. The state is taken once per frame, so a frame sees one
+// consistent set of keys and a recorded demo replays exactly.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,17 @@
 struct KeySnapshot {
   uint8_t down[256] = {};  // by virtual-key code
   int32_t in_front = 1;
+  int32_t mouse_turn = 0;  // the mouse's turn of the frame, angle steps, positive right
+};
+
+// The mouse's motion that has not yet made a whole angle step, in steps times
+// MOUSE_SENSITIVITY_SCALE; it carries over to the next frames while the mouse stays held.
+struct MouseTurnState {
+  int32_t remainder = 0;
 };
 
 extern KeySnapshot keys_now;
+extern MouseTurnState mouse_turning;
 
 // Takes this frame's key state (and records it when a recording runs).
 void capture_keys();

@@ -99,6 +99,7 @@ void read_project_file() {
   } else if (contains_text(text, "GameMode=1")) {
     apply_weapons_on();
   }
+  if (contains_text(text, "MouseTurn=0")) run_options.nomouse = 1;
 }
 
 void parse_command_line_text(const char* line, const char* keyword_line) {
@@ -112,6 +113,10 @@ void parse_command_line_text(const char* line, const char* keyword_line) {
   if (contains_text(keyword_line, "action")) apply_weapons_on();
   if (contains_text(keyword_line, "debug-hud")) options.hud_debug = 1;
   if (contains_text(keyword_line, "clean-hud")) options.hud_debug = 0;
+  if (contains_text(keyword_line, "debug-hud") || contains_text(keyword_line, "clean-hud")) {
+    run_options.hud_keyword = 1;
+  }
+  if (contains_text(keyword_line, "nomouse")) run_options.nomouse = 1;
 }
 
 void place_named_level() {
@@ -132,6 +137,12 @@ void place_named_level() {
   std::memcpy(world.level_path, named, sizeof named);
 }
 
+int portable_run(int headless) {
+  const int32_t place = platform_data_place();
+  return run_options.portable || place == PLATFORM_DATA_UNPACKED ||
+         (headless && place == PLATFORM_DATA_HERE);
+}
+
 void parse_command_line() {
   // The keywords are looked for in the line as written for the game, so the file names
   // given to the demo, recording and dump options cannot switch modes.
@@ -148,7 +159,7 @@ constexpr const char* USAGE = MUROV_USAGE;
 
 // The game's keyword options, which may also be written with two dashes.
 constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action", "--debug-hud",
-                                         "--clean-hud"};
+                                         "--clean-hud", "--nomouse"};
 
 // The game's command line without the run options and their values.
 constexpr uint32_t GAME_LINE_SIZE = 32768;
@@ -212,6 +223,12 @@ int32_t parse_run_options(int argc, char** argv) {
     } else if (std::strcmp(arg, "--headless") == 0) {
       run_options.headless = 1;
       keep_for_game(arg);  // takes no value, and no keyword is in it
+    } else if (std::strcmp(arg, "--portable") == 0) {
+      run_options.portable = 1;
+      keep_for_game(arg);
+    } else if (std::strcmp(arg, "--continue") == 0) {
+      run_options.continue_game = 1;
+      keep_for_game(arg);
     } else if (std::strcmp(arg, "--frames") == 0) {
       if (!parse_count(value, run_options.frame_limit)) {
         return usage_error("--frames needs a number of frames, not", value ? value : "");

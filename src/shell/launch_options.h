@@ -16,8 +16,8 @@ constexpr uint32_t PREVIEW_PREFIX_LENGTH = sizeof PREVIEW_PREFIX - 1;
 // or empty text. An empty word is found in every non-empty text.
 int contains_text(const char* text, const char* word);
 
-// Applies the weapon mode keys of the project file's first 1023 bytes; a missing or
-// empty file changes nothing.
+// Applies the weapon mode keys of the project file's first 1023 bytes, and MouseTurn=0
+// (mouse turning off); a missing or empty file changes nothing.
 void read_project_file();
 
 // Takes the first argument of the process command line as world.level_path, then
@@ -32,6 +32,12 @@ void parse_command_line();
 // when it exists and the path fits. Changes nothing when the data is read from the
 // current directory, as in a build tree.
 void place_named_level();
+
+// 1 when the run keeps its saves (and an installed game its screenshots and recordings) in
+// the current directory rather than the user's data directory: with --portable, for an
+// unpacked archive, and for a headless run of a game without a data directory (a build
+// tree, the tests). headless is whether the run is headless.
+int portable_run(int headless);
 
 // The same on a given command line (program path first), for tests and tools: the level
 // path comes from line, the keywords from keyword_line (line when it is null).
@@ -49,6 +55,12 @@ struct RunOptions {
   const char* dump_state = nullptr;
   int32_t tick_start_set = 0;
   uint32_t tick_start = 0;
+  int32_t portable = 0;       // --portable: the user's data directory is the current one
+  int32_t continue_game = 0;  // --continue: start from the newest save
+  // Set by the project file and the game's keywords: mouse turning off (nomouse,
+  // MouseTurn=0), and whether the line named the HUD mode (debug-hud, clean-hud).
+  int32_t nomouse = 0;
+  int32_t hud_keyword = 0;
   // The command line as written for the game: the program path and every argument except
   // the run options that take a value (--playdemo, --record, --timedemo, --dump-state,
   // --frames, --tick-start) and their values, so a demo or dump file named "action.json"

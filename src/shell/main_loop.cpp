@@ -13,18 +13,23 @@
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 #include "preview/preview_server.h"
 #include "render/frame_buffer.h"
 #include "render/texture_bank.h"
+#include "render/texture_pack.h"
 #include "render/wall_caster.h"
 #include "platform/build_tag.h"
+#include "world/input_state.h"
 #include "scenes/scene_playback.h"
 #include "scenes/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_hooks.h"
 #include "shell/input.h"
 #include "shell/launch_options.h"
+#include "shell/save_game.h"
+#include "shell/settings.h"
 #include "shell/state_dump.h"
 #include "world/doors_portals.h"
 #include "world/level_file.h"
@@ -37,8 +42,6 @@ ShellState shell;
 namespace {
 
 constexpr const char* WINDOW_TITLE = "MUROV ENGINE 3D - Retro Raycaster [" MUROV_BUILD_TAG "]";
-constexpr int32_t WINDOW_X = 100;
-constexpr int32_t WINDOW_Y = 50;
 constexpr int32_t CLIENT_WIDTH = 1280;
 constexpr int32_t CLIENT_HEIGHT = 960;
 
@@ -51,11 +54,60 @@ int32_t ticks_since(uint32_t now, uint32_t then) {
 void report_timedemo() {
   uint64_t us = platform_real_time_us() - shell.loop_start_us;
   double seconds = static_cast<double>(us) / 1e6;
-  double fps = seconds > 0 ? shell.frames_run / seconds : 0.0;
+  double fps = seconds > 0 ? shell.frames_played / seconds : 0.0;
   char line[128];
-  std::snprintf(line, sizeof line, "timedemo: %u frames, %.3f s, %.1f fps", shell.frames_run,
+  std::snprintf(line, sizeof line, "timedemo: %u frames, %.3f s, %.1f fps", shell.frames_played,
                 seconds, fps);
   platform_print(line);
+}
+
+// A texture pack that is there but refused is said on standard error; one that is missing
+// is not (the procedural textures are the rule then).
+void load_texture_pack_telling() {
+  TexturePackLoad outcome;
+  if (load_texture_pack(&outcome) || !outcome.present) return;
+  char host[300];
+  if (!host_path(TEXTURE_PACK_PATH, host, sizeof host)) host[0] = 0;
+  char line[500];
+  std::snprintf(line, sizeof line,
+                "murov: the texture pack %s is refused: %s; the built-in textures are used", host,
+                texture_pack_check_text(outcome.result.check));
+  platform_print_error(line);
+}
+
+// A level named on the command line that cannot be loaded is said on standard error with
+// the path that was tried, where relative names are looked for, and the loader's reason.
+void load_start_level_telling() {
+  LevelCheckResult result;
+  if (load_start_level(&result) || world.level_path[0] == 0) return;
+  char resolved[LEVEL_PATH_SIZE];
+  char host[LEVEL_PATH_SIZE];
+  if (resolve_level_path(world.level_path, resolved) == 0 ||
+      !host_path(resolved, host, sizeof host)) {
+    std::snprintf(host, sizeof host, "%s", world.level_path);
+  }
+  char reason[300];
+  format_level_check(result, reason, sizeof reason);
+  char line[900];
+  std::snprintf(line, sizeof line,
+                "murov: the level %s cannot be loaded (%s); the built-in level is played instead "
+                "(a relative level name is looked for under assets/)",
+                host, reason);
+  platform_print_error(line);
+}
+
+// The settings a demo's SET line gives, over those of the command line.
+void apply_demo_settings(const DemoSettings& d) {
+  if (d.minimap != -1) input.minimap_on = static_cast<uint8_t>(d.minimap);
+  if (d.debug_hud != -1) options.hud_debug = d.debug_hud;
+  if (d.fewer_flashes != -1) view_settings.fewer_flashes = d.fewer_flashes;
+  if (d.volume != -1) platform_set_volume(d.volume);
+}
+
+int file_exists(const char* path) {
+  const int32_t file = platform_file_open_read(path);
+  platform_file_close(file);
+  return file != PLATFORM_NO_FILE;
 }
 
 }  // namespace
@@ -69,15 +121,27 @@ int32_t start_up() {
   }
   place_named_level();
   install_engine_hooks();
+  // A portable run, an unpacked archive's and a build tree's headless one keep their saves
+  // in the current directory; only a game with a window reads and writes the settings file.
+  platform_use_portable_data(portable_run(platform_is_headless()));
+  start_settings(!platform_is_headless());
+  if (demo.playing) apply_demo_settings(demo.settings);
   platform_time_begin_period(1);
   build_angle_tables();
   build_textures();
-  load_texture_pack();
+  load_texture_pack_telling();
   reset_lights();
-  load_start_level();
-  if (!platform_open_window(WINDOW_TITLE, WINDOW_X, WINDOW_Y, CLIENT_WIDTH, CLIENT_HEIGHT)) {
+  load_start_level_telling();
+  const SettingValues& place = settings.at_start;
+  if (!platform_open_window(WINDOW_TITLE, place.window_x, place.window_y, place.window_w,
+                            place.window_h)) {
     return START_UP_NO_WINDOW;
   }
+  if (place.fullscreen) platform_set_fullscreen(1);
+  demo_record_settings(DemoSettings{input.minimap_on, options.hud_debug,
+                                    view_settings.fewer_flashes, platform_volume()});
+  saves.armed = 1;
+  if (run_options.continue_game) continue_from_newest_save();
   uint32_t now = platform_ticks();
   shell.last_frame_tick = now;
   shell.fps_window_start = now;
@@ -108,7 +172,8 @@ void run_frame() {
     save_screenshot();
   }
   step_transition();
-  platform_present(frame_buffer, FB_WIDTH, FB_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT);
+  present_with_notice(CLIENT_WIDTH, CLIENT_HEIGHT);
+  if (!settings.first_place_taken) note_first_window_place();
 
   shell.fps_frames += 1;
   if (ticks_since(platform_ticks(), shell.fps_window_start) >= 1000) {
@@ -119,7 +184,11 @@ void run_frame() {
 
   input.move_forward = input.move_backward = input.strafe_left = input.strafe_right = 0;
   input.turn_left = input.turn_right = 0;
+  input.mouse_turn = 0;
   input.use_pressed = input.fire_pressed = input.restart_pressed = 0;
+
+  // Between this frame and the next: the autosave, F5 and F9.
+  run_save_requests();
 }
 
 int exit_sequence() {
@@ -146,6 +215,8 @@ int exit_sequence() {
     exit_code = 1;
   }
   if (run_options.timedemo) report_timedemo();
+  write_settings_file();
+  platform_capture_mouse(0);
   stop_scene();
   platform_release_window();
   platform_time_end_period(1);
@@ -174,7 +245,8 @@ int run_main_loop() {
     shell.last_frame_tick = now;
     run_frame();
     shell.frames_run += 1;
-    if (run_options.frame_limit_set && shell.frames_run >= run_options.frame_limit) {
+    shell.frames_played += 1;
+    if (run_options.frame_limit_set && shell.frames_played >= run_options.frame_limit) {
       shell.running = 0;
     }
     if (demo_finished()) shell.running = 0;
@@ -188,13 +260,28 @@ int process_entry(int argc, char** argv) {
   if (parsed == RUN_OPTIONS_EXIT) return 0;
   if (parsed == RUN_OPTIONS_ERROR) return 2;
 
+  // An installed game keeps its recordings in the user's data directory (unless the run is
+  // portable) and finds a demo there that the current directory does not hold.
+  platform_use_portable_data(portable_run(run_options.headless));
+  char demo_path[PLATFORM_DIR_SIZE];
+  char record_path[PLATFORM_DIR_SIZE];
+  const char* playdemo = run_options.playdemo;
+  if (playdemo != nullptr && !file_exists(playdemo) &&
+      platform_user_file_path(playdemo, demo_path, sizeof demo_path, 0)) {
+    playdemo = demo_path;
+  }
+  const char* record = run_options.record;
+  if (record != nullptr && platform_user_file_path(record, record_path, sizeof record_path, 1)) {
+    record = record_path;
+  }
+
   char line[DEMO_ERROR_SIZE + 300];
-  if (run_options.playdemo != nullptr && !demo_load_file(run_options.playdemo)) {
+  if (playdemo != nullptr && !demo_load_file(playdemo)) {
     std::snprintf(line, sizeof line, "murov: demo %s: %s", run_options.playdemo, demo.error);
     platform_print_error(line);
     return 2;
   }
-  if (run_options.record != nullptr && !demo_record_open(run_options.record)) {
+  if (record != nullptr && !demo_record_open(record)) {
     std::snprintf(line, sizeof line, "murov: cannot write the demo file %s", run_options.record);
     platform_print_error(line);
     return 2;

@@ -10,7 +10,8 @@ struct ShellState {
   int32_t fps_frames = 0;
   uint32_t fps_window_start = 0;
   int32_t fps_value = 60;
-  uint32_t frames_run = 0;     // frames completed since start-up
+  uint32_t frames_run = 0;     // frames of the game completed (a loaded save sets it)
+  uint32_t frames_played = 0;  // frames this process ran, for --frames and the timedemo
   uint64_t loop_start_us = 0;  // real time at the start of the loop, for the timedemo
 };
 

@@ -287,7 +287,8 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
   number("subtitle_end", scene.subtitle_end);
   number("fade_level", scene.fade_level);
   {
-    // The sound that plays, as a one-line object: its host path (or "") and its loop.
+    // The sound that plays, as a one-line object: its host path (or "") and its loop, and
+    // the volume it plays at.
     PlatformSoundStatus sound;
     platform_sound_status(&sound);
     key("sound");
@@ -296,6 +297,8 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
     in_list_item = true;
     utf8_text("file", sound.file);  // host bytes, as given
     number("loop", sound.loop);
+    // The volume, when it is not the full 100 percent it starts at.
+    if (platform_volume() != 100) number("volume", platform_volume());
     in_list_item = false;
     emit("}");
   }

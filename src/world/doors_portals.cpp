@@ -96,4 +96,6 @@ void load_pending_level() {
     return;
   }
   world_level_loaded();
+  // A change without a fade is complete now; a fading one when it has faded back in.
+  if (world.transition_state == TRANSITION_IDLE) world_level_changed();
 }

@@ -1,6 +1,7 @@
-// InputState: the keyboard and left mouse button turned into flags once per frame, with
-// the latches that make one-press actions fire once however long a key is held. The shell
-// fills it before anything of the frame reads it; the world, gameplay and the HUD read it.
+// InputState: the keyboard, the mouse and the game controllers turned into flags once per
+// frame, with the latches that make one-press actions fire once however long a key is
+// held, and the mouse's motion as a turn. The shell fills it before anything of the frame
+// reads it; the world, gameplay and the HUD read it.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,10 @@ struct InputState {
   uint8_t latch_flashlight = 0;
   uint8_t latch_light_mode = 0;
   uint8_t latch_menu = 0;
+  uint8_t latch_volume_down = 0;
+  uint8_t latch_volume_up = 0;
+  // Held: the mouse's turn of this frame in angle steps, positive to the right.
+  int32_t mouse_turn = 0;
 };
 
 extern InputState input;

@@ -345,14 +345,14 @@ int install_staged_level() {
   return 1;
 }
 
-int load_level(const char* name, int32_t x, int32_t y, int32_t angle) {
-  if (!check_level_file(name, x, y, angle, nullptr)) return 0;
+int load_level(const char* name, int32_t x, int32_t y, int32_t angle, LevelCheckResult* result) {
+  if (!check_level_file(name, x, y, angle, result)) return 0;
   return install_staged_level();
 }
 
-int load_start_level() {
+int load_start_level(LevelCheckResult* result) {
   const char* name = world.level_path[0] != 0 ? world.level_path : DEFAULT_LEVEL_FILE;
-  const int loaded = load_level(name, -1, -1, 0);
+  const int loaded = load_level(name, -1, -1, 0, result);
   if (!loaded) build_default_level();
   world_level_loaded();
   return loaded;

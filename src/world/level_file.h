@@ -296,8 +296,10 @@ int is_sound_file_name(const char* text);
 // Loads the level file name (null or empty: the default level file). With x = -1 the
 // player starts at the header's spawn, otherwise at column x, row y facing angle.
 // Returns 1 when the level was installed; 0 when any check failed, and then nothing has
-// changed. The caller rebuilds the entity states after a successful load.
-int load_level(const char* name, int32_t x, int32_t y, int32_t angle);
+// changed (result, when given, names the check). The caller rebuilds the entity states
+// after a successful load.
+int load_level(const char* name, int32_t x, int32_t y, int32_t angle,
+               LevelCheckResult* result = nullptr);
 
 // Copies the level staged by a successful check stage into the live state: stops the
 // scene, then scene tables, TileMap, entities, portals, colours, player and last cell,
@@ -307,5 +309,6 @@ int install_staged_level();
 
 // The start level: world.level_path if set, else the default level file, from the
 // header spawn; the built-in default level when that fails; then the level_loaded hook.
-// Returns load_level's result. Called at start-up and by the restart after death.
-int load_start_level();
+// Returns load_level's result, with result (when given) naming the check that failed.
+// Called at start-up and by the restart after death.
+int load_start_level(LevelCheckResult* result = nullptr);

@@ -67,6 +67,7 @@ void act() {
   world.movement_blocked = 0;
   if (input.turn_left) player.angle = (player.angle - player.turn_speed) & ANGLE_MASK;
   if (input.turn_right) player.angle = (player.angle + player.turn_speed) & ANGLE_MASK;
+  player.angle = wrap_add(player.angle, input.mouse_turn) & ANGLE_MASK;
 
   if (input.use_pressed) {
     use_action();

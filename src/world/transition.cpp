@@ -4,6 +4,7 @@
 
 #include "render/frame_buffer.h"
 #include "world/doors_portals.h"
+#include "world/world_hooks.h"
 #include "world/world_state.h"
 
 namespace {
@@ -46,6 +47,8 @@ void step_transition() {
       if (world.transition_fade <= 0) {
         world.transition_fade = 0;
         world.transition_state = TRANSITION_IDLE;
+        // The load behind the black frame succeeded when it left no error line.
+        if (world.load_error_timer == 0) world_level_changed();
         return;  // the last step leaves the frame as drawn
       }
       break;

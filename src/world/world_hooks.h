@@ -1,4 +1,5 @@
-// What the world asks of the layers above it when a level arrives or a door moves. The
+// What the world asks of the layers above it when a level arrives, a level change is
+// complete or a door moves. The
 // shell installs the hooks at start-up (install_engine_hooks); an empty hook does nothing,
 // so the level-file code links and runs without the game.
 #pragma once
@@ -12,6 +13,9 @@ struct WorldHooks {
   // The use action opened a door (new_code TILE_DOOR_OPEN) or closed one
   // (TILE_DOOR_CLOSED): the toast that says so.
   void (*door_toggled)(int32_t new_code) = nullptr;
+  // A level change through a portal is complete: the new level is in, and after a fading
+  // change the fade back in is over.
+  void (*level_changed)() = nullptr;
 };
 
 extern WorldHooks world_hooks;
@@ -22,4 +26,8 @@ inline void world_level_loaded() {
 
 inline void world_door_toggled(int32_t new_code) {
   if (world_hooks.door_toggled != nullptr) world_hooks.door_toggled(new_code);
+}
+
+inline void world_level_changed() {
+  if (world_hooks.level_changed != nullptr) world_hooks.level_changed();
 }

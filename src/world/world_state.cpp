@@ -5,3 +5,4 @@ WorldState world;
 Player player;
 PlayerStats stats;
 GameOptions options;
+ViewSettings view_settings;

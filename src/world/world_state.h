@@ -110,7 +110,14 @@ struct GameOptions {
   int32_t current_weapon = 1;  // -1 none, 0 knife, 1 pistol, 2 shotgun
 };
 
+// The player's settings that change how a frame looks and nothing in the world. They are
+// kept in the settings file, not in a save game.
+struct ViewSettings {
+  int32_t fewer_flashes = 0;  // 1: the damage flash and the muzzle flash's brightening at a quarter
+};
+
 extern WorldState world;
 extern Player player;
 extern PlayerStats stats;
 extern GameOptions options;
+extern ViewSettings view_settings;

@@ -1,7 +1,7 @@
 // The demo parser on arbitrary text, against a model of the demo format written here from
 // its description: one frame per line as KEYS or COUNT: KEYS, KEYS being "-" or key names
-// (any letter case) separated by blanks, blank lines and '#' lines skipped, a UTF-8 byte
-// order mark ignored. The parser must give the model's verdict, name the model's line
+// (any letter case) and TURN=N words separated by blanks, blank lines and '#' lines
+// skipped, SET lines of settings before the first frame, a UTF-8 byte order mark ignored. The parser must give the model's verdict, name the model's line
 // when it refuses, hand out the model's frames, and a recording of those frames must play
 // back as the same frames.
 #include <algorithm>
@@ -26,7 +26,8 @@ const std::map<std::string, int> KEYS = [] {
       {"SHIFT", 0x10}, {"CTRL", 0x11}, {"TAB", 0x09},   {"ESC", 0x1B},   {"F1", 0x70},
       {"F2", 0x71},    {"F3", 0x72},   {"F4", 0x73},    {"F5", 0x74},    {"F6", 0x75},
       {"F7", 0x76},    {"F8", 0x77},   {"F9", 0x78},    {"F10", 0x79},   {"F11", 0x7A},
-      {"F12", 0x7B},   {"MOUSE1", 0x01}, {"NOFOCUS", -1}};
+      {"F12", 0x7B},   {"MOUSE1", 0x01}, {"MINUS", 0xBD}, {"EQUALS", 0xBB},
+      {"NOFOCUS", -1}};
   for (const auto& [name, vk] : named) keys[name] = vk;
   return keys;
 }();
@@ -34,6 +35,7 @@ const std::map<std::string, int> KEYS = [] {
 struct Frame {
   std::vector<int> keys;  // virtual keys down, ascending
   bool in_front = true;
+  int32_t turn = 0;
   bool operator==(const Frame&) const = default;
 };
 
@@ -50,6 +52,29 @@ struct Model {
 };
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string upper(std::string w) {
+  for (char& c : w) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return w;
+}
+
+// A number as the format writes one: an optional sign and digits, within [low, high].
+bool number_in(const std::string& text, int64_t low, int64_t high, int32_t& out) {
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  if (at >= text.size()) return false;
+  int64_t value = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    value = value * 10 + (text[at] - '0');
+    if (value > 1000000) return false;
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
 
 std::vector<std::string> words_of(const std::string& text) {
   std::vector<std::string> words;
@@ -88,7 +113,11 @@ bool model_line(const std::string& line, Run& run) {
   if (words.size() == 1 && words[0] == "-") return true;
   if (words.empty()) return false;
   for (std::string w : words) {
-    for (char& c : w) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    w = upper(w);
+    if (w.compare(0, 5, "TURN=") == 0) {
+      if (!number_in(w.substr(5), -512, 512, run.frame.turn)) return false;
+      continue;
+    }
     const auto key = KEYS.find(w);
     if (key == KEYS.end()) return false;
     if (key->second < 0) {
@@ -100,6 +129,22 @@ bool model_line(const std::string& line, Run& run) {
   std::sort(run.frame.keys.begin(), run.frame.keys.end());
   run.frame.keys.erase(std::unique(run.frame.keys.begin(), run.frame.keys.end()),
                        run.frame.keys.end());
+  return true;
+}
+
+// A SET line: name=value words of the four settings.
+bool model_settings(const std::vector<std::string>& words) {
+  const std::map<std::string, int> high = {
+      {"minimap", 1}, {"debug_hud", 1}, {"fewer_flashes", 1}, {"volume", 100}};
+  for (size_t i = 1; i < words.size(); ++i) {
+    const size_t equals = words[i].find('=');
+    if (equals == std::string::npos) return false;
+    const auto setting = high.find(words[i].substr(0, equals));
+    int32_t value = 0;
+    if (setting == high.end() || !number_in(words[i].substr(equals + 1), 0, setting->second, value)) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -116,6 +161,15 @@ Model model_of(std::string text) {
     ++number;
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
+    const std::vector<std::string> words = words_of(line);
+    if (upper(words[0]) == "SET") {
+      if (!m.runs.empty() || !model_settings(words)) {
+        m.ok = false;
+        m.bad_line = number;
+        return m;
+      }
+      continue;
+    }
     Run run;
     if (!model_line(line, run)) {
       m.ok = false;
@@ -135,12 +189,14 @@ std::vector<Frame> played_frames(uint64_t limit) {
   std::vector<Frame> frames;
   uint8_t down[256];
   int32_t in_front = 1;
-  while (frames.size() < limit && demo_next_frame(down, in_front)) {
+  int32_t turn = 0;
+  while (frames.size() < limit && demo_next_frame(down, in_front, &turn)) {
     Frame f;
     for (int vk = 0; vk < 256; ++vk) {
       if (down[vk]) f.keys.push_back(vk);
     }
     f.in_front = in_front != 0;
+    f.turn = turn;
     frames.push_back(f);
   }
   return frames;
@@ -196,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Frame& f : played) {
     uint8_t down[256] = {};
     for (int vk : f.keys) down[vk] = 1;
-    demo_record_frame(down, f.in_front ? 1 : 0);
+    demo_record_frame(down, f.in_front ? 1 : 0, f.turn);
   }
   FUZZ_CHECK(demo_record_close() == DEMO_RECORD_WRITTEN, "the recording is written");
   const std::string recorded = read_all("record.demo");

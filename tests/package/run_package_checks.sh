@@ -183,16 +183,20 @@ run_demos() {  # NAME GAME...
     play "$name-$demo" "$@" --headless --playdemo "$demo.demo" --dump-state state.json
   done
 }
-same_runs() {  # NAME: its dumps and screenshots are the build tree's
+# An installed game keeps its screenshots in the user's data directory, an unpacked one (and
+# the build tree's) in the current directory.
+same_runs() {  # NAME SCREENSHOT_DIR: its dumps and screenshots are the build tree's
   local demo
   for demo in "${demos[@]}"; do
     local ref=$work/build-tree-$demo run=$work/$1-$demo
-    [ -s "$run/state.json" ] && [ -s "$run/screenshot.bmp" ] ||
-      fail "$1 wrote no dump or screenshot for $demo.demo: $(cat "$run.log")"
+    local shot=$run/$2/screenshot.bmp
+    [ -s "$run/state.json" ] && [ -s "$shot" ] ||
+      fail "$1 wrote no dump, or no screenshot in $2, for $demo.demo: $(cat "$run.log")"
+    [ "$2" = . ] || [ ! -e "$run/screenshot.bmp" ] ||
+      fail "$1 wrote its screenshot into the current directory"
     sed '/^    "sound": {"file": /s|\\\\|/|g' "$run/state.json" | cmp - "$ref/state.json" ||
       fail "$1's state dump of $demo.demo is not the build tree's"
-    cmp "$run/screenshot.bmp" "$ref/screenshot.bmp" ||
-      fail "$1's screenshot of $demo.demo is not the build tree's"
+    cmp "$shot" "$ref/screenshot.bmp" || fail "$1's screenshot of $demo.demo is not the build tree's"
   done
 }
 
@@ -207,7 +211,7 @@ grep -q '"sound": {"file": "assets/sounds/' "$work/build-tree-scene/state.json" 
 
 step "the Debian package's game"
 run_demos deb "$root/usr/games/murov"
-same_runs deb
+same_runs deb data/murov
 # The preview tool of the package finds the game installed beside it.
 play deb-preview "$root/usr/bin/murov-preview" "$root/usr/share/games/murov/assets/map.dat" \
      --camera 300,200,100 -o view.png
@@ -218,7 +222,7 @@ cmp "$work/deb-preview/view.png" "$work/build-tree-view.png" ||
 
 step "the Linux archive's game"
 run_demos linux "$linux_dir/murov"
-same_runs linux
+same_runs linux .
 
 step "the Windows archive's game under wine"
 wine_find || fail "wine is not installed"
@@ -239,7 +243,7 @@ for demo in "${demos[@]}"; do
     play "windows-$demo" "${args[@]}"
   fi
 done
-same_runs windows
+same_runs windows .
 
 step "done"
 echo "package checks passed in $(( $(date +%s) - started )) s"

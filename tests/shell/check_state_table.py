@@ -34,6 +34,10 @@ NOT_STATE = {
     ("wave_header.cpp.o", "(anonymous namespace)::skip_buffer"): "scratch of the wave reader",
     ("clock.cpp.o", "(anonymous namespace)::sleep_failure_reported"): "a report made once per process",
     ("shared_memory.cpp.o", "(anonymous namespace)::lost_view_exit_code"): "the preview server's set-up, once per process",
+    ("save_game.cpp.o", "(anonymous namespace)::save_bytes"): "the save being written or read, rewritten by each",
+    ("save_game.cpp.o", "(anonymous namespace)::blocks_before"): "the game as it was during one load, rewritten by each",
+    ("save_game.cpp.o", "(anonymous namespace)::under_notice"): "the rows under the notice during one presentation",
+    ("settings.cpp.o", "(anonymous namespace)::settings_text"): "the settings file's text, rewritten by each read or write",
 }
 # Where the program and its data lie: found once per process from the program's place.
 for name in ("program_dir", "program_dir_known", "data_dir", "data_place"):
@@ -44,11 +48,13 @@ for name in ("capacity", "dump_buffer", "failure", "first_in_group", "first_in_l
              "out", "overflow", "used"):
     NOT_STATE[("state_dump.cpp.o", f"(anonymous namespace)::{name}")] = "scratch of one state dump"
 # The host's resources in the windowed back end: the window, the audio device, the X
-# connection. A reset cannot give them back, and a save game must not hold them.
+# connection, the open game controllers, the mouse held by the window. A reset cannot give them back, and a save game must not hold them.
 for obj, name in (("sdl_present.cpp.o", "present"), ("sdl_present.cpp.o", "shown"),
                   ("sdl_sound.cpp.o", "audio_started"), ("sdl_sound.cpp.o", "sound"),
                   ("sdl_window.cpp.o", "enter_taken"), ("sdl_window.cpp.o", "fullscreen"),
                   ("sdl_window.cpp.o", "pump"), ("sdl_window.cpp.o", "window"),
+                  ("sdl_window.cpp.o", "mouse_captured"), ("sdl_window.cpp.o", "shows_nothing"),
+                  ("sdl_pads.cpp.o", "pads"),
                   ("x_events.cpp.o", "display"), ("x_present.cpp.o", "shm_error"),
                   ("x_present.cpp.o", "xp")):
     NOT_STATE[(obj, f"(anonymous namespace)::{name}")] = "a host resource of the windowed back end"

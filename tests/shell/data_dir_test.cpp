@@ -1,7 +1,9 @@
 // Where the game binary reads its levels from, by where it lies: the build tree's rule (the
 // current directory) for a lone binary, the data directory for an installed layout and for
 // an unpacked archive, and a level named on the command line that the data directory lacks
-// read where it was named. Each case copies the game into a small tree and runs it there.
+// read where it was named; and where it writes screenshots and recordings: an installed
+// game into the user's data directory, every other one into the current directory. Each
+// case copies the game into a small tree and runs it there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,6 +107,56 @@ TEST(DataDirectory, TheGameReadsItsLevelsFromWhereItLies) {
     } else {
       EXPECT_EQ(level_path, c.level) << c.what;
     }
+  }
+}
+
+// The environment that puts the user's data directory at dir/data/murov.
+std::string user_data_env(const fs::path& dir) {
+#if defined(_WIN32)
+  return "APPDATA=" + shell_quote((dir / "data").string());
+#else
+  return "XDG_DATA_HOME=" + shell_quote((dir / "data").string());
+#endif
+}
+
+TEST(DataDirectory, AnInstalledGameWritesForThePlayerIntoTheUsersDataDirectory) {
+  struct Case {
+    const char* what;
+    Layout layout;
+    const char* options;
+    bool in_user_dir;  // the screenshot and the recording; else in the current directory
+  };
+  const Case cases[] = {
+      {"installed", INSTALLED, "", true},
+      {"installed, --portable", INSTALLED, "--portable", false},
+      {"unpacked", UNPACKED, "", false},
+      {"a lone binary", LONE, "", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path game = place_game(c.layout, dir.path());
+    const fs::path here = fs::path(dir.path()) / "play";
+    fs::create_directories(here);
+    fs::current_path(here);
+    write_file("shot.demo", "2: W\nF12\n");
+    const std::string env = user_data_env(dir.path());
+    const CommandRun run = run_binary(
+        game.string(), std::string(c.options) + " --headless --playdemo shot.demo --record rec.demo", env);
+    ASSERT_EQ(run.exit_code, 0) << c.what << ": " << run.all();
+    const fs::path user_dir = fs::path(dir.path()) / "data" / "murov";
+    const fs::path written = c.in_user_dir ? user_dir : here;
+    const fs::path not_written = c.in_user_dir ? here : user_dir;
+    for (const char* name : {"screenshot.bmp", "rec.demo"}) {
+      EXPECT_TRUE(fs::exists(written / name)) << c.what << ": " << name;
+      EXPECT_FALSE(fs::exists(not_written / name)) << c.what << ": " << name;
+    }
+    if (!c.in_user_dir) continue;
+    // The recording plays again from anywhere by its name.
+    fs::remove("shot.demo");
+    const CommandRun again =
+        run_binary(game.string(), "--headless --playdemo rec.demo --dump-state s.json", env);
+    ASSERT_EQ(again.exit_code, 0) << c.what << ": " << again.all();
+    EXPECT_EQ(json_number(read_file("s.json"), "frame"), 3) << c.what;
   }
 }
 

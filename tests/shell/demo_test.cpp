@@ -144,3 +144,77 @@ TEST(DemoFormat, AByteOrderMarkIsNoKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames with their mouse turns, as "keys|turn".
+std::vector<std::string> expand_turns(const std::string& text) {
+  EXPECT_EQ(demo_load_text(text.data(), static_cast<uint32_t>(text.size())), 1) << demo.error;
+  std::vector<std::string> frames;
+  uint8_t down[256];
+  int32_t in_front;
+  int32_t turn;
+  while (demo_next_frame(down, in_front, &turn)) {
+    std::string f;
+    for (int vk = 0; vk < 256; ++vk) {
+      if (down[vk]) f += std::to_string(vk) + " ";
+    }
+    frames.push_back(f + "|" + std::to_string(turn));
+  }
+  return frames;
+}
+
+TEST(DemoFormat, MouseTurnsAndTheVolumeKeysPlayAndRecord) {
+  TempDir dir;
+  const std::string original = "SET minimap=0 volume=40\nturn=5\n2: W TURN=-3\nMINUS EQUALS\n-\n";
+  const std::vector<std::string> frames = expand_turns(original);
+  EXPECT_EQ(frames, (std::vector<std::string>{"|5", "87 |-3", "87 |-3", "187 189 |0", "|0"}));
+  EXPECT_EQ(demo.settings.minimap, 0);
+  EXPECT_EQ(demo.settings.volume, 40);
+  EXPECT_EQ(demo.settings.debug_hud, -1);
+
+  ASSERT_EQ(demo_record_open("rec.demo"), 1);
+  demo_record_settings(DemoSettings{0, 0, 1, 100});  // only what differs from the built-in
+  ASSERT_EQ(demo_load_text(original.data(), static_cast<uint32_t>(original.size())), 1);
+  uint8_t down[256];
+  int32_t in_front, turn;
+  while (demo_next_frame(down, in_front, &turn)) demo_record_frame(down, in_front, turn);
+  EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
+  const std::string recorded = read_file("rec.demo");
+  EXPECT_NE(recorded.find("\nSET minimap=0 fewer_flashes=1\nTURN=5\n2: W TURN=-3\nMINUS EQUALS\n-\n"),
+            std::string::npos)
+      << recorded;
+  EXPECT_EQ(expand_turns(recorded), frames);
+  demo.playing = 0;
+
+  // A recording with nothing but the built-in settings has no SET line.
+  ASSERT_EQ(demo_record_open("plain.demo"), 1);
+  demo_record_settings(DemoSettings{1, 0, 0, 100});
+  EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
+  EXPECT_EQ(read_file("plain.demo").find("SET"), std::string::npos);
+}
+
+TEST(DemoFormat, MalformedTurnsAndSettingsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"TURN=513\n", "line 1: TURN= needs -512..512"},
+      {"W TURN=\n", "line 1: TURN= needs -512..512"},
+      {"TURN=5x\n", "line 1: TURN= needs -512..512"},
+      {"TURN=--5\n", "line 1: TURN= needs -512..512"},
+      {"SET minimap=2\n", "line 1: minimap must be 0..1"},
+      {"SET volume=101\n", "line 1: volume must be 0..100"},
+      {"SET volume\n", "line 1: unknown setting 'volume'"},
+      {"SET loud=1\n", "line 1: unknown setting 'loud=1'"},
+      {"W\nSET minimap=0\n", "line 2: SET comes before the first frame"},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.text;
+    EXPECT_EQ(demo_load_text(t.data(), static_cast<uint32_t>(t.size())), 0) << c.text;
+    EXPECT_STREQ(demo.error, c.error) << c.text;
+  }
+}
+
+}  // namespace

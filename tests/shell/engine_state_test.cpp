@@ -12,7 +12,9 @@
 #include "gameplay/entity_kinds.h"
 #include "preview/preview_request.h"
 #include "shell/engine_state.h"
+#include "shell/key_source.h"
 #include "shell/main_loop.h"
+#include "shell/pad_keys.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
@@ -107,20 +109,25 @@ TEST(EngineState, AResetAfterABusyRunEqualsAFreshProcessByteForByte) {
     return names;
   };
 
-  // C starts the scene; in the second level the player walks, shoots, takes the items,
-  // opens the door, toggles the light mode, the minimap and the debug HUD, and takes a
-  // screenshot.
+  // With fewer flashes, a lower volume and no mouse turning, C starts the scene; in the
+  // second level the player walks, turns with the mouse, shoots, takes the items, opens
+  // the door, toggles the light mode, the minimap and the debug HUD, takes a screenshot,
+  // saves and loads.
   write_file("busy.txt",
-             "C\n80: -\n40: W\n10: E\n20: W LEFT\n20: CTRL\n-\n20: SPACE\n10: 3\n10: CTRL\nL\n-\n"
-             "M\n-\nF1\n-\nF12\n40: S RIGHT\n10: 1\n5: CTRL\n");
-  const char* args[] = {"murov",  "first.dat",  "action",  "--headless",
+             "SET fewer_flashes=1 volume=50\n"
+             "C\n80: -\n40: W\n10: E\n20: W LEFT TURN=3\n20: CTRL\n-\n20: SPACE\n10: 3\n10: CTRL\nL\n"
+             "-\nM\n-\nF1\n-\nF12\nF5\nF9\n40: S RIGHT\n10: 1\n5: CTRL\n");
+  const char* args[] = {"murov",  "first.dat",  "action",  "nomouse", "--headless",
                         "--frames", "600", "--playdemo", "busy.txt"};
   reset_engine_for_test();
-  ASSERT_EQ(process_entry(8, const_cast<char**>(args)), 0);
+  ASSERT_EQ(process_entry(9, const_cast<char**>(args)), 0);
   ASSERT_GT(shell.frames_run, 250u);
   ASSERT_EQ(world.entity_count, 5);  // the second level
   preview.last_texture_generation = 7;
   preview.request.camera_x = 100;
+  // A window's mouse and controllers, which a headless run has not.
+  mouse_turning.remainder = 40;
+  pad_keys.buttons = 1;
   // The run reached every block, so the comparison below proves the reset of each.
   const std::string dirty = differing();
   for (uint32_t i = 0; i < count; ++i) {

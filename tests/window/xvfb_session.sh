@@ -18,6 +18,9 @@ done
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION MUROV_PRESENT
 
 work=$(mktemp -d)
+# The game's data directory (its settings file and saves) is the test's own, whatever the
+# user's holds; start_game gives each game folder one of its own.
+export XDG_DATA_HOME=$work/data
 xvfb_pid=
 wm_pid=
 game_pid=
@@ -66,10 +69,13 @@ start_window_manager() {
 # start_game DIR [ARGS...]: the game in DIR with ARGS; sets game_pid and wid (its window,
 # mapped and focused). MUROV_PRESENT in the caller's environment picks the path; a game
 # that names MUROV_PRESENT in its log fails the test unless $path_refusal_expected is set.
+# The game's data directory (settings, saves) is DIR/data, whatever the user's is, so each
+# game folder starts from the built-in settings.
 start_game() {
   local dir=$1
   shift
-  (cd "$dir" && SDL_AUDIODRIVER=dummy exec "$murov" "$@") >"$work/game.log" 2>&1 &
+  (cd "$dir" && XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy exec "$murov" "$@") \
+    >"$work/game.log" 2>&1 &
   game_pid=$!
   wid=
   for _ in $(seq 100); do

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -78,6 +79,37 @@ uint32_t platform_file_size(int32_t file) {
 
 void platform_file_close(int32_t file) {
   if (file >= 0) ::close(file);
+}
+
+int platform_file_rename(const char* from, const char* to) {
+  char host_from[PATH_MAX];
+  char host_to[PATH_MAX];
+  if (!host_path(from, host_from, sizeof host_from) || !host_path(to, host_to, sizeof host_to)) {
+    return 0;
+  }
+  return std::rename(host_from, host_to) == 0;
+}
+
+int platform_file_remove(const char* path) {
+  char host[PATH_MAX];
+  if (!host_path(path, host, sizeof host)) return 0;
+  return ::unlink(host) == 0 || errno == ENOENT;
+}
+
+int platform_make_directories(const char* path) {
+  char host[PATH_MAX];
+  if (!host_path(path, host, sizeof host)) return 0;
+  // Each directory from the top down; one that is there already is fine.
+  for (char* p = host + 1;; ++p) {
+    if (*p != '/' && *p != 0) continue;
+    const char end = *p;
+    *p = 0;
+    if (::mkdir(host, 0755) != 0 && errno != EEXIST) return 0;
+    *p = end;
+    if (end == 0 || p[1] == 0) break;
+  }
+  struct stat st;
+  return ::stat(host, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int host_program_path(char* out, uint32_t size) {

@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 
 namespace {
 
@@ -20,8 +21,11 @@ struct Sound {
   int32_t loop = 0;
   Uint8* samples = nullptr;  // the decoded wave data, in the wave's own format
   Uint32 length = 0;         // bytes of samples, whole sample frames
+  SDL_AudioFormat format = 0;
   SDL_AudioDeviceID device = 0;
   Uint8 silence = 0;
+  // Percent; written under the device lock. At 100 the samples go out as they are.
+  int32_t volume = 100;
   // Written by the audio thread while the device runs; read under the device lock.
   Uint32 position = 0;
   Uint64 played = 0;
@@ -42,7 +46,13 @@ void fill_output(void* userdata, Uint8* stream, int len) {
     }
     Uint32 n = s.length - s.position;
     if (n > wanted - at) n = wanted - at;
-    std::memcpy(stream + at, s.samples + s.position, n);
+    if (s.volume >= 100) {
+      std::memcpy(stream + at, s.samples + s.position, n);
+    } else {
+      std::memset(stream + at, s.silence, n);
+      SDL_MixAudioFormat(stream + at, s.samples + s.position, s.format, n,
+                         s.volume * SDL_MIX_MAXVOLUME / 100);
+    }
     s.position += n;
     s.played += n;
     at += n;
@@ -128,7 +138,9 @@ int sdl_play_sound(const char* path, const char*, int loop) {
   if (!load_wave(path, &format, &samples, &length)) return 0;
   sound.samples = samples;
   sound.length = length;
+  sound.format = format.format;
   sound.loop = loop != 0;
+  sound.volume = platform_state.volume;
   if (!open_output(format)) {
     sdl_stop_sound();
     return 0;
@@ -148,4 +160,11 @@ int sdl_sound_playing(uint64_t* bytes_played) {
 // Called from the message pump: lets go of the device of a one-shot sound that has ended.
 void sdl_service_sound() {
   if (sound.device != 0 && !still_playing()) sdl_stop_sound();
+}
+
+void sdl_set_volume(int32_t percent) {
+  if (sound.device == 0) return;  // a sound started later takes the volume then
+  SDL_LockAudioDevice(sound.device);
+  sound.volume = percent;
+  SDL_UnlockAudioDevice(sound.device);
 }

@@ -1,10 +1,12 @@
 // The SDL2 window: creation, the message pump with resizing and the Alt+Enter fullscreen
-// toggle, and the keyboard and mouse read by physical key position. Presentation itself is
-// in sdl_present.cpp.
+// toggle, the keyboard and mouse read by physical key position, the mouse captured for
+// turning, and the window's place. Presentation itself is in sdl_present.cpp, the game
+// controllers in sdl_pads.cpp.
 #include <SDL.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/x11/x_events.h"
 
@@ -48,6 +50,12 @@ struct FullscreenState {
 };
 FullscreenState fullscreen;
 
+// The mouse is held for turning (SDL's relative mode).
+bool mouse_captured = false;
+
+// The video driver shows nothing (dummy, offscreen): named by the user, no real window.
+bool shows_nothing = false;
+
 void leave_fullscreen() {
   fullscreen.on = false;
   SDL_SetWindowFullscreen(window, 0);
@@ -89,8 +97,10 @@ void toggle_fullscreen() {
   sdl_present_refresh();
 }
 
-// Window events and the keys the window itself acts on; the game polls every other key.
+// Window events, controllers coming and going, and the keys the window itself acts on;
+// the game polls every other key.
 void handle_event(const SDL_Event& event) {
+  sdl_pads_handle(event);
   if (event.type == SDL_WINDOWEVENT) {
     Uint8 what = event.window.event;
     if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -124,6 +134,8 @@ SDL_Scancode scancode_of(int32_t vk) {
     case 0x09: return SDL_SCANCODE_TAB;
     case 0x1B: return SDL_SCANCODE_ESCAPE;
     case 0x0D: return SDL_SCANCODE_RETURN;
+    case 0xBB: return SDL_SCANCODE_EQUALS;
+    case 0xBD: return SDL_SCANCODE_MINUS;
     default: return SDL_SCANCODE_UNKNOWN;
   }
 }
@@ -140,6 +152,7 @@ bool start_visible_video() {
       const char* driver = SDL_GetCurrentVideoDriver();
       const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
                                                    SDL_strcmp(driver, "dummy") == 0);
+      shows_nothing = invisible;
       if (!invisible || driver_named) return true;
       SDL_Quit();
     }
@@ -164,6 +177,7 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
   SDL_ShowWindow(window);
   x_events_watch(window);
   pump = PumpState{};
+  sdl_pads_start();
   return 1;
 }
 
@@ -203,5 +217,40 @@ int sdl_key_down(int32_t vk) {
 }
 
 int sdl_window_in_front() {
-  return window != nullptr && SDL_GetKeyboardFocus() == window;
+  if (window == nullptr) return 0;
+  // A driver that shows no window (asked for by name, as tests do) gives none the focus;
+  // there is no other window to lose it to.
+  if (shows_nothing) return 1;
+  return SDL_GetKeyboardFocus() == window;
+}
+
+void sdl_capture_mouse(int on) {
+  if (window == nullptr || (on != 0) == mouse_captured) return;
+  mouse_captured = on != 0;
+  SDL_SetRelativeMouseMode(mouse_captured ? SDL_TRUE : SDL_FALSE);
+  SDL_GetRelativeMouseState(nullptr, nullptr);  // motion from before the change does not count
+  pump.due = true;
+}
+
+int32_t sdl_take_mouse_motion() {
+  if (!mouse_captured) return 0;
+  int dx = 0;
+  SDL_GetRelativeMouseState(&dx, nullptr);
+  return dx;
+}
+
+int sdl_window_place(PlatformWindowPlace* out) {
+  if (window == nullptr) return 0;
+  if (fullscreen.on) {
+    *out = PlatformWindowPlace{fullscreen.x, fullscreen.y, fullscreen.w, fullscreen.h, 1};
+    return 1;
+  }
+  SDL_GetWindowPosition(window, &out->x, &out->y);
+  SDL_GetWindowSize(window, &out->w, &out->h);
+  out->fullscreen = 0;
+  return 1;
+}
+
+void sdl_set_fullscreen(int on) {
+  if (window != nullptr && (on != 0) != fullscreen.on) toggle_fullscreen();
 }

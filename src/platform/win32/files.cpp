@@ -85,6 +85,39 @@ void platform_file_close(int32_t file) {
   if (file != PLATFORM_NO_FILE) CloseHandle(to_handle(file));
 }
 
+int platform_file_rename(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr || from[0] == 0 || to[0] == 0) return 0;
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
+int platform_file_remove(const char* path) {
+  if (path == nullptr || path[0] == 0) return 0;
+  return DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+int platform_make_directories(const char* path) {
+  if (path == nullptr || path[0] == 0) return 0;
+  char dir[MAX_PATH];
+  uint32_t n = 0;
+  for (; path[n] != 0; ++n) {
+    if (n + 1 >= sizeof dir) return 0;
+    dir[n] = path[n] == '/' ? '\\' : path[n];
+  }
+  dir[n] = 0;
+  // Each directory from the top down, past a drive ("C:\\"); one that is there is fine.
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (dir[i] != '\\' && dir[i] != 0) continue;
+    if (i == 2 && dir[1] == ':') continue;
+    const char end = dir[i];
+    dir[i] = 0;
+    if (!CreateDirectoryA(dir, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return 0;
+    dir[i] = end;
+    if (end == 0 || dir[i + 1] == 0) break;
+  }
+  const DWORD attributes = GetFileAttributesA(dir);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 int host_program_path(char* out, uint32_t size) {
   const DWORD n = GetModuleFileNameA(nullptr, out, size);
   return n > 0 && n < size;  // size itself: cut short

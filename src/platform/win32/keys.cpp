@@ -1,5 +1,6 @@
 // Keys and the left mouse button by their virtual-key codes, read with GetAsyncKeyState,
-// and whether the game window is the foreground window.
+// and whether the game window is the foreground window. The Win32 back end reads no game
+// controllers and does not capture the mouse for turning: both stay idle.
 #include <windows.h>
 
 #include "platform/backend.h"
@@ -16,3 +17,9 @@ int win32_window_in_front() {
   HWND game = win32_game_window();
   return game != nullptr && GetForegroundWindow() == game;
 }
+
+void win32_pad_state(PlatformPadState*) {}
+
+void win32_capture_mouse(int) {}
+
+int32_t win32_take_mouse_motion() { return 0; }

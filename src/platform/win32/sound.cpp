@@ -19,3 +19,9 @@ int win32_sound_playing(uint64_t* bytes_played) {
   *bytes_played = 0;
   return -1;
 }
+
+// The wave output's volume for this program, both channels alike.
+void win32_set_volume(int32_t percent) {
+  const DWORD level = static_cast<DWORD>(percent) * 0xFFFFu / 100u;
+  waveOutSetVolume(nullptr, level | (level << 16));
+}

@@ -1,6 +1,6 @@
 // The Win32 game window: the window class, the window with its 1280x960 client area, the
-// device context held for the whole run, the message pump and the presentation of the
-// frame through StretchDIBits.
+// device context held for the whole run, the message pump, the presentation of the frame
+// through StretchDIBits, and the window's place.
 #include <windows.h>
 
 #include "platform/backend.h"
@@ -95,3 +95,17 @@ void win32_present(const uint32_t* pixels, int width, int height, int dest_w, in
   StretchDIBits(device_context, 0, 0, dest_w, dest_h, 0, 0, width, height, pixels, &frame_header,
                 DIB_RGB_COLORS, SRCCOPY);
 }
+
+int win32_window_place(PlatformWindowPlace* out) {
+  RECT outer;
+  RECT client;
+  if (window == nullptr || !GetWindowRect(window, &outer) || !GetClientRect(window, &client)) {
+    return 0;
+  }
+  *out = PlatformWindowPlace{outer.left, outer.top, client.right - client.left,
+                             client.bottom - client.top, 0};
+  return 1;
+}
+
+// The Win32 window has no fullscreen mode.
+void win32_set_fullscreen(int) {}

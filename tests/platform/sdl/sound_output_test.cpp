@@ -15,35 +15,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/scoped_env.h"
 #include "support/sound_status.h"
 #include "support/temp_dir.h"
 #include "support/wave_cases.h"
 #include "support/wave_file.h"
 
 namespace {
-
-// Sets environment variables for one test and puts back what was there, also when an
-// assertion leaves the test early.
-class ScopedEnv {
- public:
-  void set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // The SDL back end for the length of a test; the headless one again afterwards, silent.
 struct RealOutput {

@@ -1,0 +1,187 @@
+// The settings file: its text read and written, damaged text named by its line, and the
+// real binary with a window (on SDL's dummy video driver) keeping the settings from run
+// to run in the user's data directory, under the command line and the project file, while
+// a headless run leaves them alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/settings.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
+  SettingValues values;
+  values.minimap = 0;
+  values.debug_hud = 1;
+  values.mouse = 0;
+  values.mouse_sensitivity = 55;
+  values.volume = 30;
+  values.fewer_flashes = 1;
+  values.window_x = -20;
+  values.window_y = 300;
+  values.window_w = 800;
+  values.window_h = 600;
+  values.fullscreen = 1;
+  char text[SETTINGS_MAX_BYTES];
+  const uint32_t length = compose_settings(values, text, sizeof text);
+  ASSERT_GT(length, 0u);
+  SettingValues read;
+  char why[120] = "";
+  ASSERT_EQ(parse_settings(text, length, &read, why, sizeof why), 1) << why;
+  EXPECT_TRUE(read == values) << text;
+
+  // Comments, blank lines, blanks around the parts, CRLF and names of a later version.
+  const std::string friendly = "# mine\r\n\r\n  volume = 70\r\nsparkles=3\nminimap=0";
+  ASSERT_EQ(parse_settings(friendly.data(), static_cast<uint32_t>(friendly.size()), &read, why,
+                           sizeof why),
+            1)
+      << why;
+  EXPECT_EQ(read.volume, 70);
+  EXPECT_EQ(read.minimap, 0);
+  EXPECT_EQ(read.debug_hud, 0) << "the built-in value where the text names none";
+
+  struct Case {
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"minimap=1\nvolume 50\n", "line 2: not name=value"},
+      {"volume=101\n", "line 1: volume must be a number from 0 to 100"},
+      {"volume=\n", "line 1: volume must be a number from 0 to 100"},
+      {"window_w=12\n", "line 1: window_w must be a number from 64 to 16384"},
+      {"minimap=yes\n", "line 1: minimap must be a number from 0 to 1"},
+      {"mouse_sensitivity=99999999999\n", "line 1: mouse_sensitivity must be a number from 1 to 1000"},
+      {std::string("minimap=1\n\0\0\0", 13), "line 2: not text"},
+      {std::string(SETTINGS_MAX_BYTES + 1, '#'), "longer than 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_settings(c.text.data(), static_cast<uint32_t>(c.text.size()), &read, why,
+                             sizeof why),
+              0)
+        << c.text;
+    EXPECT_STREQ(why, c.why) << c.text;
+  }
+}
+
+// The game with a window (on SDL's dummy video driver, which shows nothing, on Linux),
+// its data directory in data/ of the test's folder.
+CommandRun windowed(const TempDir& dir, const std::string& args) {
+#if defined(_WIN32)
+  return run_murov(args, "APPDATA=" + shell_quote(dir.path() + "\\data"));
+#else
+  return run_murov(args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
+                             shell_quote(dir.path() + "/data"));
+#endif
+}
+
+TEST(SettingsFile, AWindowedGameKeepsItsSettingsFromRunToRun) {
+  TempDir dir;
+  // Minimap off and the volume down twice, in the first run.
+  write_file("keys.demo", "M\n-\nMINUS\n-\nMINUS\n");
+  CommandRun first = windowed(dir, "--playdemo keys.demo");
+  ASSERT_EQ(first.exit_code, 0) << first.all();
+  const std::string file = read_file("data/murov/settings.ini");
+  EXPECT_NE(file.find("\nminimap=0\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\nvolume=80\n"), std::string::npos) << file;
+
+  // The next run starts with them; a keyword speaks for its own run only.
+  CommandRun second = windowed(dir, "debug-hud --frames 2 --dump-state second.json");
+  ASSERT_EQ(second.exit_code, 0) << second.all();
+  const std::string dump = read_file("second.json");
+  EXPECT_EQ(json_number(dump, "minimap_on"), 0);
+  EXPECT_EQ(json_number(dump, "hud_debug"), 1);
+  EXPECT_NE(dump.find("\"sound\": {\"file\": \"\", \"loop\": 0, \"volume\": 80}"), std::string::npos) << dump;
+  EXPECT_NE(read_file("data/murov/settings.ini").find("\ndebug_hud=0\n"), std::string::npos);
+
+  // A setting the run changes is kept, also against the keyword's value.
+  write_file("hud.demo", "F1\n");
+  ASSERT_EQ(windowed(dir, "debug-hud --playdemo hud.demo").exit_code, 0);
+  EXPECT_NE(read_file("data/murov/settings.ini").find("\ndebug_hud=0\n"), std::string::npos);
+  write_file("project.murovproj", "MouseTurn=0\n");
+  ASSERT_EQ(windowed(dir, "clean-hud --playdemo hud.demo").exit_code, 0);
+  const std::string after = read_file("data/murov/settings.ini");
+  EXPECT_NE(after.find("\ndebug_hud=1\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("\nmouse=1\n"), std::string::npos) << "MouseTurn=0 is the project's, not a setting";
+
+  // A headless run starts from the built-in settings and writes none.
+  const std::string before = read_file("data/murov/settings.ini");
+  CommandRun headless = run_murov("--headless --playdemo keys.demo --dump-state headless.json");
+  ASSERT_EQ(headless.exit_code, 0) << headless.all();
+  EXPECT_EQ(json_number(read_file("headless.json"), "minimap_on"), 0) << "M pressed once";
+  EXPECT_EQ(read_file("data/murov/settings.ini"), before);
+}
+
+TEST(SettingsFile, ADamagedFileIsIgnoredWithOneLineAndWrittenAnew) {
+  TempDir dir;
+  std::filesystem::create_directories("data/murov");
+  write_file("data/murov/settings.ini", "minimap=0\nvolume=loud\n");
+  CommandRun run = windowed(dir, "--frames 2 --dump-state state.json");
+  EXPECT_EQ(run.exit_code, 0) << run.all();
+  EXPECT_EQ(run.err, "murov: the settings file " + dir.path() +
+                         host_path_text("/data/murov/settings.ini") +
+                         " is damaged (line 2: volume must be a number from 0 to 100); the "
+                         "built-in settings are used\n");
+  EXPECT_EQ(json_number(read_file("state.json"), "minimap_on"), 1);
+  std::string fresh = read_file("data/murov/settings.ini");
+  EXPECT_NE(fresh.find("\nvolume=100\n"), std::string::npos) << fresh;
+}
+
+TEST(SettingsFile, SettingsThatCannotBeWrittenAreSaidAndTheExitCodeStays) {
+  TempDir dir;
+  write_file("data", "a file where the data directory should be");
+  CommandRun run = windowed(dir, "--frames 2");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "murov: the settings could not be written to " + dir.path() +
+                         host_path_text("/data/murov/settings.ini") + "\n");
+}
+
+TEST(SettingsFile, APortableGameKeepsThemInTheCurrentDirectory) {
+  TempDir dir;
+  write_file("keys.demo", "M\n");
+  ASSERT_EQ(windowed(dir, "--portable --playdemo keys.demo").exit_code, 0);
+  EXPECT_NE(read_file("settings.ini").find("\nminimap=0\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("data"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumeKeys, MinusAndEqualsStepTheVolumeByATenthWithAToast) {
+  TempDir dir;
+  struct Case {
+    const char* keys;
+    int volume;  // -1: at 100, where the dump does not name it
+    const char* toast;
+    long long colour;
+  };
+  const Case cases[] = {
+      {"MINUS\n-\nMINUS\n", 80, "ГРОМКОСТЬ: 80%", 0x00FFFF},
+      {"MINUS\n-\nEQUALS\n-\nEQUALS\n", -1, "ГРОМКОСТЬ: 100%", 0x00FFFF},
+      {"11: MINUS\n", 90, "ГРОМКОСТЬ: 90%", 0x00FFFF},  // held: one step
+      {"MINUS\n-\nMINUS\n-\nMINUS\n-\nMINUS\n-\nMINUS\n-\nMINUS\n-\nMINUS\n-\nMINUS\n-\nMINUS\n-\n"
+       "MINUS\n-\nMINUS\n",
+       0, "ГРОМКОСТЬ: 0%", 0x808080},
+  };
+  for (const Case& c : cases) {
+    write_file("volume.demo", c.keys);
+    const CommandRun r = run_murov("--headless --playdemo volume.demo --dump-state state.json");
+    ASSERT_EQ(r.exit_code, 0) << r.all();
+    const std::string dump = read_file("state.json");
+    const std::string sound = json_value(dump, "sound");
+    if (c.volume < 0) {
+      EXPECT_EQ(sound, "{\"file\": \"\", \"loop\": 0}") << c.keys;
+    } else {
+      EXPECT_EQ(sound, "{\"file\": \"\", \"loop\": 0, \"volume\": " + std::to_string(c.volume) + "}")
+          << c.keys;
+    }
+    EXPECT_EQ(json_string(dump, "toast_text"), c.toast) << c.keys;
+    EXPECT_EQ(json_number(dump, "toast_colour"), c.colour) << c.keys;
+  }
+}
+
+}  // namespace
