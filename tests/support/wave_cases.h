@@ -63,7 +63,7 @@ inline std::vector<WaveCase> wave_cases() {
       {"9 channels", riff_wave(fmt_chunk(1, 9, 48000, 18, 16) + riff_chunk("data", sample_bytes(86400))), 0,
        "SDL's loader takes it, its devices no more than 8 channels"},
       {"rate 0", riff_wave(fmt_chunk(1, 1, 0, 2, 16) + data100), 0},
-      {"rate 2^31", riff_wave(fmt_chunk(1, 1, 0x480000000u, 2, 16) + data100), 0},
+      {"rate 2^31", riff_wave(fmt_chunk(1, 1, 0x80000000u, 2, 16) + data100), 0},
       {"block larger than a frame", riff_wave(fmt_chunk(1, 1, 48000, 4, 16) + data100), 0},
       {"block smaller than a frame", riff_wave(fmt_chunk(1, 2, 48000, 2, 16) + data100), 0,
        "SDL takes it, Windows refuses a block that is not one frame"},
