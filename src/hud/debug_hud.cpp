@@ -2,8 +2,8 @@
 // is drawn over the label's trailing blank.
 #include "hud/debug_hud.h"
 
-#include "render/frame_buffer.h"
 #include "platform/build_tag.h"
+#include "render/frame_buffer.h"
 
 namespace {
 
