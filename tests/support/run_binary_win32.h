@@ -141,10 +141,25 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
   std::string environment = child_environment(drop, add);
   std::vector<char> line(command.begin(), command.end());
   line.push_back(0);
-  if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-      CreateProcessA(binary.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                     environment.data(), directory.empty() ? nullptr : directory.c_str(),
-                     &startup, &process)) {
+  // Wine now and then fails to start a process at all (CreateProcess reports an internal
+  // error, or none): the program never ran, so the start is tried again, twice at most,
+  // and each retry is said on the test's standard error.
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) {
+      std::fprintf(stderr, "run_binary: %s did not start (error %lu); trying again\n",
+                   binary.c_str(), static_cast<unsigned long>(start_error));
+      Sleep(200);
+    }
+    started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+              CreateProcessA(binary.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                             environment.data(), directory.empty() ? nullptr : directory.c_str(),
+                             &startup, &process);
+    if (!started) start_error = GetLastError();
+    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) break;
+  }
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -159,8 +174,8 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   } else {
-    run.err = "run_binary: cannot start " + binary + " (error " +
-              std::to_string(GetLastError()) + ")\n";
+    run.err = "run_binary: cannot start " + binary + " (error " + std::to_string(start_error) +
+              ")\n";
   }
   for (HANDLE h : {in, out, err}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
