@@ -148,10 +148,10 @@ def to_rgb(wad, texels):
     return [None if v is None else wad.palette[v] for v in texels]
 
 
-def wall_image(wad, spec):
-    width, height, texels = wad.texture(spec['texture'])
+def wall_image(wad, recipe):
+    width, height, texels = wad.texture(recipe['texture'])
     rgb = to_rgb(wad, texels)
-    ox, oy = spec.get('at', (0, 0))
+    ox, oy = recipe.get('at', (0, 0))
     out = []
     for y in range(SIZE):
         for x in range(SIZE):
@@ -160,13 +160,13 @@ def wall_image(wad, spec):
     return out
 
 
-def sprite_image(wad, spec):
-    width, height, texels = wad.picture(spec['sprite'])
+def sprite_image(wad, recipe):
+    width, height, texels = wad.picture(recipe['sprite'])
     rgb = to_rgb(wad, texels)
-    k = spec['scale']
+    k = recipe['scale']
     w, h = int(width * k + 0.5), int(height * k + 0.5)
     if w > SIZE or h > SIZE:
-        sys.exit(f"{spec['sprite']}: {width}x{height} times {k} does not fit {SIZE}x{SIZE}")
+        sys.exit(f"{recipe['sprite']}: {width}x{height} times {k} does not fit {SIZE}x{SIZE}")
     left = (SIZE - w) // 2
     top = SIZE - h
     out = [None] * (SIZE * SIZE)
@@ -239,15 +239,15 @@ def wave_bytes(lump):
     return b'RIFF' + struct.pack('<I', len(body)) + body
 
 
-def make_image(wad, spec):
-    image = wall_image(wad, spec) if 'texture' in spec else sprite_image(wad, spec)
-    if spec.get('soften', 0):
+def make_image(wad, recipe):
+    image = wall_image(wad, recipe) if 'texture' in recipe else sprite_image(wad, recipe)
+    if recipe.get('soften', 0):
         image = soften(image)
-    if spec.get('gain', 1.0) != 1.0:
-        image = adjust(image, spec['gain'])
+    if recipe.get('gain', 1.0) != 1.0:
+        image = adjust(image, recipe['gain'])
     # The engine takes 0xFF00FF as the transparent key: no opaque texel may be that colour.
     image = [(254, 0, 254) if c == (255, 0, 255) else c for c in image]
-    return png_bytes(image, alpha='sprite' in spec)
+    return png_bytes(image, alpha='sprite' in recipe)
 
 
 # --- The package --------------------------------------------------------------------------
@@ -320,12 +320,12 @@ def main():
         tree, wad_path = unpack(deb, os.path.join(work, 'tree'))
         wad = Wad(wad_path)
         os.makedirs(args.out, exist_ok=True)
-        for name, spec in IMAGES.items():
+        for name, recipe in IMAGES.items():
             if args.only and name not in args.only:
                 continue
             with open(os.path.join(args.out, name), 'wb') as f:
-                f.write(make_image(wad, spec))
-            print(f'{name}: {spec}')
+                f.write(make_image(wad, recipe))
+            print(f'{name}: {recipe}')
         if not args.only:
             os.makedirs(args.sounds, exist_ok=True)
             for name, lump in SOUNDS.items():
