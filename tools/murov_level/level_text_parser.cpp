@@ -38,17 +38,7 @@ class Parser {
   explicit Parser(LevelSource& source) : src_(source), level_(source.level), lines_(source.lines) {}
 
   void parse(const std::string& text, uint32_t version_override) {
-    std::vector<std::string> raw;
-    size_t start = 0;
-    const size_t end_of_text = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
-    while (start <= end_of_text) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      raw.push_back(line);
-      start = end + 1;
-    }
+    const std::vector<std::string> raw = split_source_lines(text);
     for (size_t i = 0; i < raw.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
       const std::vector<Token> tokens = tokenize(raw[i], number);

@@ -31,6 +31,43 @@ std::vector<Token> tokenize(const std::string& line, int number) {
   return tokens;
 }
 
+std::vector<std::string> split_source_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  const size_t end_of_text = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+  while (start <= end_of_text) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+size_t comment_start(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '#' && !quoted) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+std::string trim_blanks(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
 int64_t parse_integer(const Token& token, int line, const std::string& what) {
   const std::string& s = token.text;
   size_t i = 0;

@@ -26,6 +26,17 @@ struct Token {
 // string starts a comment.
 std::vector<Token> tokenize(const std::string& line, int number);
 
+// The lines of a source text, without their line ends (LF or CRLF); a last line end adds
+// no empty line.
+std::vector<std::string> split_source_lines(const std::string& text);
+
+// Where the comment of a source line starts: the first '#' outside a quoted string, or
+// std::string::npos.
+size_t comment_start(const std::string& line);
+
+// s without the blanks (spaces and tabs) at either end.
+std::string trim_blanks(const std::string& s);
+
 // The ranges a number may take, by the field it goes into. WORD is any 32-bit word,
 // written signed or unsigned.
 enum class Width { U8, U16, U32, WORD };

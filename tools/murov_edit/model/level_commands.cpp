@@ -43,31 +43,18 @@ bool parse_snippet(uint32_t version, const std::string& statement, LevelSource& 
   return false;
 }
 
-std::string trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
 // The statement's words and its comment, split at the first '#' outside a string.
 void split_comment(const std::string& line, std::string& words, std::string& comment) {
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (quoted && line[i] == '\\') {
-      ++i;
-    } else if (line[i] == '"') {
-      quoted = !quoted;
-    } else if (line[i] == '#' && !quoted) {
-      // The comment keeps the blanks before it, as a source line would.
-      words = trim(line.substr(0, i));
-      const size_t end = line.find_last_not_of(" \t", i == 0 ? 0 : i - 1);
-      comment = line.substr(end == std::string::npos || i == 0 ? i : end + 1);
-      return;
-    }
+  const size_t i = comment_start(line);
+  if (i == std::string::npos) {
+    words = trim_blanks(line);
+    comment.clear();
+    return;
   }
-  words = trim(line);
-  comment.clear();
+  // The comment keeps the blanks before it, as a source line would.
+  words = trim_blanks(line.substr(0, i));
+  const size_t end = line.find_last_not_of(" \t", i == 0 ? 0 : i - 1);
+  comment = line.substr(end == std::string::npos || i == 0 ? i : end + 1);
 }
 
 bool is_setting_word(const std::string& w) {

@@ -6,49 +6,12 @@
 #include "common/tool_files.h"
 #include "murov_level/level_text.h"
 #include "murov_level/level_text_lines.h"
+#include "murov_level/level_text_tokens.h"
 #include "murov_level/level_tool.h"
 #include "murov_level/level_words.h"
 #include "world/level_file.h"
 
 namespace {
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  const size_t end_of_text = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
-  while (start <= end_of_text) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-// Where the comment of a statement line starts: the first '#' outside a quoted string.
-size_t comment_start(const std::string& line) {
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '\\') {
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == '#' && !quoted) {
-      return i;
-    }
-  }
-  return std::string::npos;
-}
 
 // What a source line stands for.
 enum class Thing { NONE, KEY, ROW, TILE_LINE, ENTITY, PORTAL, TEXT, EVENT, LIGHT, LIGHTMAP };
@@ -140,12 +103,12 @@ bool read_level_source(const std::string& text, const std::string& file_name, Ed
   note_records(at, lines.events, Thing::EVENT);
   note_records(at, lines.lights, Thing::LIGHT);
 
-  const std::vector<std::string> raw = split_lines(text);
+  const std::vector<std::string> raw = split_source_lines(text);
   std::vector<std::string> pending;
   bool seen_statement = false;
   for (size_t i = 0; i < raw.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const std::string line = trim(raw[i]);
+    const std::string line = trim_blanks(raw[i]);
     if (line.empty()) continue;
     auto it = at.find(number);
     if (it == at.end() && line[0] == '#') {
@@ -157,7 +120,7 @@ bool read_level_source(const std::string& text, const std::string& file_name, Ed
     // A comment after a statement keeps the blanks before it, so columns stay lined up.
     if (target.thing == Thing::ROW) {
       after = raw[i].size() > MAP_SIZE ? raw[i].substr(MAP_SIZE) : "";
-      out.comments.rows[static_cast<size_t>(target.index)] = trim(after).empty() ? "" : after;
+      out.comments.rows[static_cast<size_t>(target.index)] = trim_blanks(after).empty() ? "" : after;
       continue;
     }
     const size_t hash = comment_start(raw[i]);
@@ -166,7 +129,7 @@ bool read_level_source(const std::string& text, const std::string& file_name, Ed
       after = raw[i].substr(words_end == std::string::npos || hash == 0 ? hash : words_end + 1);
     }
     if (target.thing == Thing::NONE && line.rfind("lightmap_", 0) == 0) {
-      const std::string words = trim(hash == std::string::npos ? raw[i] : raw[i].substr(0, hash));
+      const std::string words = trim_blanks(hash == std::string::npos ? raw[i] : raw[i].substr(0, hash));
       out.lightmap_statements.push_back({words, {}});
       target = {Thing::LIGHTMAP, static_cast<int>(out.lightmap_statements.size()) - 1, {}};
     }
