@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "murov_level/level_data.h"
 
@@ -17,6 +18,16 @@ std::string entity_line(const EntityRecord& entity, uint32_t version);
 std::string portal_line(const PortalRecord& portal);
 std::string event_line(const SceneEvent& event);
 std::string light_line(const LightSource& light);
+
+// The light configuration's statement lines (without line end), in the order a source
+// writes them; set is true where the value differs from what a source without that
+// statement stores.
+struct LightSettingLine {
+  const char* word;
+  std::string line;
+  bool set;
+};
+std::vector<LightSettingLine> light_setting_lines(const LightConfig& config);
 
 // The Lightmap as lightmap_fill, lightmap_row and lightmap_cell lines, each ending in a
 // line feed; nothing for the default Lightmap.

@@ -133,13 +133,11 @@ std::string light_line(const LightSource& l) {
   return line;
 }
 
-namespace {
-
-// The settings that differ from what a source without them stores.
-void write_light_settings(std::string& out, const LightConfig& c) {
+std::vector<LightSettingLine> light_setting_lines(const LightConfig& c) {
   const LightConfig& d = DEFAULT_LIGHT_CONFIG;
-  if (c.light_mode != d.light_mode)
-    out += "light_mode " + named(LIGHT_MODE_NAMES, c.light_mode) + "\n";
+  std::vector<LightSettingLine> lines;
+  lines.push_back({"light_mode", "light_mode " + named(LIGHT_MODE_NAMES, c.light_mode),
+                   c.light_mode != d.light_mode});
   const struct {
     const char* word;
     uint32_t value, fallback;
@@ -153,7 +151,17 @@ void write_light_settings(std::string& out, const LightConfig& c) {
       {"light_reserved", c.reserved, d.reserved},
   };
   for (const auto& w : words) {
-    if (w.value != w.fallback) out += std::string(w.word) + " " + dec(w.value) + "\n";
+    lines.push_back({w.word, std::string(w.word) + " " + dec(w.value), w.value != w.fallback});
+  }
+  return lines;
+}
+
+namespace {
+
+// The settings that differ from what a source without them stores.
+void write_light_settings(std::string& out, const LightConfig& c) {
+  for (const LightSettingLine& s : light_setting_lines(c)) {
+    if (s.set) out += s.line + "\n";
   }
 }
 

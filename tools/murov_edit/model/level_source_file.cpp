@@ -230,27 +230,8 @@ std::string write_level_source(const EditLevel& e, bool with_comments) {
   if (version_has_lights(v)) {
     std::string lights;
     std::swap(out, lights);
-    const LightConfig& lc = l.light_config;
-    const LightConfig& d = DEFAULT_LIGHT_CONFIG;
-    if (lc.light_mode != d.light_mode || commented("light_mode")) {
-      const char* name = name_of(LIGHT_MODE_NAMES, lc.light_mode);
-      key("light_mode", "light_mode " + (name != nullptr ? std::string(name) : std::to_string(lc.light_mode)));
-    }
-    const struct {
-      const char* word;
-      uint32_t value, fallback;
-    } words[] = {
-        {"ambient_level", lc.ambient_level, d.ambient_level},
-        {"flashlight_on", lc.flashlight_on, d.flashlight_on},
-        {"flashlight_range", lc.flashlight_range, d.flashlight_range},
-        {"flashlight_intensity", lc.flashlight_intensity, d.flashlight_intensity},
-        {"flashlight_cone", lc.flashlight_cone, d.flashlight_cone},
-        {"light_marker", lc.marker, d.marker},
-        {"light_reserved", lc.reserved, d.reserved},
-    };
-    for (const auto& w : words) {
-      if (w.value != w.fallback || commented(w.word))
-        key(w.word, std::string(w.word) + " " + std::to_string(w.value));
+    for (const LightSettingLine& s : light_setting_lines(l.light_config)) {
+      if (s.set || commented(s.word)) key(s.word, s.line);
     }
     for (size_t i = 0; i < l.lights.size(); ++i)
       put_line(out, light_line(l.lights[i]), at_index(c.lights, i), with_comments);
