@@ -14,7 +14,6 @@
 #include "shell/save_game.h"
 #include "world/world_state.h"
 
-
 namespace {
 
 constexpr int32_t TOGGLE_TOAST_FRAMES = 60;

@@ -45,7 +45,6 @@ constexpr const char* WINDOW_TITLE = "MUROV ENGINE 3D - Retro Raycaster [" MUROV
 constexpr int32_t CLIENT_WIDTH = 1280;
 constexpr int32_t CLIENT_HEIGHT = 960;
 
-
 int32_t ticks_since(uint32_t now, uint32_t then) {
   // Differences of the wrapping counter, compared as signed 32-bit numbers.
   return static_cast<int32_t>(now - then);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "common/tool_files.h"
+#include "math/angle_tables.h"
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
@@ -272,7 +273,7 @@ bool EditSession::render(const std::vector<std::string>& w, std::string& error) 
     error = "render: X and Y are map units 0..2047";
     return false;
   }
-  if (!parse_count(w[3], 0, 511, view.angle)) {
+  if (!parse_count(w[3], 0, ANGLE_MASK, view.angle)) {
     error = "render: ANGLE is 0..511";
     return false;
   }

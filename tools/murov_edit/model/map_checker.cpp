@@ -8,6 +8,7 @@
 #include "common/tool_files.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/scene_timeline.h"
+#include "math/int_ops.h"
 #include "murov_level/level_words.h"
 #include "platform/wave_header.h"
 #include "world/level_file.h"
@@ -85,7 +86,7 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
     const EntityRecord& e = l.entities[i];
     const int32_t x = l.version == 1 ? e.x >> 16 : e.x, y = l.version == 1 ? e.y >> 16 : e.y;
     if (x < 0 || y < 0 || x >= 2048 || y >= 2048) continue;  // the loader's to refuse
-    const int32_t col = x >> 6, row = y >> 6;
+    const int32_t col = cell_of(x), row = cell_of(y);
     const std::string name = "entity " + std::to_string(i);
     if (is_wall(tile(l, col, row))) {
       out.push_back(finding(FindingKind::IN_WALL, RecordKind::ENTITY, i, col, row,
@@ -108,7 +109,7 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
   for (size_t i = 0; i < l.lights.size(); ++i) {
     const LightSource& s = l.lights[i];
     if (s.x < 0 || s.y < 0 || s.x >= 2048 || s.y >= 2048) continue;
-    const int32_t col = s.x >> 6, row = s.y >> 6;
+    const int32_t col = cell_of(s.x), row = cell_of(s.y);
     if (is_wall(tile(l, col, row))) {
       out.push_back(finding(FindingKind::IN_WALL, RecordKind::LIGHT, i, col, row,
                             "light " + std::to_string(i) + ": inside a wall at " +
@@ -202,7 +203,7 @@ void check_camera(const LevelData& l, std::vector<Finding>& out) {
   for (int32_t frame = 0; frame < TIMELINE_FRAME_LIMIT && t.playing; ++frame) {
     step_timeline(t, l);
     if (t.last_event < 0 || reported[static_cast<size_t>(t.last_event)]) continue;
-    const int32_t col = t.x >> 6, row = t.y >> 6;
+    const int32_t col = cell_of(t.x), row = cell_of(t.y);
     if (t.x >= 0 && t.y >= 0 && t.x < 2048 && t.y < 2048 && is_open_tile(tile(l, col, row)))
       continue;
     const size_t i = static_cast<size_t>(t.last_event);
@@ -303,8 +304,8 @@ std::vector<Finding> check_loader(const EditLevel& level) {
     f.row = l.portals[static_cast<size_t>(f.index)].cell_y;
   } else if (f.has_thing && f.thing == RecordKind::LIGHT &&
              static_cast<size_t>(f.index) < l.lights.size()) {
-    f.column = l.lights[static_cast<size_t>(f.index)].x >> 6;
-    f.row = l.lights[static_cast<size_t>(f.index)].y >> 6;
+    f.column = cell_of(l.lights[static_cast<size_t>(f.index)].x);
+    f.row = cell_of(l.lights[static_cast<size_t>(f.index)].y);
   } else if ((section == "tiles" || section == "lightmap" ||
               result.check == LEVEL_CHECK_PORTAL_CELL_UNCOVERED) &&
              result.record >= 0 && result.record < MAP_CELLS) {

@@ -1,6 +1,7 @@
 // The scene stepped one frame at a time, with the game's integer interpolation.
 #include "murov_edit/model/scene_timeline.h"
 
+#include "math/angle_tables.h"
 #include "world/level_file.h"
 
 namespace {
@@ -41,10 +42,10 @@ bool run_event(SceneTimeline& t, const SceneEvent& e, int32_t index, bool& hold)
       return true;
     case SCENE_TURN_CAMERA:
       t.turn_start = t.angle;
-      t.turn_delta = ((e.arg1 - t.angle + 256) & 511) - 256;
+      t.turn_delta = ((e.arg1 - t.angle + HALF_TURN) & ANGLE_MASK) - HALF_TURN;
       t.turn_frames = e.arg2;
       t.turn_elapsed = 0;
-      if (e.arg2 == 0) t.angle = e.arg1 & 511;
+      if (e.arg2 == 0) t.angle = e.arg1 & ANGLE_MASK;
       return true;
     case SCENE_SHOW_SUBTITLE:
       t.subtitle = e.arg1;
@@ -75,7 +76,7 @@ bool start_timeline(SceneTimeline& t, const LevelData& level, int32_t x, int32_t
   t = SceneTimeline{};
   t.x = x;
   t.y = y;
-  t.angle = angle & 511;
+  t.angle = angle & ANGLE_MASK;
   t.playing = !level.events.empty();
   return t.playing;
 }
@@ -91,7 +92,7 @@ void step_timeline(SceneTimeline& t, const LevelData& level) {
   if (t.turn_frames != 0) {
     t.turn_elapsed += 1;
     const int64_t step = static_cast<int64_t>(t.turn_delta) * t.turn_elapsed / t.turn_frames;
-    t.angle = static_cast<int32_t>((t.turn_start + step) & 511);
+    t.angle = static_cast<int32_t>((t.turn_start + step) & ANGLE_MASK);
     if (t.turn_elapsed >= t.turn_frames) t.turn_frames = 0;
   }
   if (t.fade_frames != 0) {
