@@ -84,7 +84,16 @@ start_game() {
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no game window appeared: $(cat "$work/game.log")"
+  if [ -z "$wid" ]; then
+    local how="still running after 10 s"
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      local code=0
+      wait "$game_pid" || code=$?
+      how="ended with code $code"
+    fi
+    game_pid=
+    fail "no game window appeared (the game $how, MUROV_PRESENT=${MUROV_PRESENT:-}): $(cat "$work/game.log")"
+  fi
   # A forced path the game cannot take is named in its log; the test would check another.
   [ -z "${path_refusal_expected:-}" ] && grep -q MUROV_PRESENT "$work/game.log" && fail "the game did not take the path asked for: $(cat "$work/game.log")"
   xdotool windowfocus --sync "$wid"
