@@ -5,9 +5,10 @@
 #include "lighting/light_install.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
-#include "render/texture_bank.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "assets/texture_bank.h"
+#include "render/sprite_runs.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace {
 
@@ -219,6 +220,7 @@ void build_bench_level(BenchLevel level, int32_t light_mode) {
   const LevelPlan& plan = PLANS[level];
   build_angle_tables();
   build_textures();
+  make_sprite_runs();
   world = WorldState{};
   for (int32_t row = 0; row < MAP_SIZE; ++row) {
     for (int32_t column = 0; column < MAP_SIZE; ++column) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "preview/host/preview_host.h"
+#include "preview_host/preview_host.h"
 
 namespace {
 

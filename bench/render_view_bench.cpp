@@ -23,10 +23,11 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
+#include "render/sprite_runs.h"
 #include "render/wall_caster.h"
-#include "world/default_level.h"
-#include "world/world_state.h"
+#include "level/default_level.h"
+#include "state/world_state.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr Camera CAMERAS[] = {
 void prepare_level() {
   build_angle_tables();
   build_textures();
+  make_sprite_runs();
   build_default_level();
 }
 

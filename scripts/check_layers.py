@@ -1,85 +1,251 @@
 #!/usr/bin/env python3
-"""Fails, naming the file and the line, when an #include in src/ runs up the layer order.
+"""Fails, naming the file and the line, where an include breaks the layers in a way the
+compiler cannot see.
 
-The order (docs/architecture.md explains each layer) from the bottom up:
+The compiler holds most of the rule: each folder of src/ is one layer and one library,
+whose headers only the libraries that link it can find (cmake/layers.cmake). What it cannot
+see, this check does:
 
-    platform  math  world-state  lighting  render  scenes  world  hud  gameplay  preview  shell
+- a header named with "..", or by an absolute path, which the including file's own folder
+  can reach past the include roots;
+- an include by a macro (resolved when the file defines it as a header name, refused
+  otherwise), __has_include, and includes in every kind of source file (.h, .inc, ...);
+- a file under src/ that lies in no layer;
+- the tools: each folder of tools/ may include only what docs/architecture.md says it
+  links, though every tool sees the whole of tools/.
 
-A file may include headers of its own layer and of the layers below it. world-state is the
-part of world/ that every layer reads (the world tables, the tile map, the input flags);
-the rest of world/ sits above the renderer and the scenes, which it drives. The level-file
-code (world/level_*, the default level and the world's hooks) is a library of its own that
-the tools link without the game, so it is held to less: the layers up to lighting, the
-scene state's definition, and itself. preview/host/ is the editors' side of the preview
-protocol and sees only the platform and the block layout.
+The layers and what each links come from the murov_layer(...) calls of CMakeLists.txt, the
+tools' links from the table of docs/architecture.md whose rows start with a folder of
+tools/ and end with what it links, so the build, the documentation and this check name
+one graph.
 
-Usage: check_layers.py [SRC_DIR]   (default: the src/ beside this script's directory)
+Usage: check_layers.py [ROOT]   (default: the repository this script lies in)
+Exit code 0 when every include keeps the layers, 1 when one does not, 2 when the graph
+cannot be read.
 """
+import os
 import pathlib
 import re
 import sys
 
-ORDER = ["platform", "math", "world-state", "lighting", "render", "scenes", "world", "hud",
-         "gameplay", "preview", "shell"]
-
-WORLD_STATE = re.compile(r"^world/(world_state|tile_map|input_state)\.(h|cpp)$")
-LEVEL_FILE = re.compile(r"^world/(level_[a-z_]+|default_level|world_hooks)\.(h|cpp)$")
-PREVIEW_HOST_SEES = re.compile(r"^(platform/[a-z_/]+\.h|preview/preview_block\.h|preview/host/.*)$")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-
-
-def layer_of(path):
-    """The layer of a file named relative to src/, e.g. "world/tile_map.h"."""
-    if WORLD_STATE.match(path):
-        return "world-state"
-    top = path.split("/", 1)[0]
-    return top if top in ORDER else None
+SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".c", ".cc", ".cpp", ".cxx"}
+LAYER_CALL = re.compile(r"\bmurov_layer\s*\(\s*([a-z_]+)([^)]*)\)", re.S)
+BELOW = re.compile(r"\bBELOW\b((?:\s+murov_[a-z_]+)+)")
+TOOL_ROW = re.compile(r"^\|\s*`(tools/[^`]*)`\s*\|.*\|([^|]*)\|\s*$")
+DIRECTIVE = re.compile(r"^\s*#\s*(include_next|include|import)\b\s*(.*)$")
+HAS_INCLUDE = re.compile(r"__has_include(?:_next)?\s*\(\s*(\"[^\"]*\"|<[^>]*>)\s*\)")
+USAGE_HEADER = re.compile(r"\bmurov_usage_header\s*\(\s*\S+\s+\S+\s+(\S+)")
+DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)\s+(\"[^\"]*\"|<[^>]*>)\s*$")
 
 
-def allowed(source, header):
-    """Why source may not include header, or None when it may."""
-    header_layer = layer_of(header)
-    if header_layer is None:
-        return f"{header} is in no layer"
-    if source.startswith("preview/host/"):
-        return None if PREVIEW_HOST_SEES.match(header) else "preview/host/ sees only the platform and the block layout"
-    if LEVEL_FILE.match(source):
-        if header == "scenes/scene_state.h" or LEVEL_FILE.match(header):
-            return None
-        if ORDER.index(header_layer) <= ORDER.index("lighting"):
-            return None
-        return "the level-file code includes only platform/, math/, the world state, lighting/, the scene state and itself"
-    source_layer = layer_of(source)
-    if ORDER.index(header_layer) > ORDER.index(source_layer):
-        return f"{source_layer} is below {header_layer}"
+class GraphError(Exception):
+    pass
+
+
+def read_layers(root):
+    """{layer: set of layers it may include (itself and everything below)}."""
+    text = (root / "CMakeLists.txt").read_text(encoding="utf-8")
+    text = re.sub(r"#[^\n]*", "", text)
+    direct = {}
+    for name, args in LAYER_CALL.findall(text):
+        below = BELOW.search(args)
+        direct[name] = [lib[len("murov_"):] for lib in below.group(1).split()] if below else []
+    if not direct:
+        raise GraphError("CMakeLists.txt: no murov_layer(...) calls")
+    seen = {}
+
+    def reach(layer, path=()):
+        if layer in path:
+            raise GraphError(f"CMakeLists.txt: the layers link in a circle: {' -> '.join(path + (layer,))}")
+        if layer not in direct:
+            raise GraphError(f"CMakeLists.txt: murov_{path[-1]} links murov_{layer}, which is no layer")
+        if layer not in seen:
+            out = {layer}
+            for lower in direct[layer]:
+                out |= reach(lower, path + (layer,))
+            seen[layer] = out
+        return seen[layer]
+
+    return {layer: reach(layer) for layer in direct}
+
+
+def read_tools(root, layers):
+    """{tool folder ("tools/murov_level/"): (layers it sees, tool folders it sees)}."""
+    rows = {}
+    for line in (root / "docs" / "architecture.md").read_text(encoding="utf-8").splitlines():
+        match = TOOL_ROW.match(line)
+        if match:
+            folder = match.group(1).rstrip("/") + "/"
+            rows[folder] = re.findall(r"`([^`]+)`", match.group(2))
+    tools = {}
+
+    def sees(folder, path=()):
+        if folder in path:
+            raise GraphError(f"docs/architecture.md: the tools link in a circle: {' -> '.join(path + (folder,))}")
+        if folder not in tools:
+            seen_layers, seen_tools = set(), {folder}
+            for name in rows[folder]:
+                if name.startswith("murov_") and name[len("murov_"):] in layers:
+                    seen_layers |= layers[name[len("murov_"):]]
+                elif name.rstrip("/") + "/" in rows:
+                    lower_layers, lower_tools = sees(name.rstrip("/") + "/", path + (folder,))
+                    seen_layers |= lower_layers
+                    seen_tools |= lower_tools
+                else:
+                    raise GraphError(f"docs/architecture.md: {folder} links {name}, which is neither a layer's library nor a tool folder of the table")
+            tools[folder] = (seen_layers, seen_tools)
+        return tools[folder]
+
+    for folder in rows:
+        sees(folder)
+    return tools
+
+
+def logical_lines(text):
+    """(line number, line) with backslash-newlines joined and comments blanked."""
+    text = re.sub(r"/\*.*?\*/", lambda m: " " + "\n" * m.group(0).count("\n"), text, flags=re.S)
+    lines = text.split("\n")
+    number = 0
+    while number < len(lines):
+        start = number
+        line = lines[number]
+        while line.endswith("\\") and number + 1 < len(lines):
+            number += 1
+            line = line[:-1] + lines[number]
+        number += 1
+        yield start + 1, re.sub(r"//.*$", "", line)
+
+
+def includes_of(text):
+    """(line, written header or None, why it cannot be checked) for every include."""
+    macros = {}
+    for number, line in logical_lines(text):
+        define = DEFINE.match(line)
+        if define:
+            macros[define.group(1)] = define.group(2)
+        for probe in HAS_INCLUDE.findall(line):
+            yield number, probe, None
+        directive = DIRECTIVE.match(line)
+        if not directive:
+            continue
+        argument = directive.group(2).strip()
+        if argument[:1] in ('"', "<"):
+            yield number, argument, None
+        elif argument in macros:
+            yield number, macros[argument], None
+        else:
+            yield number, None, f"includes by the macro {argument or '(nothing)'}, which the check cannot resolve: name the header"
+
+
+def target_of(written, source, roots):
+    """The file an include names, as a path below the repository root, or None for a
+    header outside the repository (the system's, a library's, a generated one)."""
+    name = written[1:-1]
+    candidates = []
+    if written.startswith('"'):
+        candidates.append(source.parent / name)
+    candidates += [root / name for root in roots]
+    for candidate in candidates:
+        path = pathlib.Path(os.path.normpath(candidate))
+        if path.is_file():
+            return path
     return None
 
 
-def main():
-    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "src")
-    failures = 0
-    files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
-    if not files:
-        print(f"check_layers: no sources under {src}", file=sys.stderr)
-        return 2
-    for path in files:
-        source = path.relative_to(src).as_posix()
-        if layer_of(source) is None:
-            print(f"src/{source}: in no layer (add its directory to the order)")
-            failures += 1
-            continue
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-            match = INCLUDE.match(line)
-            if not match:
+class Check:
+    def __init__(self, root):
+        self.root = root
+        self.src = root / "src"
+        self.tools_dir = root / "tools"
+        self.layers = read_layers(root)
+        # Headers the build generates (the help texts): they belong to the layer they name.
+        cmake_files = [root / "CMakeLists.txt"] + sorted((root / "tools").rglob("CMakeLists.txt"))
+        self.generated = {name for cmake in cmake_files if cmake.is_file()
+                          for name in USAGE_HEADER.findall(cmake.read_text(encoding="utf-8"))}
+        self.tools = read_tools(root, self.layers)
+        self.failures = []
+
+    def fail(self, path, number, message):
+        where = path.relative_to(self.root).as_posix() + (f":{number}" if number else "")
+        self.failures.append(f"{where}: {message}")
+
+    def layer_of(self, path):
+        """The layer of a file under src/, or None."""
+        try:
+            top = path.relative_to(self.src).parts[0]
+        except ValueError:
+            return None
+        return top if top in self.layers else None
+
+    def tool_of(self, path):
+        """The longest tool folder of the table that holds path, or None."""
+        relative = path.relative_to(self.root).as_posix()
+        best = None
+        for folder in self.tools:
+            if relative.startswith(folder) and (best is None or len(folder) > len(best)):
+                best = folder
+        return best
+
+    def check_file(self, path, roots, sees_layers, sees_tools, owner):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for number, written, refusal in includes_of(text):
+            if refusal:
+                self.fail(path, number, refusal)
                 continue
-            why = allowed(source, match.group(1))
-            if why is not None:
-                print(f"src/{source}:{number}: includes {match.group(1)}: {why}")
-                failures += 1
+            name = written[1:-1]
+            if ".." in pathlib.PurePosixPath(name).parts or os.path.isabs(name):
+                self.fail(path, number, f"includes {name}: name a header from its layer's folder, without '..' and not by an absolute path")
+                continue
+            target = target_of(written, path, roots)
+            if target is None:
+                first = pathlib.PurePosixPath(name).parts[0] if name else ""
+                if first not in self.layers:
+                    continue  # the system's, a library's, or a generated tool header
+                if name not in self.generated:
+                    self.fail(path, number, f"includes {name}, which is not there")
+                elif first not in sees_layers:
+                    self.fail(path, number, f"includes {name}: {owner} does not link the layer {first}")
+                continue
+            layer = self.layer_of(target)
+            if layer is not None:
+                if layer not in sees_layers:
+                    self.fail(path, number, f"includes {name}: {owner} does not link the layer {layer}")
+                continue
+            tool = self.tool_of(target) if self.tools_dir in target.parents else None
+            if tool is not None and tool not in sees_tools:
+                self.fail(path, number, f"includes {name}: {owner} does not link {tool}")
+
+    def run(self):
+        for path in sorted(p for p in self.src.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file()):
+            layer = self.layer_of(path)
+            if layer is None:
+                self.fail(path, 0, "in no layer (a folder of src/ is a layer once CMakeLists.txt makes it one with murov_layer)")
+                continue
+            self.check_file(path, [self.src], self.layers[layer], set(), f"the layer {layer}")
+        if self.tools_dir.is_dir():
+            for path in sorted(p for p in self.tools_dir.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file()):
+                tool = self.tool_of(path)
+                if tool is None:
+                    self.fail(path, 0, "in no tool folder of the table in docs/architecture.md")
+                    continue
+                sees_layers, sees_tools = self.tools[tool]
+                self.check_file(path, [self.src, self.tools_dir], sees_layers, sees_tools, tool)
+        return self.failures
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    try:
+        failures = Check(root).run()
+    except (GraphError, OSError) as error:
+        print(f"check_layers: {error}", file=sys.stderr)
+        return 2
+    for failure in failures:
+        print(failure)
     if failures:
-        print(f"check_layers: {failures} include(s) against the layer order (docs/architecture.md)")
+        print(f"check_layers: {len(failures)} place(s) against the layers (docs/architecture.md)")
         return 1
-    print(f"check_layers: {len(files)} files keep the layer order")
+    print("check_layers: every include keeps the layers")
     return 0
 
 

@@ -4,10 +4,10 @@
 
 #include "hud/toast.h"
 #include "math/int_ops.h"
-#include "render/cp1251.h"
-#include "world/input_state.h"
-#include "world/level_file.h"
-#include "world/tile_map.h"
+#include "math/cp1251.h"
+#include "state/input_state.h"
+#include "level/level_file.h"
+#include "state/tile_map.h"
 #include "world/world_frozen.h"
 
 EntityState entity_states;

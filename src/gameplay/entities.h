@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "gameplay/entity_kinds.h"
-#include "world/world_state.h"
+#include "level/entity_kinds.h"
+#include "state/world_state.h"
 
 // Enemy states; a switch uses 0 off and 1 on, an exploded barrel 3.
 enum EntityStateValue : int32_t {

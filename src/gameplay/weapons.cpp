@@ -7,10 +7,10 @@
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
-#include "render/cp1251.h"
-#include "world/input_state.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "math/cp1251.h"
+#include "state/input_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 #include "world/world_frozen.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "hud/toast.h"
 #include "render/frame_buffer.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "world/doors_portals.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "render/frame_buffer.h"
-#include "world/input_state.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "state/input_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace {
 

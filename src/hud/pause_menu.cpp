@@ -1,9 +1,9 @@
 // The pause menu: a dark panel in two frames, the title and one line per entry.
 #include "hud/pause_menu.h"
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "world/input_state.h"
+#include "state/input_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The status HUD: fixed rectangles and texts on the 320x240 frame.
 #include "hud/status_hud.h"
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

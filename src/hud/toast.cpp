@@ -1,9 +1,9 @@
 // The toast message: its state, show_toast, the door toasts and draw_toast.
 #include "hud/toast.h"
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 ToastState toast;
 

@@ -4,7 +4,7 @@
 
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
-#include "world/tile_map.h"
+#include "state/tile_map.h"
 
 namespace {
 

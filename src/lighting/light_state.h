@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 constexpr int32_t LIGHT_SLOTS = 16;
 constexpr int32_t MAX_LEVEL_LIGHTS = 13;

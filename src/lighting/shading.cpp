@@ -8,7 +8,7 @@
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 ShadeState shading;
 

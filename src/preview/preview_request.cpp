@@ -9,12 +9,12 @@
 #include "lighting/light_install.h"
 #include "lighting/light_sources.h"
 #include "math/angle_tables.h"
-#include "preview/preview_block.h"
+#include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 #include "scenes/scene_playback.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 PreviewServerState preview;
 

@@ -6,8 +6,8 @@
 
 #include "lighting/light_state.h"
 #include "platform/platform.h"
-#include "scenes/scene_state.h"
-#include "world/world_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 
 // The request words and tables as the host wrote them, before any check.
 struct PreviewRequest {

@@ -7,10 +7,11 @@
 
 #include "math/angle_tables.h"
 #include "platform/platform.h"
-#include "preview/preview_block.h"
+#include "preview_host/preview_block.h"
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "render/sprite_runs.h"
+#include "assets/texture_bank.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void set_up(const char* name) {
   if (preview.host == PLATFORM_NO_HANDLE) fail();
   build_angle_tables();
   build_textures();
+  make_sprite_runs();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "render/colour_ops.h"
 #include "render/four_rows.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 
 // A column can alternate between key and other texels at most every row.
 constexpr int32_t MAX_COLUMN_RUNS = TEXTURE_SIZE / 2;

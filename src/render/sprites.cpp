@@ -13,7 +13,7 @@
 #include "render/four_rows.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 
 SpriteState sprite_state;

@@ -14,7 +14,7 @@
 
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 // The drawn rows of a sprite, the same for each of its columns and both passes, worked out
 // once a frame: the texel offset of each row in a texture column, and where each texture

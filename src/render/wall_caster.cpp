@@ -12,9 +12,9 @@
 #include "render/frame_buffer.h"
 #include "render/glass.h"
 #include "render/sprites.h"
-#include "render/texture_bank.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "assets/texture_bank.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 ColumnBuffers column_buffers;
 

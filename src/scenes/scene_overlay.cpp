@@ -2,7 +2,7 @@
 // subtitle on its darkened backdrop, and the fade of the whole frame.
 #include "render/frame_buffer.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "math/angle_tables.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
-#include "scenes/scene_state.h"
-#include "world/world_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 
 SceneHooks scene_hooks;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 // The level change of an enter_portal event. Start-up points it at the world's portal
 // activation; empty, the event only ends the scene.

@@ -8,7 +8,7 @@
 #include "scenes/scene_playback.h"
 #include "shell/save_game.h"
 #include "world/doors_portals.h"
-#include "world/world_hooks.h"
+#include "level/world_hooks.h"
 
 namespace {
 

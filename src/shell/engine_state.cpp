@@ -13,9 +13,9 @@
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_hooks.h"
 #include "shell/key_source.h"
@@ -24,9 +24,9 @@
 #include "shell/pad_keys.h"
 #include "shell/save_game.h"
 #include "shell/settings.h"
-#include "world/input_state.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "state/input_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 namespace {
 

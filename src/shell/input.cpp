@@ -6,13 +6,13 @@
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
-#include "render/cp1251.h"
-#include "scenes/scene_state.h"
+#include "math/cp1251.h"
+#include "state/scene_state.h"
 #include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/main_loop.h"
 #include "shell/save_game.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

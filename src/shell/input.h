@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world/input_state.h"
+#include "state/input_state.h"
 
 // Windows virtual-key codes, the engine's names for physical keys.
 enum VirtualKey : int32_t {

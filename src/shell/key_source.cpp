@@ -5,12 +5,12 @@
 #include "shell/key_source.h"
 
 #include "platform/platform.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/pad_keys.h"
 #include "shell/settings.h"
-#include "world/input_state.h"
-#include "world/world_state.h"
+#include "state/input_state.h"
+#include "state/world_state.h"
 
 KeySnapshot keys_now;
 MouseTurnState mouse_turning;

@@ -9,8 +9,8 @@
 
 #include "platform/platform.h"
 #include "shell/murov_usage.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -18,11 +18,12 @@
 #include "platform/platform.h"
 #include "preview/preview_server.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
-#include "render/texture_pack.h"
+#include "render/sprite_runs.h"
+#include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 #include "render/wall_caster.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_hooks.h"
 #include "shell/input.h"
@@ -31,11 +32,11 @@
 #include "shell/settings.h"
 #include "shell/state_dump.h"
 #include "world/doors_portals.h"
-#include "world/input_state.h"
-#include "world/level_file.h"
+#include "state/input_state.h"
+#include "level/level_file.h"
 #include "world/player_movement.h"
 #include "world/transition.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 ShellState shell;
 
@@ -129,6 +130,7 @@ int32_t start_up() {
   build_angle_tables();
   build_textures();
   load_texture_pack_telling();
+  make_sprite_runs();  // so the first frame does not pay for them
   reset_lights();
   load_start_level_telling();
   const SettingValues& place = settings.at_start;

@@ -9,12 +9,12 @@
 #include "lighting/light_state.h"
 #include "platform/host_path.h"
 #include "platform/platform_state.h"
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/engine_state.h"
 #include "shell/main_loop.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 SaveGameState saves;
 

@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 #include "shell/launch_options.h"
-#include "world/input_state.h"
-#include "world/world_state.h"
+#include "state/input_state.h"
+#include "state/world_state.h"
 
 SettingsState settings;
 

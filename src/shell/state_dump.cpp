@@ -10,11 +10,11 @@
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "platform/platform.h"
-#include "render/cp1251.h"
-#include "scenes/scene_state.h"
+#include "math/cp1251.h"
+#include "state/scene_state.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

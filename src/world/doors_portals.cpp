@@ -3,10 +3,10 @@
 
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
-#include "world/level_file.h"
-#include "world/tile_map.h"
-#include "world/world_hooks.h"
-#include "world/world_state.h"
+#include "level/level_file.h"
+#include "state/tile_map.h"
+#include "level/world_hooks.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "render/frame_buffer.h"
 #include "world/doors_portals.h"
-#include "world/world_hooks.h"
-#include "world/world_state.h"
+#include "level/world_hooks.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // is_world_frozen: everything that stops the world for a frame, in one test.
 #include "world/world_frozen.h"
 
-#include "scenes/scene_state.h"
-#include "world/input_state.h"
-#include "world/world_state.h"
+#include "state/scene_state.h"
+#include "state/input_state.h"
+#include "state/world_state.h"
 
 int is_world_frozen() {
   return world.movement_blocked != 0 || stats.dead != 0 || scene.scene_playing != 0 ||

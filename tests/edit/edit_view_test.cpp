@@ -8,12 +8,12 @@
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/scene_timeline.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "shell/launch_options.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

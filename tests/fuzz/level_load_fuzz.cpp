@@ -19,7 +19,7 @@
 #include "render/sprites.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "fuzz/fuzz_support.h"
 #include "math/angle_tables.h"
-#include "preview/preview_block.h"
+#include "preview_host/preview_block.h"
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "support/engine_reset.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 
 namespace {
 

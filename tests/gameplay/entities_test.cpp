@@ -9,14 +9,14 @@
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "math/angle_tables.h"
-#include "render/cp1251.h"
-#include "scenes/scene_state.h"
-#include "world/input_state.h"
+#include "math/cp1251.h"
+#include "state/scene_state.h"
+#include "state/input_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "gameplay/entities.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
-#include "render/cp1251.h"
-#include "world/input_state.h"
+#include "math/cp1251.h"
+#include "state/input_state.h"
 #include "support/engine_reset.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
 #include "math/angle_tables.h"
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
 #include "support/engine_reset.h"
 #include "support/screen_pixels.h"
 #include "support/temp_dir.h"
-#include "world/default_level.h"
+#include "level/default_level.h"
 #include "world/doors_portals.h"
-#include "world/tile_map.h"
+#include "state/tile_map.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "support/run_binary.h"
 #include "support/screen_pixels.h"
 #include "support/temp_dir.h"

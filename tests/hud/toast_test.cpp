@@ -6,7 +6,7 @@
 #include <string>
 
 #include "hud/info_overlay.h"
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
 #include "support/engine_reset.h"
 

@@ -12,8 +12,8 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "support/engine_reset.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace {
 

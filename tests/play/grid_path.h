@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace play {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "world/doors_portals.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace play {
 

@@ -21,10 +21,10 @@
 #include "murov_level/level_data.h"
 #include "play/level_change.h"
 #include "play/random_player.h"
-#include "scenes/scene_state.h"
-#include "world/input_state.h"
+#include "state/scene_state.h"
+#include "state/input_state.h"
 #include "world/doors_portals.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace play {
 

@@ -38,11 +38,11 @@
 #include "play/grid_path.h"
 #include "play/level_change.h"
 #include "play/random_player.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/main_loop.h"
 #include "world/doors_portals.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "gameplay/entities.h"
 #include "murov_level/level_data.h"
 #include "play/level_change.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
@@ -25,7 +25,7 @@
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "world/doors_portals.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include "gameplay/entities.h"
 #include "play/grid_path.h"
-#include "scenes/scene_state.h"
-#include "world/input_state.h"
+#include "state/scene_state.h"
+#include "state/input_state.h"
 #include "world/doors_portals.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace play {
 

@@ -23,15 +23,15 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
-#include "preview/host/preview_host.h"
+#include "preview_host/preview_host.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 // After the engine's headers, whose key names the system's macros would otherwise replace.
 #if defined(_WIN32)

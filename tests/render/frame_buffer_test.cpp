@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
 
 namespace {

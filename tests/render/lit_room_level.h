@@ -15,8 +15,8 @@
 #include "lighting/light_install.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 // The camera: the centre of cell (2, 4), looking along +x at the window in column 7.
 constexpr int32_t LIT_ROOM_X = 160;

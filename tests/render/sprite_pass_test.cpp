@@ -11,11 +11,11 @@
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/view_test_support.h"
 #include "render/wall_caster.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace {
 

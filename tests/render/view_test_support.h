@@ -12,11 +12,11 @@
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 inline uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
 inline uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }

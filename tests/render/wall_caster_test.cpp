@@ -11,16 +11,16 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/view_test_support.h"
 #include "render/wall_caster.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/status_hud_model.h"
 #include "support/temp_dir.h"
-#include "world/default_level.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "level/default_level.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace {
 

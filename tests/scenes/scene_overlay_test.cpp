@@ -11,7 +11,7 @@
 
 #include "render/frame_buffer.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "support/engine_reset.h"
 
 namespace {

@@ -12,12 +12,12 @@
 
 #include "platform/platform.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
 #include "support/wave_file.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

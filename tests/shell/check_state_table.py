@@ -38,6 +38,7 @@ NOT_STATE = {
     ("save_game.cpp.o", "(anonymous namespace)::blocks_before"): "the game as it was during one load, rewritten by each",
     ("save_game.cpp.o", "(anonymous namespace)::under_notice"): "the rows under the notice during one presentation",
     ("settings.cpp.o", "(anonymous namespace)::settings_text"): "the settings file's text, rewritten by each read or write",
+    ("preview_host.cpp.o", "(anonymous namespace)::name_counter"): "the editors' side of the preview protocol, which the game never runs",
 }
 # Where the program and its data lie: found once per process from the program's place.
 for name in ("program_dir", "program_dir_known", "data_dir", "data_place"):

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "gameplay/entity_kinds.h"
+#include "level/entity_kinds.h"
 #include "preview/preview_request.h"
 #include "shell/engine_state.h"
 #include "shell/key_source.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "support/engine_reset.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

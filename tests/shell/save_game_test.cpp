@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/entity_kinds.h"
+#include "level/entity_kinds.h"
 #include "shell/save_game.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"

@@ -9,14 +9,14 @@
 #include "platform/platform.h"
 #include "preview/preview_request.h"
 #include "render/sprites.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_state.h"
 #include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/launch_options.h"
 #include "shell/main_loop.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 inline void reset_engine_for_test() {
   reset_engine_state();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lighting/light_state.h"
-#include "scenes/scene_state.h"
-#include "world/world_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 
 struct LevelBuilder {
   char magic[4] = {'M', 'U', 'R', 'V'};

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "world/world_state.h"
+#include "state/world_state.h"
 
 // A block of pixels of one colour: columns left..right and rows top..bottom, inclusive.
 struct HudSpan {

@@ -15,18 +15,18 @@
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 #include "scenes/scene_playback.h"
-#include "scenes/scene_state.h"
+#include "state/scene_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 namespace {
 

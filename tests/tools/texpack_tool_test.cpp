@@ -14,7 +14,7 @@
 
 #include "gameplay/entities.h"
 #include "murov_texpack/texpack_tool.h"
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"

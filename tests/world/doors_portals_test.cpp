@@ -12,13 +12,13 @@
 
 #include "hud/toast.h"
 #include "math/angle_tables.h"
-#include "render/cp1251.h"
+#include "math/cp1251.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 #include "world/player_movement.h"
-#include "world/tile_map.h"
+#include "state/tile_map.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
 #include "world/doors_portals.h"
-#include "world/tile_map.h"
+#include "state/tile_map.h"
 
 namespace {
 

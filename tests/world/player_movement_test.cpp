@@ -7,14 +7,14 @@
 #include <string>
 
 #include "math/angle_tables.h"
-#include "scenes/scene_state.h"
-#include "world/input_state.h"
+#include "state/scene_state.h"
+#include "state/input_state.h"
 #include "support/engine_reset.h"
 #include "world/doors_portals.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 #include "world/player_movement.h"
-#include "world/tile_map.h"
-#include "world/world_state.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 
 namespace {
 

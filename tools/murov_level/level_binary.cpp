@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "murov_level/level_data.h"
-#include "world/level_records.h"
+#include "level/level_records.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lighting/light_state.h"
-#include "scenes/scene_state.h"
-#include "world/level_file.h"
-#include "world/world_state.h"
+#include "state/scene_state.h"
+#include "level/level_file.h"
+#include "state/world_state.h"
 
 // The light configuration a file without light data gets, and the stored marker.
 

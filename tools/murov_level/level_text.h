@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "murov_level/level_data.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 // The source line (from 1; 0 for none) of every statement a level came from.
 struct LevelSourceLines {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/entity_kinds.h"
+#include "level/entity_kinds.h"
 #include "murov_level/level_text.h"
 #include "murov_level/level_text_tokens.h"
 #include "murov_level/level_words.h"

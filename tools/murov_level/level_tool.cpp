@@ -10,7 +10,7 @@
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
 #include "usage/murov_level.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

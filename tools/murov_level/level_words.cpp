@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "gameplay/entity_kinds.h"
+#include "level/entity_kinds.h"
 #include "lighting/light_state.h"
-#include "render/cp1251.h"
-#include "world/level_file.h"
+#include "math/cp1251.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// PNG output through libpng, BMP output through the engine's screenshot writer.
+// PNG output through libpng, BMP output through the engine's bitmap writer.
 #include "murov_preview/image_files.h"
 
 #include <png.h>
@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "render/frame_buffer.h"
+#include "assets/bitmap_file.h"
+#include "preview_host/preview_block.h"
 
 namespace {
+
+constexpr int32_t FB_WIDTH = PREVIEW_FRAME_WIDTH;
+constexpr int32_t FB_HEIGHT = PREVIEW_FRAME_HEIGHT;
 
 // One RGB row; static so that nothing with a destructor lives across libpng's longjmp.
 uint8_t png_row[FB_WIDTH * 3];
@@ -51,8 +55,7 @@ bool write_png_file(const std::string& path, const uint32_t* pixels, std::string
 }
 
 bool write_bmp_file(const std::string& path, const uint32_t* pixels, std::string& error) {
-  std::memcpy(frame_buffer, pixels, sizeof frame_buffer);
-  if (save_frame_bmp(path.c_str())) return true;
+  if (write_bitmap_file(path.c_str(), pixels, FB_WIDTH, FB_HEIGHT)) return true;
   std::remove(path.c_str());
   error = path + ": cannot write the file";
   return false;

@@ -12,11 +12,11 @@
 #include "murov_preview/image_files.h"
 #include "murov_texpack/texpack_tool.h"
 #include "math/angle_tables.h"
-#include "preview/host/preview_host.h"
-#include "render/texture_bank.h"
-#include "render/texture_pack.h"
+#include "preview_host/preview_host.h"
+#include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 #include "usage/murov_preview.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

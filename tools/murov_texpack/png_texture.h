@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/texture_bank.h"
+#include "assets/texture_bank.h"
 
 // Decodes PNG bytes (any colour type libpng reads; RGB and RGBA are the usual) into the
 // 16384 texels of one slot: a pixel of alpha 0 becomes TEXTURE_TRANSPARENT_KEY, every

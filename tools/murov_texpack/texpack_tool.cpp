@@ -8,7 +8,7 @@
 
 #include "common/tool_files.h"
 #include "murov_texpack/png_texture.h"
-#include "render/texture_pack.h"
+#include "assets/texture_pack.h"
 #include "usage/murov_texpack.h"
 
 namespace {

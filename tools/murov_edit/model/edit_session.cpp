@@ -15,8 +15,8 @@
 #include "murov_preview/image_files.h"
 #include "murov_texpack/png_texture.h"
 #include "murov_texpack/texpack_tool.h"
-#include "render/texture_bank.h"
-#include "render/texture_pack.h"
+#include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "murov_level/level_text_tokens.h"
 #include "murov_level/level_tool.h"
 #include "murov_level/level_words.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "math/int_ops.h"
 #include "murov_level/level_words.h"
 #include "platform/wave_header.h"
-#include "world/level_file.h"
-#include "world/tile_map.h"
+#include "level/level_file.h"
+#include "state/tile_map.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "murov_level/level_data.h"
-#include "preview/host/preview_host.h"
+#include "preview_host/preview_host.h"
 
 // What the 3D view shows besides the level.
 struct PreviewView {

@@ -2,7 +2,7 @@
 #include "murov_edit/model/scene_timeline.h"
 
 #include "math/angle_tables.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "imgui.h"
 #include "murov_edit/ui/editor_ui.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "murov_edit/ui/editor_ui.h"
 #include "murov_level/level_text_lines.h"
 #include "murov_level/level_words.h"
-#include "world/level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

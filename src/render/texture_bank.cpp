@@ -1,4 +1,0 @@
-// Storage of the TextureBank, static for the life of the process.
-#include "render/texture_bank.h"
-
-TextureBank texture_bank;

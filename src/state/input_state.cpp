@@ -1,0 +1,4 @@
+// Storage of the input flags.
+#include "state/input_state.h"
+
+InputState input;

@@ -1,4 +1,0 @@
-// Storage of the input flags.
-#include "world/input_state.h"
-
-InputState input;

@@ -1,8 +1,0 @@
-// Storage of the world state, created with the process.
-#include "world/world_state.h"
-
-WorldState world;
-Player player;
-PlayerStats stats;
-GameOptions options;
-ViewSettings view_settings;
