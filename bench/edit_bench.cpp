@@ -22,16 +22,22 @@ EditSession& full_level() {
   std::string out, error;
   session.open(LEVEL2, error);
   auto run = [&](const std::string& line) { session.run(line, out, error); };
-  for (int i = 12; i < 32; ++i) run("entity cell " + std::to_string(2 + i % 12) + " " + std::to_string(2 + i / 12) + " texture 14");
+  for (int i = 12; i < 32; ++i)
+    run("entity cell " + std::to_string(2 + i % 12) + " " + std::to_string(2 + i / 12) +
+        " texture 14");
   for (int i = 1; i < 16; ++i) {
     run("portal cell " + std::to_string(16 + i % 14) + " " + std::to_string(2 + i / 14) +
         " level_name \"map.dat\" dest 28 15");
   }
-  for (int i = 4; i < 32; ++i) run("text " + std::to_string(i) + " \"line " + std::to_string(i) + "\"");
+  for (int i = 4; i < 32; ++i)
+    run("text " + std::to_string(i) + " \"line " + std::to_string(i) + "\"");
   run("delete event 11");  // end_scene goes last again below
-  for (int i = 11; i < 127; ++i) run("event " + std::to_string(300 + i) + " show_subtitle text " + std::to_string(i % 32) + " frames 1");
+  for (int i = 11; i < 127; ++i)
+    run("event " + std::to_string(300 + i) + " show_subtitle text " + std::to_string(i % 32) +
+        " frames 1");
   run("event 500 end_scene");
-  for (int i = 4; i < 13; ++i) run("light cell " + std::to_string(17 + i) + " 5 radius 128 intensity 100");
+  for (int i = 4; i < 13; ++i)
+    run("light cell " + std::to_string(17 + i) + " 5 radius 128 intensity 100");
   return session;
 }
 
@@ -57,7 +63,9 @@ void BM_MoveAnEntity(benchmark::State& state) {
 void BM_SetAnEntityField(benchmark::State& state) {
   edit_and_check(state, "set entity 5 kind barrel", "set entity 5 kind enemy");
 }
-void BM_MoveTheSpawn(benchmark::State& state) { edit_and_check(state, "spawn 3 15 0", "spawn 3 16 0"); }
+void BM_MoveTheSpawn(benchmark::State& state) {
+  edit_and_check(state, "spawn 3 15 0", "spawn 3 16 0");
+}
 void BM_PaintTheLightmap(benchmark::State& state) {
   edit_and_check(state, "lightmap_cell 4 4 0x102030", "lightmap_cell 4 4 0x303020");
 }

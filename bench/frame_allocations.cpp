@@ -41,9 +41,9 @@ namespace {
 // One line of a busy demo, by frame number: the keys cycle through the game's actions.
 const char* keys_of_frame(int frame) {
   static const char* const CYCLE[] = {
-      "W TURN=3", "W", "W SHIFT", "CTRL", "-", "D TURN=-2", "A", "E", "L", "-", "F", "-",
-      "M", "-", "MINUS", "-", "EQUALS", "F12", "F5", "S", "S RIGHT", "F9", "SPACE", "3",
-      "2", "1", "F1", "-", "ESC", "ESC"};
+      "W TURN=3", "W",  "W SHIFT", "CTRL", "-",     "D TURN=-2", "A",      "E",   "L",   "-",
+      "F",        "-",  "M",       "-",    "MINUS", "-",         "EQUALS", "F12", "F5",  "S",
+      "S RIGHT",  "F9", "SPACE",   "3",    "2",     "1",         "F1",     "-",   "ESC", "ESC"};
   return CYCLE[frame % (sizeof CYCLE / sizeof CYCLE[0])];
 }
 

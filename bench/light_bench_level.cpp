@@ -2,10 +2,10 @@
 // installers.
 #include "light_bench_level.h"
 
+#include "assets/texture_bank.h"
 #include "lighting/light_install.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
-#include "assets/texture_bank.h"
 #include "render/sprite_runs.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
@@ -30,9 +30,9 @@ constexpr int32_t STEADY = LIGHT_ON | LIGHT_SHADOWS;
 constexpr int32_t FLICKER = LIGHT_ON | LIGHT_SHADOWS | LIGHT_FLICKER;
 
 struct LevelPlan {
-  const char* const* map;  // MAP_SIZE rows
+  const char* const* map;      // MAP_SIZE rows
   const BenchSprite* sprites;  // MAX_ENTITIES of them
-  const LightSource* lights;  // MAX_LEVEL_LIGHTS of them
+  const LightSource* lights;   // MAX_LEVEL_LIGHTS of them
   uint32_t (*lightmap)(int32_t column, int32_t row);
   int32_t camera_x, camera_y;
 };
@@ -41,6 +41,7 @@ struct LevelPlan {
 
 // '#' brick, '3' blocks, '2' planks, '7' stripes (pillars), 'G' glass, 'D' closed door,
 // 'O' open door, '.' empty.
+// clang-format off
 constexpr const char* HALL_MAP[MAP_SIZE] = {
     "################################",
     "#..............................#",
@@ -75,12 +76,14 @@ constexpr const char* HALL_MAP[MAP_SIZE] = {
     "#..............................#",
     "################################",
 };
+// clang-format on
 
 // 12 in the hall, 20 in the outer room (seen through the windows), at cell centres: posts,
 // barrels and pillars, some scaled.
 constexpr BenchSprite in_cell(int32_t cell_x, int32_t cell_y, uint32_t texture, int32_t scale) {
   return BenchSprite{centre(cell_x), centre(cell_y), texture, scale};
 }
+// clang-format off
 constexpr BenchSprite HALL_SPRITES[MAX_ENTITIES] = {
     in_cell(11, 11, 10, 0), in_cell(14, 11, 11, 0), in_cell(18, 11, 12, 0),
     in_cell(21, 11, 10, 0x14000), in_cell(11, 15, 11, 0), in_cell(14, 14, 12, 0),
@@ -93,6 +96,7 @@ constexpr BenchSprite HALL_SPRITES[MAX_ENTITIES] = {
     in_cell(18, 25, 10, 0), in_cell(23, 26, 11, 0), in_cell(27, 25, 12, 0), in_cell(15, 7, 10, 0),
     in_cell(16, 23, 11, 0),
 };
+// clang-format on
 
 // The hall's lamps pulse and flicker, the outer ring's mostly flicker.
 constexpr LightSource HALL_LIGHTS[MAX_LEVEL_LIGHTS] = {
@@ -120,6 +124,7 @@ uint32_t hall_lightmap(int32_t column, int32_t row) {
 
 // --- The crowd -------------------------------------------------------------------------
 
+// clang-format off
 constexpr const char* CROWD_MAP[MAP_SIZE] = {
     "################################",
     "#..............................#",
@@ -154,6 +159,7 @@ constexpr const char* CROWD_MAP[MAP_SIZE] = {
     "#..............................#",
     "################################",
 };
+// clang-format on
 
 // Sprite i stands about 16 * i angle steps round the camera, 200 + 30 * (37 * i mod 8) map
 // units from it, in an open cell; scales of 0.75 to 2, most above 1. The glass screen
@@ -203,14 +209,22 @@ constexpr LevelPlan PLANS[BENCH_LEVEL_COUNT] = {
 
 int32_t tile_code(char c) {
   switch (c) {
-    case '#': return 1;
-    case '2': return 2;
-    case '3': return 3;
-    case '7': return 7;
-    case 'G': return TILE_GLASS;
-    case 'D': return TILE_DOOR_CLOSED;
-    case 'O': return TILE_DOOR_OPEN;
-    default: return TILE_EMPTY;
+    case '#':
+      return 1;
+    case '2':
+      return 2;
+    case '3':
+      return 3;
+    case '7':
+      return 7;
+    case 'G':
+      return TILE_GLASS;
+    case 'D':
+      return TILE_DOOR_CLOSED;
+    case 'O':
+      return TILE_DOOR_OPEN;
+    default:
+      return TILE_EMPTY;
   }
 }
 

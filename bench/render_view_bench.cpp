@@ -18,15 +18,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/texture_bank.h"
+#include "level/default_level.h"
 #include "light_bench_level.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "render/sprite_runs.h"
 #include "render/wall_caster.h"
-#include "level/default_level.h"
 #include "state/world_state.h"
 
 namespace {

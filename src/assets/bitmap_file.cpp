@@ -24,8 +24,8 @@ int write_bitmap_file(const char* path, const uint32_t* pixels, int32_t width, i
   h[0] = 'B';
   h[1] = 'M';
   put_le32(h, 2, BMP_HEADER_SIZE + pixel_bytes);  // file size
-  put_le32(h, 10, BMP_HEADER_SIZE);              // offset of the pixel data
-  put_le32(h, 14, 40);                           // size of the information header
+  put_le32(h, 10, BMP_HEADER_SIZE);               // offset of the pixel data
+  put_le32(h, 14, 40);                            // size of the information header
   put_le32(h, 18, static_cast<uint32_t>(width));
   put_le32(h, 22, static_cast<uint32_t>(-height));  // negative height: rows run top-down
   put_le16(h, 26, 1);                               // planes

@@ -2,7 +2,6 @@
 // the wall slots, the sprite slots and the portal texture.
 #include "assets/texture_bank.h"
 
-
 namespace {
 
 using TexelRule = uint32_t (*)(int32_t u, int32_t v);
@@ -82,7 +81,7 @@ uint32_t barrel_sprite_texel(int32_t u, int32_t v) {
 // Pillar: a ball on a shaft on a foot.
 uint32_t pillar_sprite_texel(int32_t u, int32_t v) {
   if (square(u - 64) + square(v - 28) <= 100) return 0x9A9A9A;  // ball
-  if (u >= 54 && u < 74 && v >= 40 && v < 112) {                 // shaft
+  if (u >= 54 && u < 74 && v >= 40 && v < 112) {                // shaft
     const uint32_t grey = static_cast<uint32_t>((u ^ v) & 7) + 0x8A;
     return grey * 0x010101;
   }

@@ -31,7 +31,7 @@ struct TexturePackCheckResult {
 };
 
 struct TexturePackLoad {
-  int32_t present = 0;  // a file was there to be read
+  int32_t present = 0;            // a file was there to be read
   TexturePackCheckResult result;  // TEXTURE_PACK_CHECK_TEXELS when the slots fell short
 };
 

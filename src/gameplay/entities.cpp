@@ -3,10 +3,10 @@
 #include "gameplay/entities.h"
 
 #include "hud/toast.h"
-#include "math/int_ops.h"
-#include "math/cp1251.h"
-#include "state/input_state.h"
 #include "level/level_file.h"
+#include "math/cp1251.h"
+#include "math/int_ops.h"
+#include "state/input_state.h"
 #include "state/tile_map.h"
 #include "world/world_frozen.h"
 
@@ -14,13 +14,13 @@ EntityState entity_states;
 
 namespace {
 
-constexpr int32_t ENEMY_DEAD_ZONE = 16;          // no step on an axis this close to the player
+constexpr int32_t ENEMY_DEAD_ZONE = 16;           // no step on an axis this close to the player
 constexpr int32_t ENEMY_ATTACK_REACH2 = 48 * 48;  // squared reach of a strike
 constexpr int32_t ENEMY_ATTACK_FRAMES = 35;
 constexpr int32_t ENEMY_DAMAGE = 8;
 constexpr int32_t ENEMY_HIT_FLASH = 6;
-constexpr int32_t BODY_FRAMES = 120;      // a dying enemy's body stays this long
-constexpr int32_t PICKUP_REACH = 32;      // half-width of the square an item is taken in
+constexpr int32_t BODY_FRAMES = 120;  // a dying enemy's body stays this long
+constexpr int32_t PICKUP_REACH = 32;  // half-width of the square an item is taken in
 constexpr int32_t SWITCH_REACH = 48;
 constexpr int32_t RESTART_HEALTH = 100;
 constexpr int32_t RESTART_AMMO = 50;
@@ -32,7 +32,9 @@ constexpr auto SWITCH_ON_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВКЛ");
 constexpr auto SWITCH_OFF_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВЫКЛ");
 
 // Enemies walk only into cells that block nothing: empty cells and open doors.
-bool cell_blocks(int32_t x, int32_t y) { return is_solid_tile(tile_at(cell_of(x), cell_of(y))) != 0; }
+bool cell_blocks(int32_t x, int32_t y) {
+  return is_solid_tile(tile_at(cell_of(x), cell_of(y))) != 0;
+}
 
 void restart_after_death() {
   stats.health = RESTART_HEALTH;

@@ -34,7 +34,8 @@ struct EntityState {
   std::array<int32_t, MAX_ENTITIES> kind = entity_detail::filled(KIND_DECORATION);
   std::array<int32_t, MAX_ENTITIES> health = entity_detail::filled(ENTITY_DEFAULT_HEALTH);
   std::array<int32_t, MAX_ENTITIES> state = entity_detail::filled(ENTITY_IDLE);
-  std::array<int32_t, MAX_ENTITIES> timer = entity_detail::filled(0);  // attack count, then dying count
+  std::array<int32_t, MAX_ENTITIES> timer =
+      entity_detail::filled(0);  // attack count, then dying count
   std::array<int32_t, MAX_ENTITIES> speed = entity_detail::filled(ENTITY_DEFAULT_SPEED);
   std::array<int32_t, MAX_ENTITIES> sight_range = entity_detail::filled(ENTITY_DEFAULT_SIGHT);
 };

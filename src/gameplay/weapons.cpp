@@ -5,9 +5,9 @@
 #include "hud/toast.h"
 #include "lighting/light_sources.h"
 #include "math/angle_tables.h"
+#include "math/cp1251.h"
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
-#include "math/cp1251.h"
 #include "state/input_state.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
@@ -21,8 +21,8 @@ struct WeaponSpec {
   int32_t flash_frames;  // muzzle_flash_timer, the weapon view's attack pose
   int32_t reach;         // map units ahead; 999999 is limited only by walls
   int32_t damage;
-  int32_t hit_width;     // half-width of the hit at sprite scale 1.0, map units
-  int32_t flash_light;   // 1: the shot lights the muzzle-flash light
+  int32_t hit_width;    // half-width of the hit at sprite scale 1.0, map units
+  int32_t flash_light;  // 1: the shot lights the muzzle-flash light
 };
 
 constexpr WeaponSpec KNIFE = {0, 8, 3, 64, 30, 24, 0};
@@ -30,7 +30,7 @@ constexpr WeaponSpec PISTOL = {1, 12, 5, 999999, 35, 16, 1};
 constexpr WeaponSpec SHOTGUN = {2, 22, 7, 999999, 70, 32, 1};
 
 constexpr int32_t EMPTY_PULL_COOLDOWN = 12;
-constexpr int32_t NEAREST_DEPTH = 16;     // a target this close or closer is not hit
+constexpr int32_t NEAREST_DEPTH = 16;  // a target this close or closer is not hit
 constexpr int32_t NO_TARGET_DEPTH = 999999;
 constexpr int32_t WALL_RAY_CROSSINGS = 66;
 

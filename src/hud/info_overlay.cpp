@@ -8,8 +8,8 @@
 #include "render/frame_buffer.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
-#include "world/doors_portals.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 
 namespace {
 

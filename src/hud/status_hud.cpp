@@ -14,7 +14,8 @@ struct Rect {
 
 // Rectangles whose y is given relative to the weapon's top line y0.
 void fill_all(const Rect* rects, int32_t n, int32_t y0) {
-  for (int32_t i = 0; i < n; ++i) fill_rect(rects[i].x, y0 + rects[i].y, rects[i].w, rects[i].h, rects[i].colour);
+  for (int32_t i = 0; i < n; ++i)
+    fill_rect(rects[i].x, y0 + rects[i].y, rects[i].w, rects[i].h, rects[i].colour);
 }
 
 constexpr Rect CROSSHAIR[] = {
@@ -24,12 +25,12 @@ constexpr Rect CROSSHAIR[] = {
 };
 
 constexpr Rect KNIFE[] = {
-    {166, 0, 6, 26, 0xD0D0D0},   // blade
-    {168, 0, 2, 26, 0xFFFFFF},   // blade highlight
-    {167, -4, 4, 4, 0xB0B0B0},   // tip
-    {168, -7, 2, 3, 0xE0E0E0},   // point
-    {160, 26, 18, 5, 0xD4AF37},  // guard
-    {164, 31, 10, 22, 0x502A10}, // handle
+    {166, 0, 6, 26, 0xD0D0D0},    // blade
+    {168, 0, 2, 26, 0xFFFFFF},    // blade highlight
+    {167, -4, 4, 4, 0xB0B0B0},    // tip
+    {168, -7, 2, 3, 0xE0E0E0},    // point
+    {160, 26, 18, 5, 0xD4AF37},   // guard
+    {164, 31, 10, 22, 0x502A10},  // handle
 };
 
 constexpr Rect PISTOL_FLASH[] = {

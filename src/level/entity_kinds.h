@@ -20,10 +20,15 @@ enum EntityKind : int32_t {
 // The kind of an entity whose behaviour word is 0, from its texture slot.
 constexpr int32_t kind_of_texture(uint32_t texture) {
   switch (texture) {
-    case TEXTURE_SLOT_BARREL: return KIND_BARREL;
-    case TEXTURE_SLOT_ENEMY: return KIND_ENEMY;
-    case TEXTURE_SLOT_MEDKIT: return KIND_MEDKIT;
-    case TEXTURE_SLOT_AMMO_PACK: return KIND_AMMO_PACK;
-    default: return KIND_DECORATION;
+    case TEXTURE_SLOT_BARREL:
+      return KIND_BARREL;
+    case TEXTURE_SLOT_ENEMY:
+      return KIND_ENEMY;
+    case TEXTURE_SLOT_MEDKIT:
+      return KIND_MEDKIT;
+    case TEXTURE_SLOT_AMMO_PACK:
+      return KIND_AMMO_PACK;
+    default:
+      return KIND_DECORATION;
   }
 }

@@ -221,7 +221,8 @@ void format_level_check(const LevelCheckResult& result, char* out, uint32_t size
 int check_lights(const LightConfig* config, const LightSource* sources, uint32_t count,
                  LevelCheckResult* result) {
   const LightConfig& c = *config;
-  if (c.light_mode >= LIGHT_MODE_COUNT) return fail_level_check(result, LEVEL_CHECK_LIGHT_MODE, -1, c.light_mode);
+  if (c.light_mode >= LIGHT_MODE_COUNT)
+    return fail_level_check(result, LEVEL_CHECK_LIGHT_MODE, -1, c.light_mode);
   if (c.ambient_level > 255) {
     return fail_level_check(result, LEVEL_CHECK_AMBIENT_LEVEL, -1, c.ambient_level);
   }

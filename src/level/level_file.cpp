@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "level/default_level.h"
+#include "level/level_records.h"
+#include "level/world_hooks.h"
 #include "lighting/light_install.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
-#include "level/default_level.h"
-#include "level/level_records.h"
 #include "state/tile_map.h"
-#include "level/world_hooks.h"
 
 LevelStaging level_staging;
 

@@ -41,8 +41,12 @@ inline PortalRecord decode_portal_record(const uint8_t* p) {
 
 // 16 bytes.
 inline SceneEvent decode_scene_event(const uint8_t* p) {
-  return SceneEvent{static_cast<uint16_t>(level_u16_at(p)), p[2], p[3], level_i32_at(p + 4),
-                    level_i32_at(p + 8), level_i32_at(p + 12)};
+  return SceneEvent{static_cast<uint16_t>(level_u16_at(p)),
+                    p[2],
+                    p[3],
+                    level_i32_at(p + 4),
+                    level_i32_at(p + 8),
+                    level_i32_at(p + 12)};
 }
 
 // 32 bytes: eight words.

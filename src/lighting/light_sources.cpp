@@ -18,7 +18,8 @@ int32_t flicker_offset(uint32_t clock, int32_t slot) {
 // v times a factor of 0.5..1.0 (Fixed17) that follows the sine, one swing every 128
 // frames; the slot number shifts the phase so lights of one level do not pulse together.
 int32_t pulse(int32_t v, uint32_t clock, int32_t slot) {
-  const int32_t phase = static_cast<int32_t>((clock * 4 + static_cast<uint32_t>(slot)) & ANGLE_MASK);
+  const int32_t phase =
+      static_cast<int32_t>((clock * 4 + static_cast<uint32_t>(slot)) & ANGLE_MASK);
   const int32_t factor = (sin_table[phase] >> 1) + 98304;
   return wrap_mul(v, factor) >> 17;
 }

@@ -113,8 +113,8 @@ void add_flashlight(int32_t x, int32_t y) {
   // into the table, and a cosine of 0 (a quarter turn) lights nothing rather than divide.
   const int32_t cone = lights.flashlight_cone & ANGLE_MASK;
   if (cos_table[cone] == 0) return;
-  const int32_t half = static_cast<int32_t>(static_cast<int64_t>(fwd) * sin_table[cone] /
-                                            cos_table[cone]);
+  const int32_t half =
+      static_cast<int32_t>(static_cast<int64_t>(fwd) * sin_table[cone] / cos_table[cone]);
   const uint32_t off_axis = abs_u32(lat);
   if (half <= 0 || off_axis >= static_cast<uint32_t>(half)) return;
   strength = (static_cast<uint32_t>(half) - off_axis) * strength / static_cast<uint32_t>(half);

@@ -8,6 +8,7 @@
 namespace cp1251_detail {
 
 // Unicode code points of the bytes 0x80..0xBF (0 where the code page has no character).
+// clang-format off
 constexpr uint16_t upper_half[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -18,6 +19,7 @@ constexpr uint16_t upper_half[64] = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
+// clang-format on
 
 // The byte for a code point, or '?' when the code page lacks it.
 constexpr uint8_t byte_of(uint32_t cp) {
@@ -54,7 +56,8 @@ consteval Cp1251Text<N> cp1251(const char (&utf8)[N]) {
     uint32_t cp = b;
     uint32_t extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
     if (extra > 0) cp = b & (0x3F >> extra);
-    for (uint32_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    for (uint32_t k = 1; k <= extra; ++k)
+      cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
     i += 1 + extra;
     out.bytes[o++] = static_cast<char>(cp1251_detail::byte_of(cp));
   }

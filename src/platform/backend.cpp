@@ -1,7 +1,7 @@
 // Back end choice and the posted quit message, shared by the windowed and headless back
 // ends. The windowed back end is SDL2 on Linux and Win32 on Windows.
-#include "platform/platform.h"
 #include "platform/backend.h"
+#include "platform/platform.h"
 #include "platform/platform_state.h"
 
 PlatformState platform_state;

@@ -120,8 +120,8 @@ int host_file_path(const char* path, char* out, uint32_t size) {
 }
 
 int platform_user_file_path(const char* name, char* out, uint32_t size, int make) {
-  if (data_place != PLATFORM_DATA_INSTALLED || name == nullptr || name[0] == 0 ||
-      name[0] == '/' || name[0] == '\\' || name[1] == ':') {
+  if (data_place != PLATFORM_DATA_INSTALLED || name == nullptr || name[0] == 0 || name[0] == '/' ||
+      name[0] == '\\' || name[1] == ':') {
     return 0;
   }
   char dir[PLATFORM_DIR_SIZE];

@@ -14,8 +14,8 @@ uint32_t* row_at(void* dest, int32_t pitch, int32_t y) {
 // A whole-number scale: each scaled row is built once and copied to the scale - 1 rows
 // below it, so a 4x frame costs one pass over a quarter of its rows plus memcpy.
 template <int32_t SCALE>
-void scale_whole(const uint32_t* pixels, int32_t width, void* dest, int32_t pitch,
-                 PictureRect rect, int32_t scale, int32_t first_row, int32_t end_row) {
+void scale_whole(const uint32_t* pixels, int32_t width, void* dest, int32_t pitch, PictureRect rect,
+                 int32_t scale, int32_t first_row, int32_t end_row) {
   const int32_t s = SCALE > 0 ? SCALE : scale;
   const size_t row_bytes = static_cast<size_t>(rect.w) * 4;
   for (int32_t y = first_row; y < end_row; ++y) {
@@ -38,11 +38,13 @@ void scale_whole(const uint32_t* pixels, int32_t width, void* dest, int32_t pitc
 void scale_any(const uint32_t* pixels, int32_t width, int32_t height, void* dest, int32_t pitch,
                PictureRect rect) {
   for (int32_t y = 0; y < rect.h; ++y) {
-    const int64_t sy = (2 * static_cast<int64_t>(y) + 1) * height / (2 * static_cast<int64_t>(rect.h));
+    const int64_t sy =
+        (2 * static_cast<int64_t>(y) + 1) * height / (2 * static_cast<int64_t>(rect.h));
     const uint32_t* src = pixels + sy * width;
     uint32_t* out = row_at(dest, pitch, rect.y + y) + rect.x;
     for (int32_t x = 0; x < rect.w; ++x) {
-      const int64_t sx = (2 * static_cast<int64_t>(x) + 1) * width / (2 * static_cast<int64_t>(rect.w));
+      const int64_t sx =
+          (2 * static_cast<int64_t>(x) + 1) * width / (2 * static_cast<int64_t>(rect.w));
       out[x] = src[sx] | OPAQUE;
     }
   }
@@ -54,7 +56,8 @@ PictureRect fit_picture(int32_t client_w, int32_t client_h, int32_t width, int32
   PictureRect r;
   if (client_w <= 0 || client_h <= 0 || width <= 0 || height <= 0) return r;
   if (client_w >= width && client_h >= height) {
-    const int32_t scale = client_w / width < client_h / height ? client_w / width : client_h / height;
+    const int32_t scale =
+        client_w / width < client_h / height ? client_w / width : client_h / height;
     r.w = width * scale;
     r.h = height * scale;
   } else if (static_cast<int64_t>(client_w) * height <= static_cast<int64_t>(client_h) * width) {
@@ -89,8 +92,8 @@ void scale_picture_rows(const uint32_t* pixels, int32_t width, int32_t height, v
   }
 }
 
-void scale_picture(const uint32_t* pixels, int32_t width, int32_t height, void* dest,
-                   int32_t pitch, PictureRect rect) {
+void scale_picture(const uint32_t* pixels, int32_t width, int32_t height, void* dest, int32_t pitch,
+                   PictureRect rect) {
   if (rect.w <= 0 || rect.h <= 0 || width <= 0 || height <= 0) return;
   if (is_whole_scale(rect, width, height)) {
     scale_picture_rows(pixels, width, height, dest, pitch, rect, 0, height);
@@ -99,8 +102,8 @@ void scale_picture(const uint32_t* pixels, int32_t width, int32_t height, void* 
   }
 }
 
-int32_t take_changed_rows(const uint32_t* pixels, uint32_t* shown, int32_t width,
-                          int32_t height, RowRun* runs, int32_t max_runs) {
+int32_t take_changed_rows(const uint32_t* pixels, uint32_t* shown, int32_t width, int32_t height,
+                          RowRun* runs, int32_t max_runs) {
   if (max_runs <= 0) return 0;
   const size_t row_bytes = static_cast<size_t>(width) * 4;
   int32_t count = 0;

@@ -21,8 +21,8 @@ PictureRect fit_picture(int32_t client_w, int32_t client_h, int32_t width, int32
 // Copies a top-down 0x00RRGGBB picture of width x height into dest (a surface whose rows are
 // pitch bytes apart) at rect, nearest neighbour. Destination pixels get 0xFF in the top byte,
 // so surfaces with and without an alpha channel both show them opaque.
-void scale_picture(const uint32_t* pixels, int32_t width, int32_t height, void* dest,
-                   int32_t pitch, PictureRect rect);
+void scale_picture(const uint32_t* pixels, int32_t width, int32_t height, void* dest, int32_t pitch,
+                   PictureRect rect);
 
 // The same for the source rows first_row .. first_row + row_count - 1 alone, when rect is a
 // whole multiple of the picture's size (as fit_picture gives for a window that holds it).
@@ -42,5 +42,5 @@ struct RowRun {
 // the rows that differ into shown, and lists them as runs of consecutive rows, top to
 // bottom. When more than max_runs runs would be needed, the last one grows over the rows
 // between, so every changed row is in a run. Returns the number of runs.
-int32_t take_changed_rows(const uint32_t* pixels, uint32_t* shown, int32_t width,
-                          int32_t height, RowRun* runs, int32_t max_runs);
+int32_t take_changed_rows(const uint32_t* pixels, uint32_t* shown, int32_t width, int32_t height,
+                          RowRun* runs, int32_t max_runs);

@@ -113,9 +113,9 @@ enum PlatformPadAxis : uint32_t {
 };
 
 struct PlatformPadState {
-  int32_t pads;                   // controllers attached
-  uint32_t buttons;               // bit b: PlatformPadButton b is down
-  int32_t axes[PAD_AXIS_COUNT];   // by PlatformPadAxis
+  int32_t pads;                  // controllers attached
+  uint32_t buttons;              // bit b: PlatformPadButton b is down
+  int32_t axes[PAD_AXIS_COUNT];  // by PlatformPadAxis
 };
 
 // The controllers' state as of the last message pump.
@@ -134,8 +134,8 @@ int32_t platform_take_mouse_motion();
 // --- Window place -----------------------------------------------------------------------
 
 struct PlatformWindowPlace {
-  int32_t x;           // the window's place and client size when not fullscreen, in the
-  int32_t y;           // terms platform_open_window takes them
+  int32_t x;  // the window's place and client size when not fullscreen, in the
+  int32_t y;  // terms platform_open_window takes them
   int32_t w;
   int32_t h;
   int32_t fullscreen;  // 1 while fullscreen
@@ -281,10 +281,10 @@ void platform_stop_sound();
 // Why the last platform_play_sound returned 0.
 enum PlatformSoundFailure : int32_t {
   SOUND_FAILURE_NONE = 0,
-  SOUND_FAILURE_PATH = 1,        // the path is empty or too long
-  SOUND_FAILURE_OPEN = 2,        // the file is missing or cannot be read
+  SOUND_FAILURE_PATH = 1,          // the path is empty or too long
+  SOUND_FAILURE_OPEN = 2,          // the file is missing or cannot be read
   SOUND_FAILURE_NOT_PLAYABLE = 3,  // not a wave that plays (see platform_play_sound)
-  SOUND_FAILURE_OUTPUT = 4,      // the sound output could not start
+  SOUND_FAILURE_OUTPUT = 4,        // the sound output could not start
 };
 int32_t platform_sound_failure();
 // The words for a failure, e.g. "the file is missing or cannot be read".
@@ -300,8 +300,8 @@ struct PlatformSoundStatus {
   // host path of the sound that plays, relative to the data directory when the game has
   // one (as the engine path names it); "" when none
   char file[PLATFORM_SOUND_FILE_SIZE];
-  int32_t loop;                         // 1 when it loops
-  int32_t device_open;                  // 1 while an output device plays it (never headless)
+  int32_t loop;           // 1 when it loops
+  int32_t device_open;    // 1 while an output device plays it (never headless)
   uint64_t bytes_played;  // sample bytes the device has taken, over all loops (0 on Windows)
 };
 

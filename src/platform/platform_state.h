@@ -1,7 +1,7 @@
 // The platform's own state, the same on every host: whether the run is headless, the
 // posted quit message, the tick counter's offset and the headless clock, the sound that
-// plays and its volume, and where the user's data lives. The back ends' host resources (window, audio device, X connection) are not
-// in it: they belong to the host, not to the run.
+// plays and its volume, and where the user's data lives. The back ends' host resources (window,
+// audio device, X connection) are not in it: they belong to the host, not to the run.
 #pragma once
 
 #include <cstdint>

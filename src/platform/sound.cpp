@@ -75,13 +75,18 @@ int32_t platform_sound_failure() { return platform_state.sound_failure; }
 
 const char* platform_sound_failure_text(int32_t failure) {
   switch (failure) {
-    case SOUND_FAILURE_NONE: return "it plays";
-    case SOUND_FAILURE_PATH: return "the path is empty or too long";
-    case SOUND_FAILURE_OPEN: return "the file is missing or cannot be read";
+    case SOUND_FAILURE_NONE:
+      return "it plays";
+    case SOUND_FAILURE_PATH:
+      return "the path is empty or too long";
+    case SOUND_FAILURE_OPEN:
+      return "the file is missing or cannot be read";
     case SOUND_FAILURE_NOT_PLAYABLE:
       return "it is not a wave file that plays (uncompressed, A-law or mu-law samples)";
-    case SOUND_FAILURE_OUTPUT: return "the sound output could not start";
-    default: return "it does not play";
+    case SOUND_FAILURE_OUTPUT:
+      return "the sound output could not start";
+    default:
+      return "it does not play";
   }
 }
 

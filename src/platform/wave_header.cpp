@@ -77,8 +77,8 @@ int take_format(const uint8_t* fmt, uint32_t n, WaveHeader& h) {
     default:
       return 0;
   }
-  return bits_fit && h.channels >= 1 && h.channels <= 8 && h.rate >= 1 &&
-         h.rate <= 0x7FFFFFFFu && block_bytes == h.channels * (h.bits / 8u);
+  return bits_fit && h.channels >= 1 && h.channels <= 8 && h.rate >= 1 && h.rate <= 0x7FFFFFFFu &&
+         block_bytes == h.channels * (h.bits / 8u);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ enum WaveFormat : uint16_t {
 struct WaveHeader {
   uint16_t format = 0;  // a WaveFormat, also for the extensible header's sub-format
   uint16_t channels = 0;
-  uint32_t rate = 0;  // sample frames per second
-  uint16_t bits = 0;  // bits per sample
+  uint32_t rate = 0;         // sample frames per second
+  uint16_t bits = 0;         // bits per sample
   uint32_t frames = 0;       // whole sample frames of the data chunk that the file holds
   uint32_t duration_ms = 0;  // frames at rate, rounded up to a whole millisecond
 };

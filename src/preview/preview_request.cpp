@@ -6,15 +6,15 @@
 #include <atomic>
 #include <cstring>
 
+#include "assets/texture_bank.h"
+#include "level/level_file.h"
 #include "lighting/light_install.h"
 #include "lighting/light_sources.h"
 #include "math/angle_tables.h"
 #include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 #include "scenes/scene_playback.h"
-#include "level/level_file.h"
 
 PreviewServerState preview;
 
@@ -27,8 +27,8 @@ static_assert(MAP_CELLS == PREVIEW_TILE_BYTES && MAX_ENTITIES == PREVIEW_ENTITY_
 
 namespace {
 
-constexpr uint32_t POSITION_LIMIT = 2048;     // map units across the level
-constexpr uint32_t SCALE_LIMIT = 0x100000;    // 16.0 in 16.16
+constexpr uint32_t POSITION_LIMIT = 2048;   // map units across the level
+constexpr uint32_t SCALE_LIMIT = 0x100000;  // 16.0 in 16.16
 constexpr uint32_t TILE_CODE_MAX = 15;
 constexpr uint32_t FADE_MAX = 16;
 

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
+#include "assets/texture_bank.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
-#include "preview_host/preview_block.h"
 #include "preview/preview_request.h"
+#include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
-#include "assets/texture_bank.h"
 
 namespace {
 

@@ -57,16 +57,16 @@ enum PreviewOffset : uint32_t {
   PREVIEW_AT_FLOOR_COLOR = 0x20,
   PREVIEW_AT_ENTITY_COUNT = 0x24,  // 0..32
   PREVIEW_AT_SCENE_OVERLAY = 0x28,
-  PREVIEW_AT_SCENE_FADE = 0x2C,    // 0..16, read only with the overlay
+  PREVIEW_AT_SCENE_FADE = 0x2C,  // 0..16, read only with the overlay
   PREVIEW_AT_TEXTURE_GENERATION = 0x30,
   PREVIEW_AT_LIGHT_MODE = 0x34,
   PREVIEW_AT_AMBIENT_LEVEL = 0x38,
   PREVIEW_AT_FLASHLIGHT_ON = 0x3C,
-  PREVIEW_AT_LIGHT_COUNT = 0x40,   // 0..13
+  PREVIEW_AT_LIGHT_COUNT = 0x40,  // 0..13
   PREVIEW_AT_FLASHLIGHT_RANGE = 0x44,
   PREVIEW_AT_FLASHLIGHT_INTENSITY = 0x48,
   PREVIEW_AT_FLASHLIGHT_CONE = 0x4C,
-  PREVIEW_AT_LIGHT_FRAME = 0x54,   // 0x50 and 0x58..0x7F are reserved
+  PREVIEW_AT_LIGHT_FRAME = 0x54,  // 0x50 and 0x58..0x7F are reserved
   PREVIEW_AT_TILES = 0x80,
   PREVIEW_AT_ENTITY_RECORDS = 0x480,
   PREVIEW_AT_SUBTITLE = 0x780,
@@ -89,10 +89,10 @@ static_assert(PREVIEW_BLOCK_SIZE == PREVIEW_AT_LIGHTMAP + PREVIEW_LIGHTMAP_CELLS
 // A sprite as the block carries it: the level file's entity record. distance2 and
 // behaviour are carried but not used.
 struct PreviewEntityRecord {
-  int32_t x;           // map units
+  int32_t x;  // map units
   int32_t y;
-  uint32_t texture;    // texture slot, below 16; 0 draws nothing
-  int32_t scale;       // 16.16 fixed point, 0..16.0; 0 is drawn as 1.0
+  uint32_t texture;  // texture slot, below 16; 0 draws nothing
+  int32_t scale;     // 16.16 fixed point, 0..16.0; 0 is drawn as 1.0
   uint32_t distance2;
   uint32_t behaviour;
 };

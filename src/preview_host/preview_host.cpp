@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t SPIN_US = 3000;           // yield, do not sleep, for this long
+constexpr uint64_t SPIN_US = 3000;             // yield, do not sleep, for this long
 constexpr uint32_t CLOSE_QUIT_WAIT_MS = 1000;  // a server that ignores quit is killed then
 
 uint32_t name_counter = 0;

@@ -59,7 +59,7 @@ struct PreviewHost {
   int32_t mapping = PLATFORM_NO_HANDLE;
   uint8_t* block = nullptr;  // the whole block; tests and expert hosts may write it raw
   int32_t server = PLATFORM_NO_HANDLE;
-  int32_t exit_code = -1;    // the server's exit code once it has ended, else -1
+  int32_t exit_code = -1;  // the server's exit code once it has ended, else -1
   int32_t error = PREVIEW_HOST_OK;
 };
 

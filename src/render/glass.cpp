@@ -4,10 +4,10 @@
 
 #include <bit>
 
+#include "assets/texture_bank.h"
 #include "render/colour_ops.h"
 #include "render/four_rows.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 
 namespace {
@@ -62,8 +62,8 @@ uint32_t blend_half(uint32_t texel) {
 // carried into the next one, and then each channel stops at 255 instead. The streaks of
 // this column lie where bit (tv AND 63) of the diagonals turned by u is set.
 template <int32_t HALVINGS>
-uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t u,
-                         uint32_t& v, uint32_t vstep, int32_t rows) {
+uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t u, uint32_t& v,
+                         uint32_t vstep, int32_t rows) {
 #if defined(__SSE2__)
   // Four rows at a time. A streak is (u + tv) AND 60 at 0 or 24, and adding the glint with
   // each channel stopping at 255 is the unsigned saturating byte sum (the top bytes are 0).
@@ -89,8 +89,8 @@ uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32
       const __m128i streak = _mm_and_si128(_mm_add_epi32(tv, u_lanes), streak_bits);
       const __m128i on_streak = _mm_or_si128(_mm_cmpeq_epi32(streak, _mm_setzero_si128()),
                                              _mm_cmpeq_epi32(streak, second_streak));
-      const __m128i out = _mm_adds_epu8(_mm_add_epi32(behind, texel_half),
-                                        _mm_and_si128(on_streak, glint));
+      const __m128i out =
+          _mm_adds_epu8(_mm_add_epi32(behind, texel_half), _mm_and_si128(on_streak, glint));
       store_four_rows(pixel, out);
       pixel += 4 * FB_WIDTH;
       positions = _mm_add_epi32(positions, four_steps);
@@ -163,10 +163,18 @@ void draw_glass() {
     const int32_t halvings =
         depth >= FLAT_DARK_DEPTH ? 3 : side + (depth >= FLAT_FADE_DEPTH ? 1 : 0);
     switch (halvings) {
-      case 0: draw_glass_column<0>(pixel, texture_column, u, v, vstep, rows); break;
-      case 1: draw_glass_column<1>(pixel, texture_column, u, v, vstep, rows); break;
-      case 2: draw_glass_column<2>(pixel, texture_column, u, v, vstep, rows); break;
-      default: draw_glass_column<3>(pixel, texture_column, u, v, vstep, rows); break;
+      case 0:
+        draw_glass_column<0>(pixel, texture_column, u, v, vstep, rows);
+        break;
+      case 1:
+        draw_glass_column<1>(pixel, texture_column, u, v, vstep, rows);
+        break;
+      case 2:
+        draw_glass_column<2>(pixel, texture_column, u, v, vstep, rows);
+        break;
+      default:
+        draw_glass_column<3>(pixel, texture_column, u, v, vstep, rows);
+        break;
     }
   }
 }

@@ -31,7 +31,7 @@ struct SpriteRunCache {
   uint32_t texels[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};  // what each slot's runs were made from
   uint8_t made[TEXTURE_SLOTS] = {};  // 1 once a slot's runs exist: an all-zero copy matches
                                      // an all-black slot before any runs were made
-  uint32_t checked = 0;  // bit s: slot s was compared with its copy in this frame
+  uint32_t checked = 0;              // bit s: slot s was compared with its copy in this frame
 };
 
 // Derived from the TextureBank and checked against it before use, so it is not engine

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "assets/texture_bank.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "math/angle_tables.h"
@@ -13,7 +14,6 @@
 #include "render/four_rows.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 
 SpriteState sprite_state;
@@ -22,7 +22,7 @@ namespace {
 
 // Entities this close to the camera plane, or behind it, are not drawn.
 constexpr int32_t NEAR_PLANE = 8;
-constexpr int32_t FOCAL_LENGTH = 239;  // pixels, the same projection as the walls
+constexpr int32_t FOCAL_LENGTH = 239;          // pixels, the same projection as the walls
 constexpr uint32_t CELL_HEIGHT_SCALE = 15296;  // a cell is 15296 / depth pixels tall
 constexpr int32_t VIEW_CENTRE = 160;
 constexpr int32_t LAST_COLUMN = FB_WIDTH - 1;
@@ -35,8 +35,8 @@ enum class Look { Plain, Halved, Dark, Shaded };
 // row is a table read, a texel read, the look's few operations and a store. The look is a
 // template argument; a dark sprite reads no texels at all.
 template <Look LOOK>
-void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column,
-                      const uint32_t* row_offsets, int32_t rows, ShadeFactors shade) {
+void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column, const uint32_t* row_offsets,
+                      int32_t rows, ShadeFactors shade) {
 #pragma GCC unroll 8
   for (; rows > 0; --rows) {
     if constexpr (LOOK == Look::Dark) {
@@ -56,7 +56,7 @@ struct SpriteRect {
   int32_t depth;
   int32_t left, top;  // the unclipped corner the texture is measured from
   int32_t x0, x1, y0, y1;
-  uint32_t step;      // texture step per pixel, Fixed16, both axes
+  uint32_t step;  // texture step per pixel, Fixed16, both axes
 };
 
 // Farthest first by squared distance, compared unsigned, equal distances in index order:
@@ -232,8 +232,7 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
       }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_column<LOOK>(top_row + c, texture + u, table, runs->runs[u], runs->count[u],
-                             shade);
+    draw_sprite_column<LOOK>(top_row + c, texture + u, table, runs->runs[u], runs->count[u], shade);
   }
   if (first_pass) {
     sprite_state.before_glass_first[index] = static_cast<int16_t>(before_first);

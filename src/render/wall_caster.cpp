@@ -3,6 +3,7 @@
 // then the two sprite passes around the glass pass.
 #include "render/wall_caster.h"
 
+#include "assets/texture_bank.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "math/angle_tables.h"
@@ -12,7 +13,6 @@
 #include "render/frame_buffer.h"
 #include "render/glass.h"
 #include "render/sprites.h"
-#include "assets/texture_bank.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
 
@@ -26,7 +26,7 @@ constexpr int32_t LAST_ROW = VIEW_ROWS - 1;
 // A face one cell high at perpendicular distance p (1/256 map unit) is 3915776 / p pixels
 // tall: 239 pixels, the focal length of the 320-pixel view, at one cell (p = 64 * 256).
 constexpr uint32_t FACE_HEIGHT_SCALE = 3915776;
-constexpr uint32_t FLASH_BOOST = 0x202020;  // added to each channel of ceiling and floor
+constexpr uint32_t FLASH_BOOST = 0x202020;        // added to each channel of ceiling and floor
 constexpr uint32_t FLASH_BOOST_FEWER = 0x080808;  // a quarter of it
 
 // What the renderer needs of a face the ray has just crossed.
@@ -35,7 +35,7 @@ struct Face {
   int32_t height;  // projected height in pixels, >= 1
   int32_t top;     // first and last screen rows covered
   int32_t bottom;
-  int32_t u;       // texture column 0..127
+  int32_t u;  // texture column 0..127
 };
 
 // Half the screen in one pass; unrolled, as the loop is all stores.
@@ -89,8 +89,8 @@ struct Shaded {
 // light) is made before it, so a row costs a shift, a mask, a texel read, the look's few
 // operations and a store.
 template <typename Look>
-void draw_texture_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v,
-                       uint32_t vstep, int32_t rows, Look look) {
+void draw_texture_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v, uint32_t vstep,
+                       int32_t rows, Look look) {
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
     *pixel = look(texture_column[((v >> 16) & 127) * TEXTURE_SIZE]);
@@ -124,9 +124,15 @@ void draw_flat_lit_slice(uint32_t* pixel, const uint32_t* texture_column, const 
   const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
   const uint32_t v = first_texture_row(face, vstep);
   switch (side + (face.depth >= FLAT_FADE_DEPTH ? 1 : 0)) {
-    case 0: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<0>{}); break;
-    case 1: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<1>{}); break;
-    default: draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<2>{}); break;
+    case 0:
+      draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<0>{});
+      break;
+    case 1:
+      draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<1>{});
+      break;
+    default:
+      draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<2>{});
+      break;
   }
 }
 

@@ -17,6 +17,7 @@ struct DemoKey {
 };
 
 // The keys a demo can hold, in bit order. NOFOCUS is the bit after the last key.
+// clang-format off
 constexpr DemoKey DEMO_KEYS[] = {
     {"A", 'A'}, {"B", 'B'}, {"C", 'C'}, {"D", 'D'}, {"E", 'E'}, {"F", 'F'}, {"G", 'G'},
     {"H", 'H'}, {"I", 'I'}, {"J", 'J'}, {"K", 'K'}, {"L", 'L'}, {"M", 'M'}, {"N", 'N'},
@@ -29,6 +30,7 @@ constexpr DemoKey DEMO_KEYS[] = {
     {"F7", 0x76}, {"F8", 0x77}, {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
     {"MOUSE1", 0x01}, {"MINUS", 0xBD}, {"EQUALS", 0xBB},
 };
+// clang-format on
 constexpr uint32_t DEMO_KEY_COUNT = sizeof DEMO_KEYS / sizeof DEMO_KEYS[0];
 constexpr uint64_t NOFOCUS_BIT = uint64_t{1} << DEMO_KEY_COUNT;
 static_assert(DEMO_KEY_COUNT < 64);
@@ -152,14 +154,12 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
     uint32_t end = static_cast<uint32_t>(colon - line);
     uint64_t count = 0;
     uint32_t digits = 0;
-    for (; at < end && is_space(line[at]); ++at) {
-    }
+    for (; at < end && is_space(line[at]); ++at) {}
     for (; at < end && line[at] >= '0' && line[at] <= '9'; ++at, ++digits) {
       count = count * 10 + static_cast<uint64_t>(line[at] - '0');
       if (count > 0xFFFFFFFFu) break;
     }
-    for (; at < end && is_space(line[at]); ++at) {
-    }
+    for (; at < end && is_space(line[at]); ++at) {}
     if (digits == 0 || at != end || count == 0 || count > 0xFFFFFFFFu) {
       std::snprintf(demo.error, sizeof demo.error, "line %u: bad frame count", line_number);
       return 0;
@@ -182,8 +182,8 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
     if (starts_with_word(line + start, at - start, "TURN=")) {
       if (!parse_number(line + start + 5, at - start - 5, -DEMO_MAX_TURN, DEMO_MAX_TURN,
                         run.turn)) {
-        std::snprintf(demo.error, sizeof demo.error, "line %u: TURN= needs -%d..%d",
-                      line_number, DEMO_MAX_TURN, DEMO_MAX_TURN);
+        std::snprintf(demo.error, sizeof demo.error, "line %u: TURN= needs -%d..%d", line_number,
+                      DEMO_MAX_TURN, DEMO_MAX_TURN);
         return 0;
       }
       continue;
@@ -197,8 +197,7 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
     run.keys |= bit;
   }
   if (words == 0 || (dash && words != 1)) {
-    std::snprintf(demo.error, sizeof demo.error,
-                  "line %u: expected '-' or key names", line_number);
+    std::snprintf(demo.error, sizeof demo.error, "line %u: expected '-' or key names", line_number);
     return 0;
   }
   return 1;
@@ -237,8 +236,8 @@ void record_write_run(const DemoRun& run) {
   for (uint32_t i = 0; i <= DEMO_KEY_COUNT; ++i) {
     if ((run.keys & (uint64_t{1} << i)) == 0) continue;
     const char* name = i == DEMO_KEY_COUNT ? "NOFOCUS" : DEMO_KEYS[i].name;
-    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%s%s",
-                       first ? "" : " ", name);
+    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%s%s", first ? "" : " ",
+                       name);
     first = false;
   }
   if (run.turn != 0) {

@@ -12,7 +12,7 @@
 
 constexpr uint32_t DEMO_MAX_BYTES = 32u << 20;  // a demo file; recordings stop there too
 constexpr uint32_t DEMO_ERROR_SIZE = 160;
-constexpr int32_t DEMO_MAX_TURN = 512;          // the largest mouse turn of one frame
+constexpr int32_t DEMO_MAX_TURN = 512;  // the largest mouse turn of one frame
 
 // One run of identical frames: bit i of keys is key i of the demo key list; the top bit
 // is NOFOCUS. turn is the mouse's turn of each of its frames.
@@ -33,18 +33,18 @@ struct DemoSettings {
 struct DemoState {
   // Playback: the whole text is checked on load, then read line by line as frames go.
   int32_t playing = 0;
-  uint32_t length = 0;         // bytes of text in the demo buffer
-  uint32_t cursor = 0;         // where the next line starts
-  DemoRun run = {0, 0, 0};     // the run the next frames come from
-  uint32_t run_used = 0;       // frames already taken from it
-  uint64_t frames_left = 0;    // frames not yet handed out
-  DemoSettings settings;       // of the demo's SET line
+  uint32_t length = 0;       // bytes of text in the demo buffer
+  uint32_t cursor = 0;       // where the next line starts
+  DemoRun run = {0, 0, 0};   // the run the next frames come from
+  uint32_t run_used = 0;     // frames already taken from it
+  uint64_t frames_left = 0;  // frames not yet handed out
+  DemoSettings settings;     // of the demo's SET line
   char error[DEMO_ERROR_SIZE] = {};
   // Recording.
   int32_t record_file = -1;
   DemoRun record_run = {0, 0, 0};
-  uint32_t record_used = 0;    // bytes waiting in the record buffer
-  uint32_t record_written = 0; // bytes in the file so far
+  uint32_t record_used = 0;     // bytes waiting in the record buffer
+  uint32_t record_written = 0;  // bytes in the file so far
   int32_t record_truncated = 0;
   int32_t record_write_failed = 0;  // a write failed: the file is incomplete, nothing more goes in
   char record_buffer[4096] = {};

@@ -5,10 +5,10 @@
 
 #include "gameplay/entities.h"
 #include "hud/toast.h"
+#include "level/world_hooks.h"
 #include "scenes/scene_playback.h"
 #include "shell/save_game.h"
 #include "world/doors_portals.h"
-#include "level/world_hooks.h"
 
 namespace {
 

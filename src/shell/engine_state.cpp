@@ -5,17 +5,17 @@
 
 #include <memory>
 
+#include "assets/texture_bank.h"
 #include "gameplay/entities.h"
 #include "hud/toast.h"
+#include "level/level_file.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "platform/platform_state.h"
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
-#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_hooks.h"
 #include "shell/key_source.h"
@@ -25,7 +25,7 @@
 #include "shell/save_game.h"
 #include "shell/settings.h"
 #include "state/input_state.h"
-#include "level/level_file.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 struct StateBlock {
-  const char* name;    // e.g. "world", "lights", "texture_bank"
+  const char* name;  // e.g. "world", "lights", "texture_bank"
   void* data;
-  uint32_t size;       // bytes
-  void (*reset)();     // back to its process-start value
-  int32_t in_save = 0; // 1: part of the game, held by a save game
+  uint32_t size;        // bytes
+  void (*reset)();      // back to its process-start value
+  int32_t in_save = 0;  // 1: part of the game, held by a save game
 };
 
 // The blocks, in a fixed order; *count gets their number.

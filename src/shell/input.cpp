@@ -5,13 +5,13 @@
 
 #include "hud/toast.h"
 #include "lighting/light_state.h"
-#include "platform/platform.h"
 #include "math/cp1251.h"
-#include "state/scene_state.h"
+#include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/main_loop.h"
 #include "shell/save_game.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 namespace {
@@ -70,7 +70,8 @@ void toggle_flashlight() {
 void cycle_light_mode() {
   lights.light_mode += 1;
   if (lights.light_mode >= LIGHT_MODE_COUNT) lights.light_mode = LIGHT_MODE_FLAT;
-  if (lights.light_mode == LIGHT_MODE_FLAT) show_toast(LIGHT_FLAT_TEXT, TOGGLE_TOAST_FRAMES, 0x808080);
+  if (lights.light_mode == LIGHT_MODE_FLAT)
+    show_toast(LIGHT_FLAT_TEXT, TOGGLE_TOAST_FRAMES, 0x808080);
   if (lights.light_mode == LIGHT_MODE_LIGHTMAP) {
     show_toast(LIGHT_BAKED_TEXT, TOGGLE_TOAST_FRAMES, 0x00FFFF);
   }
@@ -107,14 +108,22 @@ void run_pause_menu() {
   if (input.latch_menu) return;
   input.latch_menu = 1;
   switch (digit) {
-    case 1: input.paused = 0; break;
-    case 2: toggle_weapons_shown(); break;
-    case 3: toggle_hud_debug(); break;
+    case 1:
+      input.paused = 0;
+      break;
+    case 2:
+      toggle_weapons_shown();
+      break;
+    case 3:
+      toggle_hud_debug();
+      break;
     case 4:
       input.paused = 0;
       input.restart_pressed = 1;
       break;
-    case 5: shell.running = 0; break;
+    case 5:
+      shell.running = 0;
+      break;
   }
 }
 

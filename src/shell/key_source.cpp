@@ -5,11 +5,11 @@
 #include "shell/key_source.h"
 
 #include "platform/platform.h"
-#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/pad_keys.h"
 #include "shell/settings.h"
 #include "state/input_state.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 KeySnapshot keys_now;
@@ -18,6 +18,7 @@ MouseTurnState mouse_turning;
 namespace {
 
 // Every key a frame can see: those the game reads and those a demo can hold.
+// clang-format off
 constexpr int32_t POLLED_KEYS[] = {
     0x01, 0x09, 0x10, 0x11, 0x1B, 0x20, 0x25, 0x26, 0x27, 0x28, 0x70, 0x71, 0x72, 0x73, 0x74,
     0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7B, 0xBB, 0xBD};
@@ -36,6 +37,7 @@ int32_t mouse_turn_of(int32_t motion, int32_t sensitivity) {
   if (turn < -DEMO_MAX_TURN) turn = -DEMO_MAX_TURN;
   return static_cast<int32_t>(turn);
 }
+// clang-format on
 
 // The turn of this frame from the motion of the held mouse, 0 when it is not held.
 int32_t take_mouse_turn(int32_t in_front) {

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "level/level_file.h"
 #include "platform/platform.h"
 #include "shell/murov_usage.h"
-#include "level/level_file.h"
 #include "state/world_state.h"
 
 namespace {
@@ -158,8 +158,8 @@ namespace {
 constexpr const char* USAGE = MUROV_USAGE;
 
 // The game's keyword options, which may also be written with two dashes.
-constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action", "--debug-hud",
-                                         "--clean-hud", "--nomouse"};
+constexpr const char* GAME_KEYWORDS[] = {"--noweapons", "--adventure", "--action",
+                                         "--debug-hud", "--clean-hud", "--nomouse"};
 
 // The game's command line without the run options and their values.
 constexpr uint32_t GAME_LINE_SIZE = 32768;

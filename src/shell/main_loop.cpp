@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
 #include "hud/status_hud.h"
+#include "level/level_file.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
@@ -19,11 +22,8 @@
 #include "preview/preview_server.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
-#include "assets/texture_bank.h"
-#include "assets/texture_pack.h"
 #include "render/wall_caster.h"
 #include "scenes/scene_playback.h"
-#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_hooks.h"
 #include "shell/input.h"
@@ -31,12 +31,12 @@
 #include "shell/save_game.h"
 #include "shell/settings.h"
 #include "shell/state_dump.h"
-#include "world/doors_portals.h"
 #include "state/input_state.h"
-#include "level/level_file.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
+#include "world/doors_portals.h"
 #include "world/player_movement.h"
 #include "world/transition.h"
-#include "state/world_state.h"
 
 ShellState shell;
 
@@ -205,8 +205,8 @@ int exit_sequence() {
   }
   const DemoRecordOutcome recorded = demo_record_close();
   if (recorded == DEMO_RECORD_CUT) {
-    std::snprintf(line, sizeof line, "murov: the recording %s stopped at %u bytes", run_options.record,
-                  DEMO_MAX_BYTES);
+    std::snprintf(line, sizeof line, "murov: the recording %s stopped at %u bytes",
+                  run_options.record, DEMO_MAX_BYTES);
     platform_print_error(line);
   } else if (recorded == DEMO_RECORD_WRITE_FAILED) {
     std::snprintf(line, sizeof line,

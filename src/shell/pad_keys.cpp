@@ -25,46 +25,71 @@ bool back_changes(uint32_t button) {
 
 uint8_t pause_menu_key(uint32_t button) {
   switch (button) {
-    case PAD_BUTTON_A: return '1';
-    case PAD_BUTTON_X: return '2';
-    case PAD_BUTTON_Y: return '3';
-    case PAD_BUTTON_B: return '4';
-    case PAD_BUTTON_DPAD_DOWN: return '5';
-    default: return 0;
+    case PAD_BUTTON_A:
+      return '1';
+    case PAD_BUTTON_X:
+      return '2';
+    case PAD_BUTTON_Y:
+      return '3';
+    case PAD_BUTTON_B:
+      return '4';
+    case PAD_BUTTON_DPAD_DOWN:
+      return '5';
+    default:
+      return 0;
   }
 }
 
 uint8_t back_key(uint32_t button) {
   switch (button) {
-    case PAD_BUTTON_A: return 'C';
-    case PAD_BUTTON_LEFT_SHOULDER: return key(VK_F5);
-    case PAD_BUTTON_RIGHT_SHOULDER: return key(VK_F9);
-    case PAD_BUTTON_DPAD_UP: return key(VK_EQUALS);
-    case PAD_BUTTON_DPAD_DOWN: return key(VK_MINUS);
-    default: return 0;
+    case PAD_BUTTON_A:
+      return 'C';
+    case PAD_BUTTON_LEFT_SHOULDER:
+      return key(VK_F5);
+    case PAD_BUTTON_RIGHT_SHOULDER:
+      return key(VK_F9);
+    case PAD_BUTTON_DPAD_UP:
+      return key(VK_EQUALS);
+    case PAD_BUTTON_DPAD_DOWN:
+      return key(VK_MINUS);
+    default:
+      return 0;
   }
 }
 
 uint8_t playing_key(uint32_t button, const PadContext& c) {
   switch (button) {
-    case PAD_BUTTON_A: return c.dead != 0 ? 'R' : 'E';
+    case PAD_BUTTON_A:
+      return c.dead != 0 ? 'R' : 'E';
     case PAD_BUTTON_B:
     case PAD_BUTTON_Y: {
       const int32_t next = c.current_weapon >= 0 && c.current_weapon < 2 ? c.current_weapon + 1 : 0;
       return static_cast<uint8_t>('1' + next);
     }
-    case PAD_BUTTON_X: return 'M';
-    case PAD_BUTTON_BACK: return key(VK_TAB);
-    case PAD_BUTTON_START: return key(VK_ESCAPE);
-    case PAD_BUTTON_LEFT_STICK: return key(VK_SHIFT);
-    case PAD_BUTTON_RIGHT_STICK: return key(VK_F12);
-    case PAD_BUTTON_LEFT_SHOULDER: return 'F';
-    case PAD_BUTTON_RIGHT_SHOULDER: return 'L';
-    case PAD_BUTTON_DPAD_LEFT: return '1';
-    case PAD_BUTTON_DPAD_UP: return '2';
-    case PAD_BUTTON_DPAD_RIGHT: return '3';
-    case PAD_BUTTON_DPAD_DOWN: return key(VK_F1);
-    default: return 0;
+    case PAD_BUTTON_X:
+      return 'M';
+    case PAD_BUTTON_BACK:
+      return key(VK_TAB);
+    case PAD_BUTTON_START:
+      return key(VK_ESCAPE);
+    case PAD_BUTTON_LEFT_STICK:
+      return key(VK_SHIFT);
+    case PAD_BUTTON_RIGHT_STICK:
+      return key(VK_F12);
+    case PAD_BUTTON_LEFT_SHOULDER:
+      return 'F';
+    case PAD_BUTTON_RIGHT_SHOULDER:
+      return 'L';
+    case PAD_BUTTON_DPAD_LEFT:
+      return '1';
+    case PAD_BUTTON_DPAD_UP:
+      return '2';
+    case PAD_BUTTON_DPAD_RIGHT:
+      return '3';
+    case PAD_BUTTON_DPAD_DOWN:
+      return key(VK_F1);
+    default:
+      return 0;
   }
 }
 

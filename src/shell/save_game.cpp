@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "lighting/light_state.h"
+#include "math/cp1251.h"
 #include "platform/host_path.h"
 #include "platform/platform_state.h"
-#include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "state/scene_state.h"
 #include "shell/engine_state.h"
 #include "shell/main_loop.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 SaveGameState saves;
@@ -201,8 +201,8 @@ int read_sequence(const char* path, uint32_t* sequence) {
 }
 
 struct SlotScan {
-  int32_t newest = -2;           // the slot of the newest save; -2 none
-  int32_t oldest_quick = 0;      // the quicksave slot the next F5 writes
+  int32_t newest = -2;       // the slot of the newest save; -2 none
+  int32_t oldest_quick = 0;  // the quicksave slot the next F5 writes
   uint32_t next_sequence = 1;
 };
 
@@ -282,15 +282,24 @@ int32_t load_newest(const char* prefix) {
 
 const char* save_refusal_text(int32_t refusal) {
   switch (refusal) {
-    case SAVE_LOADED: return "it loaded";
-    case SAVE_NONE: return "there is none";
-    case SAVE_UNREADABLE: return "it cannot be read";
-    case SAVE_NOT_A_SAVE: return "it is not a save game";
-    case SAVE_CUT_SHORT: return "it is cut short";
-    case SAVE_OTHER_VERSION: return "it is of another version";
-    case SAVE_DAMAGED: return "it is damaged (its checksum does not match)";
-    case SAVE_UNFIT: return "its values do not fit the game's tables";
-    default: return "it cannot be loaded";
+    case SAVE_LOADED:
+      return "it loaded";
+    case SAVE_NONE:
+      return "there is none";
+    case SAVE_UNREADABLE:
+      return "it cannot be read";
+    case SAVE_NOT_A_SAVE:
+      return "it is not a save game";
+    case SAVE_CUT_SHORT:
+      return "it is cut short";
+    case SAVE_OTHER_VERSION:
+      return "it is of another version";
+    case SAVE_DAMAGED:
+      return "it is damaged (its checksum does not match)";
+    case SAVE_UNFIT:
+      return "its values do not fit the game's tables";
+    default:
+      return "it cannot be loaded";
   }
 }
 
@@ -366,8 +375,8 @@ int32_t load_save_file(const char* path) {
   if (file == PLATFORM_NO_FILE) return SAVE_UNREADABLE;
   const uint32_t size = platform_file_size(file);
   uint32_t got = 0;
-  const int read = size != 0xFFFFFFFFu &&
-                   platform_file_read(file, save_bytes, sizeof save_bytes, &got);
+  const int read =
+      size != 0xFFFFFFFFu && platform_file_read(file, save_bytes, sizeof save_bytes, &got);
   platform_file_close(file);
   if (!read) return SAVE_UNREADABLE;
   // A file longer than any save was read only in part: it is no save of this version.

@@ -34,7 +34,7 @@ struct SaveExtras {
   uint32_t frames_run;  // the frames done, the one that saved included
   int32_t fps_value;
   int32_t fps_frames;
-  uint32_t fps_window_ms;  // ticks since the frames-per-second window began
+  uint32_t fps_window_ms;                     // ticks since the frames-per-second window began
   char sound_file[PLATFORM_SOUND_FILE_SIZE];  // the sound that plays; "" when none
   int32_t sound_loop;
   uint32_t sound_elapsed_ms;

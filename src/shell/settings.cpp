@@ -156,7 +156,8 @@ void start_settings(int kept) {
     char path[340];
     if (!settings_path(path, sizeof path, dir, sizeof dir)) {
       platform_print_error(
-          "murov: no data directory for the settings (HOME is not set); the built-in settings are used");
+          "murov: no data directory for the settings (HOME is not set); the built-in settings are "
+          "used");
       settings.kept = 0;
     } else {
       const int32_t file = platform_file_open_read(path);
@@ -170,9 +171,10 @@ void start_settings(int kept) {
           settings.from_file = values;
         } else {
           char line[500];
-          std::snprintf(line, sizeof line,
-                        "murov: the settings file %s is damaged (%s); the built-in settings are used",
-                        path, why);
+          std::snprintf(
+              line, sizeof line,
+              "murov: the settings file %s is damaged (%s); the built-in settings are used", path,
+              why);
           platform_print_error(line);
         }
       }
@@ -216,8 +218,8 @@ SettingValues live_settings() {
   if (settings.first_place_taken && platform_window_place(&place)) {
     v.fullscreen = place.fullscreen;
     // Moved or resized since the first frame: by the user, so the new place stays.
-    if (place.x != settings.first_x || place.y != settings.first_y ||
-        place.w != settings.first_w || place.h != settings.first_h) {
+    if (place.x != settings.first_x || place.y != settings.first_y || place.w != settings.first_w ||
+        place.h != settings.first_h) {
       v.window_x = place.x;
       v.window_y = place.y;
       v.window_w = place.w;

@@ -31,9 +31,9 @@ struct SettingValues {
 };
 
 struct SettingsState {
-  int32_t kept = 0;          // this run reads and writes the settings file
-  SettingValues from_file;   // as the file gave them, the built-in values where it gave none
-  SettingValues at_start;    // as the run started, over the project file and command line
+  int32_t kept = 0;         // this run reads and writes the settings file
+  SettingValues from_file;  // as the file gave them, the built-in values where it gave none
+  SettingValues at_start;   // as the run started, over the project file and command line
   // Mouse turning as the run has it (nomouse, MouseTurn=0 or the file can turn it off).
   int32_t mouse = 1;
   int32_t mouse_sensitivity = MOUSE_SENSITIVITY_DEFAULT;

@@ -9,11 +9,11 @@
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
-#include "platform/platform.h"
 #include "math/cp1251.h"
-#include "state/scene_state.h"
+#include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 namespace {

@@ -21,9 +21,7 @@ inline int32_t tile_at(int32_t x, int32_t y) {
 void set_tile(int32_t x, int32_t y, int32_t code);
 
 // 0 for the empty cell and the open door, 1 for every other code.
-inline int32_t is_solid_tile(int32_t code) {
-  return code != TILE_EMPTY && code != TILE_DOOR_OPEN;
-}
+inline int32_t is_solid_tile(int32_t code) { return code != TILE_EMPTY && code != TILE_DOOR_OPEN; }
 
 // The open codes, one bit per code: empty, open door and portal. A level's start cell, a
 // portal's cell and a scene camera's target must hold one, and light passes through them.

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t MAP_SIZE = 32;                 // cells per side
+constexpr int32_t MAP_SIZE = 32;  // cells per side
 constexpr int32_t MAP_CELLS = MAP_SIZE * MAP_SIZE;
-constexpr int32_t CELL_SIZE = 64;                // map units per cell
+constexpr int32_t CELL_SIZE = 64;  // map units per cell
 constexpr int32_t MAX_ENTITIES = 32;
 constexpr int32_t MAX_PORTALS = 16;
 constexpr uint32_t LEVEL_PATH_SIZE = 260;

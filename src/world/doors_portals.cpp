@@ -1,11 +1,11 @@
 // The use action, the use prompt, the walk-in portal test and portal activation.
 #include "world/doors_portals.h"
 
+#include "level/level_file.h"
+#include "level/world_hooks.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
-#include "level/level_file.h"
 #include "state/tile_map.h"
-#include "level/world_hooks.h"
 #include "state/world_state.h"
 
 namespace {

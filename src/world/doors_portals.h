@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int32_t USE_DISTANCE = 60;             // map units ahead of the player
-constexpr int32_t LOAD_ERROR_FRAMES = 180;       // frames the failed-change line shows
+constexpr int32_t USE_DISTANCE = 60;        // map units ahead of the player
+constexpr int32_t LOAD_ERROR_FRAMES = 180;  // frames the failed-change line shows
 
 enum UsePrompt : int32_t {
   USE_PROMPT_NONE = 0,
@@ -35,4 +35,3 @@ void activate_portal(const char* name, int32_t x, int32_t y, int32_t angle, int3
 // Loads the pending destination and calls the level_loaded hook; on failure the current
 // level stays and the error line shows for LOAD_ERROR_FRAMES frames.
 void load_pending_level();
-

@@ -7,11 +7,11 @@
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "scenes/scene_playback.h"
-#include "state/scene_state.h"
 #include "state/input_state.h"
-#include "world/doors_portals.h"
+#include "state/scene_state.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 #include "world/world_frozen.h"
 
 namespace {

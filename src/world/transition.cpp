@@ -2,10 +2,10 @@
 // sixteen steps back in. It darkens the finished frame, after the screenshot was taken.
 #include "world/transition.h"
 
-#include "render/frame_buffer.h"
-#include "world/doors_portals.h"
 #include "level/world_hooks.h"
+#include "render/frame_buffer.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // is_world_frozen: everything that stops the world for a frame, in one test.
 #include "world/world_frozen.h"
 
-#include "state/scene_state.h"
 #include "state/input_state.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 int is_world_frozen() {

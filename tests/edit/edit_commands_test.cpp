@@ -73,6 +73,7 @@ TEST(EditCommands, SettingsReplaceTheirStatement) {
   const struct {
     const char* line;
     const char* in_source;  // the source's statement it stands for
+    // clang-format off
   } settings[] = {
       {"spawn 4 5 128", "spawn 4 5 128"},
       {"ceiling_color 0x102030", "ceiling_color 0x102030"},
@@ -83,6 +84,7 @@ TEST(EditCommands, SettingsReplaceTheirStatement) {
       {"flashlight_on 0", "flashlight_on 0"},
       {"flashlight_cone 12", "flashlight_cone 12"},
   };
+  // clang-format on
   for (const auto& s : settings) {
     EditLevel level = open_or_die(LEVEL2);
     EXPECT_EQ(apply(level, s.line), "") << s.line;
@@ -182,7 +184,7 @@ TEST(EditCommands, VerbsChangeWhatTheyName) {
   ASSERT_EQ(apply(level, "set text 0 \"replaced\""), "");
   EXPECT_STREQ(level.level.texts[0].text, "replaced");
   ASSERT_EQ(apply(level, "delete text 0"), "");
-  EXPECT_EQ(level.level.events[1].arg1, 0);  // it showed text 1, now text 0
+  EXPECT_EQ(level.level.events[1].arg1, 0);              // it showed text 1, now text 0
   ASSERT_EQ(apply(level, "set event 1 type wait"), "");  // the arguments stay as raw words
   EXPECT_EQ(level.level.events[1].type, SCENE_WAIT);
   EXPECT_EQ(level.level.events[1].arg2, 90);
@@ -192,6 +194,7 @@ TEST(EditCommands, BadCommandsSayWhatIsWrongAndChangeNothing) {
   const struct {
     const char* line;
     const char* error;
+    // clang-format off
   } cases[] = {
       {"tile 32 0 1", "tile: the cell must be inside 0..31"},
       {"tile 1 1 256", "tile code: 256 is outside 0..255"},
@@ -215,6 +218,7 @@ TEST(EditCommands, BadCommandsSayWhatIsWrongAndChangeNothing) {
       {"lightmap_cell 1 40 0x111111", "lightmap_cell: row 40 is outside 0..31"},
       {"teleport 1 2", "unknown statement 'teleport'"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EditLevel level = template_level();
     const std::string before = write_level_source(level);

@@ -55,26 +55,27 @@ TEST(EditFiles, SourcesKeepTheCommentsOfWhatIsStillThere) {
   run_ok(session, "save map.txt");
   EXPECT_EQ(read_file("map.txt"), read_file(LEVELS + "map.txt"));
 
-  write_file("small.txt",
-             "# A small level.\n"
-             "version 5\n"
-             "spawn 2 2 0    # the start\n"
-             "\n"
-             "map\n"
-             "################################  # top\n" +
-                 [] {
-                   std::string rows;
-                   for (int i = 0; i < 30; ++i) rows += "#..............................#\n";
-                   return rows;
-                 }() +
-                 "################################\n"
-                 "\n"
-                 "# The guard of the door.\n"
-                 "entity cell 5 5 texture 13 kind enemy   # guard\n"
-                 "# A barrel in the corner.\n"
-                 "entity cell 6 6 texture 11 kind barrel\n"
-                 "lightmap_rect 1 1 4 4 0x404040   # the start room\n"
-                 "# the end\n");
+  write_file(
+      "small.txt",
+      "# A small level.\n"
+      "version 5\n"
+      "spawn 2 2 0    # the start\n"
+      "\n"
+      "map\n"
+      "################################  # top\n" +
+          [] {
+            std::string rows;
+            for (int i = 0; i < 30; ++i) rows += "#..............................#\n";
+            return rows;
+          }() +
+          "################################\n"
+          "\n"
+          "# The guard of the door.\n"
+          "entity cell 5 5 texture 13 kind enemy   # guard\n"
+          "# A barrel in the corner.\n"
+          "entity cell 6 6 texture 11 kind barrel\n"
+          "lightmap_rect 1 1 4 4 0x404040   # the start room\n"
+          "# the end\n");
   ASSERT_TRUE(session.open("small.txt", error)) << error;
   run_ok(session, "delete entity 0");
   run_ok(session, "entity cell 9 9 texture 14   # a new medkit");
@@ -91,8 +92,9 @@ TEST(EditFiles, SourcesKeepTheCommentsOfWhatIsStillThere) {
   // Undo brings the deleted thing back with its comment.
   run_ok(session, "undo 2");
   run_ok(session, "save small2.txt");
-  EXPECT_NE(read_file("small2.txt").find("# The guard of the door.\nentity cell 5 5 texture 13 "
-                                         "kind enemy   # guard\n"),
+  EXPECT_NE(read_file("small2.txt")
+                .find("# The guard of the door.\nentity cell 5 5 texture 13 "
+                      "kind enemy   # guard\n"),
             std::string::npos);
 }
 

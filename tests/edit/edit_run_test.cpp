@@ -51,6 +51,7 @@ TEST(EditRun, TheFirstFailingLineIsNamedAndNothingAfterItRuns) {
   const struct {
     const char* script;
     const char* error;
+    // clang-format off
   } cases[] = {
       {"tile 1 1 1\nsave a.dat\ntile 40 1 1\nsave b.dat\n",
        "s.txt:3: tile: the cell must be inside 0..31\n"},
@@ -65,6 +66,7 @@ TEST(EditRun, TheFirstFailingLineIsNamedAndNothingAfterItRuns) {
       {"texture 3 missing.png\n", "s.txt:1: missing.png: cannot open the file\n"},
       {"set entity 0 kind enemy\n", "s.txt:1: no entity 0 (the level has 0)\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TempDir dir;
     write_file("s.txt", c.script);
@@ -84,15 +86,15 @@ TEST(EditRun, TheSecondLevelIsBuiltFromAnEmptyLevelByCommandsAlone) {
   TempDir dir;
   // Its neighbours as the game has them: the levels its portals lead to, and the sounds
   // its scene plays.
-  const std::string assets = std::string(MUROV_BINARY).substr(0, std::string(MUROV_BINARY).rfind('/')) +
-                             "/assets";
+  const std::string assets =
+      std::string(MUROV_BINARY).substr(0, std::string(MUROV_BINARY).rfind('/')) + "/assets";
   fs::copy_file(assets + "/map.dat", "map.dat");
   fs::copy_file(assets + "/level3.dat", "level3.dat");
   fs::create_directory("sounds");
   fs::copy_file(assets + "/sounds/chime.wav", "sounds/chime.wav");
   fs::copy_file(assets + "/sounds/hum.wav", "sounds/hum.wav");
-  const CommandRun run = edit("--run " + shell_quote(std::string(MUROV_SOURCE_DIR) +
-                                                    "/tests/edit/level2_from_empty.edit"));
+  const CommandRun run = edit(
+      "--run " + shell_quote(std::string(MUROV_SOURCE_DIR) + "/tests/edit/level2_from_empty.edit"));
   ASSERT_EQ(run.exit_code, 0) << run.all();
   EXPECT_EQ(run.out, "ok\n");  // check's verdict; problems found nothing
   EXPECT_EQ(read_file("level2.dat"), read_file(assets + "/level2.dat"));

@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "level/level_file.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/scene_timeline.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
-#include "state/world_state.h"
 
 namespace {
 
@@ -22,17 +22,17 @@ const std::string LEVEL2 = std::string(MUROV_SOURCE_DIR) + "/content/levels/leve
 TEST(EditView, RenderIsMurovPreviewsFrameInEveryLightMode) {
   TempDir dir;
   // The level as it stands after edits, with a pack beside it as the editor finds one.
-  const std::string pack = std::string(MUROV_BINARY).substr(0, std::string(MUROV_BINARY).rfind('/')) +
-                           "/assets/textures/texturepack.bin";
+  const std::string pack =
+      std::string(MUROV_BINARY).substr(0, std::string(MUROV_BINARY).rfind('/')) +
+      "/assets/textures/texturepack.bin";
   std::filesystem::create_directories("textures");
   std::filesystem::copy_file(pack, "textures/texturepack.bin");
   std::filesystem::copy_file(LEVEL2, "level.txt");
   std::string script = "tile 10 16 8\nentity cell 9 16 texture 13 kind enemy\n";
   for (int mode = 0; mode <= 2; ++mode) {
     const std::string m = std::to_string(mode);
-    script += "light_mode " + m + "\nsave mode" + m + ".dat\n" +
-              "render 608 1056 16 edit" + m + ".png\n" +
-              "render 608 1056 16 frame" + m + ".png light_frame 37\n";
+    script += "light_mode " + m + "\nsave mode" + m + ".dat\n" + "render 608 1056 16 edit" + m +
+              ".png\n" + "render 608 1056 16 frame" + m + ".png light_frame 37\n";
   }
   script += "render 608 1056 16 override.png light_mode 1\n";
   write_file("s.txt", script);
@@ -46,7 +46,8 @@ TEST(EditView, RenderIsMurovPreviewsFrameInEveryLightMode) {
           MUROV_PREVIEW_BINARY, "mode" + m + ".dat --camera 608,1056,16 --light-frame " + frame +
                                     " --textures textures/texturepack.bin -o " + out);
       ASSERT_EQ(preview.exit_code, 0) << preview.all();
-      const std::string edit = std::string(frame) == "1" ? "edit" + m + ".png" : "frame" + m + ".png";
+      const std::string edit =
+          std::string(frame) == "1" ? "edit" + m + ".png" : "frame" + m + ".png";
       EXPECT_EQ(read_file(edit), read_file(out)) << "light mode " << m << ", light frame " << frame;
     }
   }

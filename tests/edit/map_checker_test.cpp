@@ -48,6 +48,7 @@ TEST(MapChecker, EachKindOfFindingNamesItsThing) {
     RecordKind thing;
     int32_t index, column, row;
     std::string text;
+    // clang-format off
   } cases[] = {
       {{"tile 9 9 10", "portal cell 9 9 level_name \"gone.dat\" dest 2 2"},
        FindingKind::PORTAL_DESTINATION, RecordKind::PORTAL, 0, 9, 9,
@@ -81,6 +82,7 @@ TEST(MapChecker, EachKindOfFindingNamesItsThing) {
        "event 0 (play_sound at 0): the sound noise.wav will not play (not a wave file of a kind "
        "the game plays)"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const std::vector<Finding> found = check_map(fixture(c.commands), ".");
     ASSERT_EQ(found.size(), 1u) << c.text << "\nfound: " << ::testing::PrintToString(texts(found));

@@ -41,8 +41,9 @@ bool read_window(const char* id, Image& image) {
     for (int32_t y = 0; y < a.height; ++y) {
       for (int32_t i = 0; i < a.width; ++i) {
         const unsigned long p = XGetPixel(x, i, y);
-        image.pixels[static_cast<size_t>(y) * a.width + i] =
-            channel(p, x->red_mask) << 16 | channel(p, x->green_mask) << 8 | channel(p, x->blue_mask);
+        image.pixels[static_cast<size_t>(y) * a.width + i] = channel(p, x->red_mask) << 16 |
+                                                             channel(p, x->green_mask) << 8 |
+                                                             channel(p, x->blue_mask);
       }
     }
     XDestroyImage(x);

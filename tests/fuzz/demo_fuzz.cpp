@@ -1,9 +1,9 @@
 // The demo parser on arbitrary text, against a model of the demo format written here from
 // its description: one frame per line as KEYS or COUNT: KEYS, KEYS being "-" or key names
 // (any letter case) and TURN=N words separated by blanks, blank lines and '#' lines
-// skipped, SET lines of settings before the first frame, a UTF-8 byte order mark ignored. The parser must give the model's verdict, name the model's line
-// when it refuses, hand out the model's frames, and a recording of those frames must play
-// back as the same frames.
+// skipped, SET lines of settings before the first frame, a UTF-8 byte order mark ignored. The
+// parser must give the model's verdict, name the model's line when it refuses, hand out the model's
+// frames, and a recording of those frames must play back as the same frames.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -17,6 +17,7 @@
 namespace {
 
 // Key name to the virtual key it presses; NOFOCUS is the frame without the window.
+// clang-format off
 const std::map<std::string, int> KEYS = [] {
   std::map<std::string, int> keys;
   for (char c = 'A'; c <= 'Z'; ++c) keys[std::string(1, c)] = c;
@@ -31,6 +32,7 @@ const std::map<std::string, int> KEYS = [] {
   for (const auto& [name, vk] : named) keys[name] = vk;
   return keys;
 }();
+// clang-format on
 
 struct Frame {
   std::vector<int> keys;  // virtual keys down, ascending
@@ -141,7 +143,8 @@ bool model_settings(const std::vector<std::string>& words) {
     if (equals == std::string::npos) return false;
     const auto setting = high.find(words[i].substr(0, equals));
     int32_t value = 0;
-    if (setting == high.end() || !number_in(words[i].substr(equals + 1), 0, setting->second, value)) {
+    if (setting == high.end() ||
+        !number_in(words[i].substr(equals + 1), 0, setting->second, value)) {
       return false;
     }
   }

@@ -49,11 +49,10 @@ inline void fuzz_write_file(const char* path, const uint8_t* data, size_t size) 
 }
 
 // Stops the run when a promise does not hold; libFuzzer then saves the input.
-#define FUZZ_CHECK(condition, what)                                                  \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "murov fuzz: %s (%s:%d: %s)\n", what, __FILE__, __LINE__, \
-                   #condition);                                                      \
-      std::abort();                                                                  \
-    }                                                                                \
+#define FUZZ_CHECK(condition, what)                                                               \
+  do {                                                                                            \
+    if (!(condition)) {                                                                           \
+      std::fprintf(stderr, "murov fuzz: %s (%s:%d: %s)\n", what, __FILE__, __LINE__, #condition); \
+      std::abort();                                                                               \
+    }                                                                                             \
   } while (0)

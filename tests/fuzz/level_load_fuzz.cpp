@@ -14,12 +14,12 @@
 
 #include "fuzz/fuzz_support.h"
 #include "gameplay/entities.h"
+#include "level/level_file.h"
 #include "lighting/shading.h"
 #include "murov_level/level_data.h"
 #include "render/sprites.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -263,8 +263,13 @@ void build_valid_levels() {
     if (version >= 4) {
       b.scene_flags = 1;
       b.text("line one\nline two").text("bell.wav");
-      b.event(0, 4, 0, 30).event(0, 6, 1, 0, 0, 1).event(5, 2, 200, 300, 10).event(20, 3, 256, 20)
-          .event(45, 7, 8, 10).event(60, 8, 1).event(61, 0);
+      b.event(0, 4, 0, 30)
+          .event(0, 6, 1, 0, 0, 1)
+          .event(5, 2, 200, 300, 10)
+          .event(20, 3, 256, 20)
+          .event(45, 7, 8, 10)
+          .event(60, 8, 1)
+          .event(61, 0);
     }
     if (version == 5) {
       b.light(500, 600, 200, 180, 1, 0, 0x80FF80).light(100, 100, 64, 255, 4, 7, 0xFF0000);

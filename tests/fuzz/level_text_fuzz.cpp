@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "an accepted source encodes to a level file");
   const std::string written = write_level_text(decoded, loader_refusal(bytes));
   LevelSource again;
-  FUZZ_CHECK(parse_level_text(written, "dump.txt", 0, again, error),
-             "the written text parses");
+  FUZZ_CHECK(parse_level_text(written, "dump.txt", 0, again, error), "the written text parses");
   FUZZ_CHECK(encode_level(again.level) == bytes, "the written text gives the same bytes");
   return 0;
 }

@@ -42,7 +42,8 @@ uint32_t get32be(const std::string& s, size_t at) {
 }
 
 uint32_t crc_of(const char* data, size_t n) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n)));
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n)));
 }
 
 void chunk(std::string& png, const char* kind, const std::string& data) {
@@ -80,9 +81,9 @@ struct Format {
   uint8_t depth;
   uint8_t channels;
 };
-constexpr Format FORMATS[] = {{0, 1, 1},  {0, 2, 1}, {0, 4, 1}, {0, 8, 1}, {0, 16, 1},
-                              {2, 8, 3},  {2, 16, 3}, {3, 1, 1}, {3, 2, 1}, {3, 4, 1},
-                              {3, 8, 1},  {4, 8, 2}, {4, 16, 2}, {6, 8, 4}, {6, 16, 4}};
+constexpr Format FORMATS[] = {{0, 1, 1}, {0, 2, 1},  {0, 4, 1},  {0, 8, 1}, {0, 16, 1},
+                              {2, 8, 3}, {2, 16, 3}, {3, 1, 1},  {3, 2, 1}, {3, 4, 1},
+                              {3, 8, 1}, {4, 8, 2},  {4, 16, 2}, {6, 8, 4}, {6, 16, 4}};
 
 // One image to encode and the texels it must decode to.
 struct Image {
@@ -92,9 +93,9 @@ struct Image {
   std::vector<uint16_t> samples;  // row by row, channel by channel
   std::vector<uint8_t> palette;   // RGB triples
   std::vector<uint8_t> palette_alpha;
-  bool has_key_colour = false;    // tRNS of colour types 0 and 2: one colour is transparent
+  bool has_key_colour = false;  // tRNS of colour types 0 and 2: one colour is transparent
   uint16_t key_colour[3] = {};
-  int colour_space = 0;           // 0 none, 1 gAMA of the sRGB curve, 2 sRGB
+  int colour_space = 0;  // 0 none, 1 gAMA of the sRGB curve, 2 sRGB
 };
 
 ORACLE uint16_t sample(const Image& im, uint32_t x, uint32_t y, uint32_t c) {
@@ -159,7 +160,8 @@ ORACLE std::string scanlines(const Image& im, Random& random) {
   const uint32_t bits = im.format.depth * im.format.channels;
   const uint32_t bpp = bits < 8 ? 1 : bits / 8;
   std::string out;
-  for (const Pass& p : im.interlaced ? std::vector<Pass>(adam7, adam7 + 7) : std::vector<Pass>(whole, whole + 1)) {
+  for (const Pass& p :
+       im.interlaced ? std::vector<Pass>(adam7, adam7 + 7) : std::vector<Pass>(whole, whole + 1)) {
     if (im.width <= p.x0 || im.height <= p.y0) continue;
     const uint32_t w = (im.width - p.x0 + p.dx - 1) / p.dx;
     const uint32_t h = (im.height - p.y0 + p.dy - 1) / p.dy;
@@ -186,7 +188,7 @@ ORACLE std::string scanlines(const Image& im, Random& random) {
         const uint8_t left = i >= bpp ? row[i - bpp] : 0;
         const uint8_t up = previous[i];
         const uint8_t corner = i >= bpp ? previous[i - bpp] : 0;
-        const uint8_t predicted = filter == 1 ? left
+        const uint8_t predicted = filter == 1   ? left
                                   : filter == 2 ? up
                                   : filter == 3 ? static_cast<uint8_t>((left + up) / 2)
                                   : filter == 4 ? paeth(left, up, corner)
@@ -204,8 +206,9 @@ std::string encode(const Image& im, Random& random, int level, uint32_t idat_par
   std::string header;
   put32be(header, im.width);
   put32be(header, im.height);
-  header += std::string{static_cast<char>(im.format.depth), static_cast<char>(im.format.colour_type),
-                        0, 0, static_cast<char>(im.interlaced ? 1 : 0)};
+  header +=
+      std::string{static_cast<char>(im.format.depth), static_cast<char>(im.format.colour_type), 0,
+                  0, static_cast<char>(im.interlaced ? 1 : 0)};
   chunk(png, "IHDR", header);
   if (im.colour_space == 1) {
     std::string gamma;
@@ -261,13 +264,16 @@ ORACLE Image describe(const uint8_t* data, size_t size, Random& random) {
   uint32_t palette_size = 0;
   if (im.format.colour_type == 3) {
     palette_size = (size >= 6 ? data[5] : 255) % (max_sample + 1) + 1;
-    for (uint32_t i = 0; i < 3 * palette_size; ++i) im.palette.push_back(static_cast<uint8_t>(random.next()));
+    for (uint32_t i = 0; i < 3 * palette_size; ++i)
+      im.palette.push_back(static_cast<uint8_t>(random.next()));
     if ((flags & 2) != 0) {
       const uint32_t n = random.next() % palette_size + 1;
       for (uint32_t i = 0; i < n; ++i) {
         // Mostly opaque or clear, now and then between.
         const uint32_t pick = random.next() % 4;
-        im.palette_alpha.push_back(pick == 0 ? 0 : pick == 1 ? static_cast<uint8_t>(random.next()) : 255);
+        im.palette_alpha.push_back(pick == 0   ? 0
+                                   : pick == 1 ? static_cast<uint8_t>(random.next())
+                                               : 255);
       }
     }
   }
@@ -281,7 +287,8 @@ ORACLE Image describe(const uint8_t* data, size_t size, Random& random) {
   }
   if ((flags & 2) != 0 && (im.format.colour_type == 0 || im.format.colour_type == 2)) {
     im.has_key_colour = true;
-    for (uint32_t c = 0; c < 3; ++c) im.key_colour[c] = sample(im, 0, 0, c < im.format.channels ? c : 0);
+    for (uint32_t c = 0; c < 3; ++c)
+      im.key_colour[c] = sample(im, 0, 0, c < im.format.channels ? c : 0);
   }
   return im;
 }
@@ -331,9 +338,9 @@ bool check_any(const std::string& file, std::vector<uint32_t>& texels) {
   if (not_png) {
     FUZZ_CHECK(error == "fuzz.png: not a PNG image", "a file without the signature is no PNG");
   } else if (starts_with(error, "fuzz.png: the image is ")) {
-    FUZZ_CHECK(has_header && error == "fuzz.png: the image is " + std::to_string(width) + "x" +
-                                          std::to_string(height) +
-                                          " pixels; a texture must be 128x128" &&
+    FUZZ_CHECK(has_header &&
+                   error == "fuzz.png: the image is " + std::to_string(width) + "x" +
+                                std::to_string(height) + " pixels; a texture must be 128x128" &&
                    (width != SIDE || height != SIDE),
                "a wrong size is the header's size");
   } else if (starts_with(error, "fuzz.png: interlaced images of 16 bits")) {
@@ -358,8 +365,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 1099511628211ull;
   Random random{seed | 1};
   const Image im = describe(data, size, random);
-  std::string file = encode(im, random, data[0] >> 4 & 0x0F ? (data[0] >> 4) % 10 : 6,
-                            (data[2] >> 5) + 1);
+  std::string file =
+      encode(im, random, data[0] >> 4 & 0x0F ? (data[0] >> 4) % 10 : 6, (data[2] >> 5) + 1);
   if (mode == 2) {
     // Edits: pairs of a position and a value from the input's bytes after the first six.
     for (size_t at = 6; at + 3 <= size; at += 3) {

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/texture_bank.h"
 #include "fuzz/fuzz_support.h"
 #include "math/angle_tables.h"
-#include "preview_host/preview_block.h"
 #include "preview/preview_request.h"
+#include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "support/engine_reset.h"
 
 namespace {
@@ -42,9 +42,9 @@ struct Region {
 constexpr Region EDITABLE[] = {
     {AT_CAMERA_X, 0x80 - AT_CAMERA_X},
     {AT_TILES, TILE_BYTES},
-    {AT_ENTITIES, ENTITY_SLOTS * ENTITY_BYTES},
+    {AT_ENTITIES, ENTITY_SLOTS* ENTITY_BYTES},
     {AT_SUBTITLE, SUBTITLE_BYTES},
-    {AT_LIGHTS, LIGHT_SLOTS_IN_BLOCK * LIGHT_BYTES},
+    {AT_LIGHTS, LIGHT_SLOTS_IN_BLOCK* LIGHT_BYTES},
     {AT_LIGHTMAP, LIGHTMAP_BYTES},
 };
 constexpr uint32_t editable_bytes() {
@@ -145,6 +145,7 @@ bool same_snapshot(const Snapshot& a, const Snapshot& b) {
 // The request copy holds every field exactly as the block held it.
 void check_copy(const uint8_t* b) {
   const PreviewRequest& r = preview.request;
+  // clang-format off
   const uint32_t words[][2] = {
       {r.camera_x, AT_CAMERA_X},         {r.camera_y, AT_CAMERA_Y},
       {r.camera_angle, AT_ANGLE},        {r.ceiling_color, AT_CEILING},
@@ -156,6 +157,7 @@ void check_copy(const uint8_t* b) {
       {r.light_config.flashlight_on, AT_FLASHLIGHT_ON}, {r.light_config.flashlight_range, AT_RANGE},
       {r.light_config.flashlight_intensity, AT_INTENSITY}, {r.light_config.flashlight_cone, AT_CONE},
   };
+  // clang-format on
   for (const auto& w : words) FUZZ_CHECK(w[0] == u32(b, w[1]), "a request word is copied");
   FUZZ_CHECK(r.light_config.marker == 1 && r.light_config.reserved == 0,
              "the light record is completed with marker 1 and reserved 0");
@@ -213,7 +215,8 @@ void check_installed(const uint8_t* b, const Snapshot& before) {
     uint8_t expected[LIGHT_BYTES];
     std::memcpy(expected, l, LIGHT_BYTES);
     if (u32(l, 24) & 1) {
-      put32(expected, 16, static_cast<uint32_t>(animated_intensity(l, clock, static_cast<int32_t>(s))));
+      put32(expected, 16,
+            static_cast<uint32_t>(animated_intensity(l, clock, static_cast<int32_t>(s))));
     }
     FUZZ_CHECK(std::memcmp(&slot, expected, LIGHT_BYTES) == 0,
                "each light is installed and animated to light_frame");
@@ -262,9 +265,11 @@ void build_valid_base() {
   b[AT_TILES + 7 * 32 + 9] = 8;
   b[AT_TILES + 8 * 32 + 9] = 10;
   b[AT_TILES + 3 * 32 + 12] = 15;
-  const uint32_t sprites[3][4] = {{500, 400, 13, 0x10000}, {620, 460, 11, 0x100000}, {420, 300, 10, 0}};
+  const uint32_t sprites[3][4] = {
+      {500, 400, 13, 0x10000}, {620, 460, 11, 0x100000}, {420, 300, 10, 0}};
   for (uint32_t i = 0; i < 3; ++i) {
-    for (uint32_t w = 0; w < 4; ++w) put32(b, AT_ENTITIES + i * ENTITY_BYTES + 4 * w, sprites[i][w]);
+    for (uint32_t w = 0; w < 4; ++w)
+      put32(b, AT_ENTITIES + i * ENTITY_BYTES + 4 * w, sprites[i][w]);
   }
   std::memcpy(b + AT_SUBTITLE, "line one\nline two", 17);
   const uint32_t lamps[4][8] = {{400, 400, 300, 200, 200, 1, 7, 0xFFEECC},
@@ -300,7 +305,8 @@ void fill_texels(uint8_t* b, uint8_t pattern) {
 // flag (top bit) for a byte or a 32-bit word, then the value.
 void apply_edits(uint8_t* b, const uint8_t* edits, size_t size) {
   for (size_t at = 0; at + 6 <= size; at += 6) {
-    uint32_t pos = static_cast<uint32_t>(edits[at] | (edits[at + 1] & 0x7F) << 8) % editable_bytes();
+    uint32_t pos =
+        static_cast<uint32_t>(edits[at] | (edits[at + 1] & 0x7F) << 8) % editable_bytes();
     const bool word = (edits[at + 1] & 0x80) != 0;
     for (const Region& r : EDITABLE) {
       if (pos >= r.size) {
@@ -323,8 +329,9 @@ uint32_t last_generation;
 // One request on the block and every promise about it.
 void check_request() {
   const uint8_t* b = block.data();
-  const std::vector<uint8_t> bank_before(reinterpret_cast<const uint8_t*>(texture_bank.slots),
-                                         reinterpret_cast<const uint8_t*>(texture_bank.slots) + TEXEL_BYTES);
+  const std::vector<uint8_t> bank_before(
+      reinterpret_cast<const uint8_t*>(texture_bank.slots),
+      reinterpret_cast<const uint8_t*>(texture_bank.slots) + TEXEL_BYTES);
   const Snapshot before = take_snapshot();
   const int taken = take_preview_request(b);
   FUZZ_CHECK(taken == (acceptable(b) ? 1 : 0), "the verdict follows the block's values");

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
 #include "assets/texture_bank.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_scratch_dir();
   std::filesystem::create_directories("assets/textures");
   build_textures();
-  procedural_slots.assign(&texture_bank.slots[0][0], &texture_bank.slots[0][0] + 16 * TEXTURE_TEXELS);
+  procedural_slots.assign(&texture_bank.slots[0][0],
+                          &texture_bank.slots[0][0] + 16 * TEXTURE_TEXELS);
   procedural_portal.assign(texture_bank.portal, texture_bank.portal + TEXTURE_TEXELS);
   return 0;
 }
@@ -48,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* bank = reinterpret_cast<const uint8_t*>(texture_bank.slots);
   FUZZ_CHECK(std::memcmp(bank, data + 8, count * SLOT_BYTES) == 0 || count == 0,
              "the pack's slots hold its texels");
-  FUZZ_CHECK(std::memcmp(bank + count * SLOT_BYTES,
-                         reinterpret_cast<const uint8_t*>(procedural_slots.data()) + count * SLOT_BYTES,
-                         (16 - count) * SLOT_BYTES) == 0,
-             "every other slot stays procedural");
+  FUZZ_CHECK(
+      std::memcmp(bank + count * SLOT_BYTES,
+                  reinterpret_cast<const uint8_t*>(procedural_slots.data()) + count * SLOT_BYTES,
+                  (16 - count) * SLOT_BYTES) == 0,
+      "every other slot stays procedural");
   FUZZ_CHECK(std::memcmp(texture_bank.portal, procedural_portal.data(), SLOT_BYTES) == 0,
              "the portal texture stays procedural");
   return 0;

@@ -35,7 +35,9 @@ constexpr uint32_t SHORT_SIGHTED = KIND_ENEMY | 1u << 24;
 
 struct Dump {
   std::string json;
-  long long stat(const std::string& name) const { return json_number(json_value(json, "stats"), name); }
+  long long stat(const std::string& name) const {
+    return json_number(json_value(json, "stats"), name);
+  }
   long long entity(size_t i, const std::string& name) const {
     return json_number(json_item(json_value(json, "entities"), i), name);
   }
@@ -63,7 +65,8 @@ TEST(CombatDemo, TheFirstStrikeLands35FramesAfterTheEnemyComesIntoReach) {
     int frames;
     long long timer, health, damage_flash;
   };
-  const Case cases[] = {{26, 0, 100, 0}, {27, 1, 100, 0}, {60, 34, 100, 0}, {61, 0, 92, 5}, {95, 34, 92, 0}, {96, 0, 84, 5}};
+  const Case cases[] = {{26, 0, 100, 0}, {27, 1, 100, 0}, {60, 34, 100, 0},
+                        {61, 0, 92, 5},  {95, 34, 92, 0}, {96, 0, 84, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
     const Dump d = play(level, idle(c.frames));

@@ -8,15 +8,15 @@
 
 #include "gameplay/entities.h"
 #include "hud/toast.h"
+#include "level/level_file.h"
 #include "math/angle_tables.h"
 #include "math/cp1251.h"
-#include "state/scene_state.h"
 #include "state/input_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
-#include "state/world_state.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(EntityStep, TheHitFromFiveToZeroKillsAndEndsTheUpdateOfLaterEntities) {
   update_entities();
   EXPECT_EQ(stats.health, 0);
   EXPECT_EQ(stats.dead, 1);
-  EXPECT_EQ(entity_states.timer[first], 11);     // before the killer: processed
+  EXPECT_EQ(entity_states.timer[first], 11);      // before the killer: processed
   EXPECT_EQ(world.entities[later].x, 640 + 300);  // after it: not
   EXPECT_EQ(world.entities[ammo].texture, 15u);
   EXPECT_EQ(stats.ammo, 50);
@@ -208,6 +208,7 @@ TEST_F(EntityStep, ItemsAreTakenInsideTheirSquareWithTheirEffectScoreAndToast) {
     const char* toast;  // UTF-8
     int32_t frames, colour;
   };
+  // clang-format off
   const Case cases[] = {
       {"medkit at 31", 14, 0, 31, -31, 60, 50, true, 85, 50, 25, 0, "АПТЕЧКА +25 ЗДОРОВЬЯ", 75, 0x00FF00},
       {"medkit up to the cap", 14, 0, 0, 0, 90, 50, true, 100, 50, 25, 0, "АПТЕЧКА +25 ЗДОРОВЬЯ", 75, 0x00FF00},
@@ -220,6 +221,7 @@ TEST_F(EntityStep, ItemsAreTakenInsideTheirSquareWithTheirEffectScoreAndToast) {
       {"key", 6, KIND_KEY, -31, 31, 100, 50, true, 100, 50, 50, 1, "ПОЛУЧЕН КЛЮЧ", 90, 0x00FFFF},
       {"key at 32", 6, KIND_KEY, -32, 0, 100, 50, false, 100, 50, 0, 0, "", 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     world = WorldState{};

@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
-#include "gameplay/entities.h"
 #include "assets/texture_bank.h"
+#include "gameplay/entities.h"
+#include "level/level_file.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST(ShippedContent, TheLevelsUseEveryKindAndCodeAndThePackReplacesEverySlotThey
     return false;
   };
   for (int32_t slot = 1; slot < TEXTURE_SLOTS; ++slot) {
-    EXPECT_NE(std::memcmp(pack_slot(static_cast<uint32_t>(slot)), texture_bank.slots[slot], 65536), 0)
+    EXPECT_NE(std::memcmp(pack_slot(static_cast<uint32_t>(slot)), texture_bank.slots[slot], 65536),
+              0)
         << "slot " << slot << " is the procedural texture";
   }
 

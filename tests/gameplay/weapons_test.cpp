@@ -13,8 +13,8 @@
 #include "math/angle_tables.h"
 #include "math/cp1251.h"
 #include "state/input_state.h"
-#include "support/engine_reset.h"
 #include "state/world_state.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -31,12 +31,14 @@ class WeaponStep : public ::testing::Test {
 
   static void border() {
     for (int32_t i = 0; i < 32; ++i) {
-      world.tiles[i] = world.tiles[31 * 32 + i] = world.tiles[i * 32] = world.tiles[i * 32 + 31] = 1;
+      world.tiles[i] = world.tiles[31 * 32 + i] = world.tiles[i * 32] = world.tiles[i * 32 + 31] =
+          1;
     }
   }
   // A record at (rx, ry) from the player, with every state rebuilt from the records: set
   // states of a test's records after adding the last one.
-  int32_t add(int32_t rx, int32_t ry, uint32_t texture, uint32_t behaviour, int32_t scale = 0x10000) {
+  int32_t add(int32_t rx, int32_t ry, uint32_t texture, uint32_t behaviour,
+              int32_t scale = 0x10000) {
     world.entities[world.entity_count++] =
         EntityRecord{player.x + rx, player.y + ry, texture, scale, 0, behaviour};
     init_entity_states();
@@ -59,6 +61,7 @@ TEST_F(WeaponStep, EachWeaponSpendsItsAmmoAndSetsItsTimers) {
     int32_t weapon, ammo;
     int32_t new_ammo, cooldown, flash;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 0, 8, 3},     // the knife needs no ammo
       {1, 50, 49, 12, 5},  // pistol
@@ -68,6 +71,7 @@ TEST_F(WeaponStep, EachWeaponSpendsItsAmmoAndSetsItsTimers) {
       {2, 1, 1, 12, 0},
       {2, 2, 0, 22, 7},
   };
+  // clang-format on
   player.x = 700;
   player.y = 650;
   for (const Case& c : cases) {
@@ -119,8 +123,8 @@ TEST_F(WeaponStep, TimersCountDownFirstSoACooldownOfNAllowsTheShotNFramesLater) 
 }
 
 TEST_F(WeaponStep, NoShotWithoutAWeaponOrTriggerAndNothingCountsWhileFrozen) {
-  const char* cases[] = {"weapons_enabled", "weapons_shown", "no weapon", "no trigger",
-                         "dead", "movement_blocked", "paused"};
+  const char* cases[] = {"weapons_enabled",  "weapons_shown", "no weapon", "no trigger", "dead",
+                         "movement_blocked", "paused"};
   for (const char* what : cases) {
     SCOPED_TRACE(what);
     const std::string c = what;
@@ -336,6 +340,7 @@ TEST_F(WeaponStep, TheBlastHurtsThePlayerWithin96AndCanKill) {
     int32_t weapon, rx, ry, health;
     int32_t new_health, dead;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 96, 0, 100, 75, 0},
       {1, 97, 0, 100, 100, 0},
@@ -343,6 +348,7 @@ TEST_F(WeaponStep, TheBlastHurtsThePlayerWithin96AndCanKill) {
       {0, 64, -24, 25, 0, 1},
       {0, 20, 0, 10, 0, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("barrel at " + std::to_string(c.rx) + ", " + std::to_string(c.ry));
     world.entity_count = 0;

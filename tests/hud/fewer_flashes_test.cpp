@@ -30,7 +30,8 @@ TEST_F(FewerFlashes, TheDamageBorderIsAQuarterOfTheWayToRed) {
   draw_status_hud();
   // (3 * 0x12 + 0xFF) / 4, 3 * 0x34 / 4, 3 * 0x56 / 4
   const uint32_t tinted = 0x4D2740;
-  for (const auto& [x, y] : {std::pair{0, 0}, {319, 239}, {2, 120}, {317, 120}, {160, 1}, {160, 238}}) {
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, {319, 239}, {2, 120}, {317, 120}, {160, 1}, {160, 238}}) {
     EXPECT_EQ(pixel(x, y), tinted) << x << "," << y;
   }
   EXPECT_EQ(pixel(3, 120), BACKGROUND);

@@ -9,15 +9,15 @@
 
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
+#include "level/default_level.h"
 #include "math/angle_tables.h"
 #include "math/cp1251.h"
 #include "render/frame_buffer.h"
+#include "state/tile_map.h"
 #include "support/engine_reset.h"
 #include "support/screen_pixels.h"
 #include "support/temp_dir.h"
-#include "level/default_level.h"
 #include "world/doors_portals.h"
-#include "state/tile_map.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(Overlay, TheCleanViewLeavesOutOnlyTheDebugHud) {
   EXPECT_EQ(pixel(0, 239), BACKGROUND);  // no help bar
   EXPECT_TRUE(text(116, 140, "[E] - Door", 0xFFFF00));
   EXPECT_TRUE(text(44, 164, "Cannot load destination level", 0xFF0000));
-  EXPECT_EQ(pixel(250, 10), 0xFFD000u);  // the minimap
+  EXPECT_EQ(pixel(250, 10), 0xFFD000u);           // the minimap
   EXPECT_TRUE(text(140, 19, "HELLO", 0x00FF00));  // (320 - 40) / 2
 }
 
@@ -144,6 +144,7 @@ TEST_F(Overlay, TheMinimapDrawsEveryCellTheMarkerAndTheHeading) {
   set_tile(4, 4, TILE_DOOR_OPEN);
   set_tile(12, 18, TILE_GLASS);
   draw_info_overlay(60);
+  // clang-format off
   const Spot spots[] = {
       {"outline top left", 250, 10, 0xFFD000},   {"outline bottom right", 315, 75, 0xFFD000},
       {"outline top right", 315, 10, 0xFFD000},  {"outline bottom left", 250, 75, 0xFFD000},
@@ -157,6 +158,7 @@ TEST_F(Overlay, TheMinimapDrawsEveryCellTheMarkerAndTheHeading) {
       {"marker", 256, 16, 0xFFFF00},             {"marker lower right", 257, 17, 0xFFFF00},
       {"beside the marker", 258, 16, 0x101010},  {"heading at angle 0", 262, 16, 0xFF0000},
   };
+  // clang-format on
   for (const Spot& s : spots) EXPECT_EQ(pixel(s.x, s.y), s.colour) << s.what;
 }
 
@@ -166,10 +168,10 @@ TEST_F(Overlay, TheHeadingPixelStandsSixPixelsAlongTheView) {
     int32_t x, y;
   };
   const Case cases[] = {
-      {0, 262, 16},   {128, 256, 22}, {64, 260, 20},  // 6 * 0.7071 = 4.24 floors to 4
-      {320, 251, 11},                                 // -4.24 floors to -5
-      {256, 250, 16}, {384, 256, 10},                 // on the outline, drawn over it
-      {512 + 128, 256, 22},                           // the angle is masked
+      {0, 262, 16},         {128, 256, 22}, {64, 260, 20},  // 6 * 0.7071 = 4.24 floors to 4
+      {320, 251, 11},                                       // -4.24 floors to -5
+      {256, 250, 16},       {384, 256, 10},                 // on the outline, drawn over it
+      {512 + 128, 256, 22},                                 // the angle is masked
   };
   for (const Case& c : cases) {
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);
@@ -196,11 +198,11 @@ TEST_F(Overlay, ThePauseMenuPanelAndEntries) {
   input.paused = 1;
   draw_pause_menu();
   const Spot spots[] = {
-      {"outer top left", 50, 64, 0x00FFFF},     {"outer bottom right", 269, 175, 0x00FFFF},
-      {"outer top right", 269, 64, 0x00FFFF},   {"outer bottom left", 50, 175, 0x00FFFF},
-      {"panel between frames", 51, 65, 0x141416}, {"inner top left", 52, 66, 0xFFFFFF},
-      {"inner bottom right", 267, 173, 0xFFFFFF}, {"panel inside", 60, 80, 0x141416},
-      {"left of the panel", 49, 64, BACKGROUND}, {"below the panel", 50, 176, BACKGROUND},
+      {"outer top left", 50, 64, 0x00FFFF},         {"outer bottom right", 269, 175, 0x00FFFF},
+      {"outer top right", 269, 64, 0x00FFFF},       {"outer bottom left", 50, 175, 0x00FFFF},
+      {"panel between frames", 51, 65, 0x141416},   {"inner top left", 52, 66, 0xFFFFFF},
+      {"inner bottom right", 267, 173, 0xFFFFFF},   {"panel inside", 60, 80, 0x141416},
+      {"left of the panel", 49, 64, BACKGROUND},    {"below the panel", 50, 176, BACKGROUND},
       {"right of the panel", 270, 100, BACKGROUND},
   };
   for (const Spot& s : spots) EXPECT_EQ(pixel(s.x, s.y), s.colour) << s.what;

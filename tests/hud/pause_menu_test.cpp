@@ -26,6 +26,7 @@ TEST(PauseMenuRun, EachEntryActsInARunningLevel) {
     std::vector<Expect> expect;
     const char* toast;  // nullptr: not looked at
   };
+  // clang-format off
   const Case cases[] = {
       {"walking is held while paused", "ESC\n10: W\n", 0,
        {{"frame", 11}, {"paused", 1}, {"x", 160}}, nullptr},
@@ -51,6 +52,7 @@ TEST(PauseMenuRun, EachEntryActsInARunningLevel) {
        {{"paused", 1}, {"hud_debug", 1}, {"toast_timer", 60 - 12}}, nullptr},
       {"Esc again closes it", "ESC\n-\nESC\n2: W\n", 0, {{"paused", 0}, {"x", 166}}, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     write_file("run.demo", c.demo);
     const CommandRun run = run_murov("--headless --playdemo run.demo --dump-state s.json");

@@ -46,25 +46,28 @@ TEST_F(StatusHud, EveryRectangleAndTextIsWhereTheModelPutsIt) {
     cases.push_back(c);
   };
   add("knife", [](PlayerStats&, GameOptions& o) { o.current_weapon = 0; });
-  add("knife thrust", [](PlayerStats& s, GameOptions& o) { o.current_weapon = 0, s.muzzle_flash_timer = 3; });
+  add("knife thrust",
+      [](PlayerStats& s, GameOptions& o) { o.current_weapon = 0, s.muzzle_flash_timer = 3; });
   add("pistol recoil and flash", [](PlayerStats& s, GameOptions&) { s.muzzle_flash_timer = 1; });
   add("shotgun", [](PlayerStats&, GameOptions& o) { o.current_weapon = 2; });
-  add("shotgun recoil and flash", [](PlayerStats& s, GameOptions& o) { o.current_weapon = 2, s.muzzle_flash_timer = 7; });
+  add("shotgun recoil and flash",
+      [](PlayerStats& s, GameOptions& o) { o.current_weapon = 2, s.muzzle_flash_timer = 7; });
   add("any other weapon is the pistol", [](PlayerStats&, GameOptions& o) { o.current_weapon = 5; });
-  add("keys and score in the debug HUD", [](PlayerStats& s, GameOptions& o) {
-    s.keys = 3, s.score = 4294, o.hud_debug = 1;
-  });
-  add("red health bar, damage border", [](PlayerStats& s, GameOptions&) { s.health = 30, s.damage_flash_timer = 2; });
+  add("keys and score in the debug HUD",
+      [](PlayerStats& s, GameOptions& o) { s.keys = 3, s.score = 4294, o.hud_debug = 1; });
+  add("red health bar, damage border",
+      [](PlayerStats& s, GameOptions&) { s.health = 30, s.damage_flash_timer = 2; });
   add("no crosshair", [](PlayerStats&, GameOptions& o) { o.crosshair_on = 0; });
-  add("dead with the border", [](PlayerStats& s, GameOptions&) {
-    s.health = 0, s.dead = 1, s.damage_flash_timer = 6;
-  });
+  add("dead with the border",
+      [](PlayerStats& s, GameOptions&) { s.health = 0, s.dead = 1, s.damage_flash_timer = 6; });
   add("weapons off: only border and box", [](PlayerStats& s, GameOptions& o) {
     o.weapons_enabled = 0, s.dead = 1, s.damage_flash_timer = 1;
   });
-  add("not shown", [](PlayerStats& s, GameOptions& o) { o.weapons_shown = 0, s.damage_flash_timer = 1; });
+  add("not shown",
+      [](PlayerStats& s, GameOptions& o) { o.weapons_shown = 0, s.damage_flash_timer = 1; });
   add("no weapon", [](PlayerStats& s, GameOptions& o) { o.current_weapon = -1, s.dead = 1; });
-  add("a timer below zero shows no border", [](PlayerStats& s, GameOptions&) { s.damage_flash_timer = -1; });
+  add("a timer below zero shows no border",
+      [](PlayerStats& s, GameOptions&) { s.damage_flash_timer = -1; });
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,11 +96,13 @@ TEST_F(StatusHud, TheHealthBarFillsFortyEightPixelsAndTurnsRedAtThirty) {
     int32_t width;
     uint32_t colour;
   };
+  // clang-format off
   const Case cases[] = {
       {100, 100, 48, 0x00CC33}, {31, 100, 14, 0x00CC33}, {30, 100, 14, 0xFF2222},
       {1, 100, 0, 0},           {50, 0, 24, 0x00CC33},   {150, 100, 48, 0x00CC33},
       {0, 100, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("health " + std::to_string(c.health) + " of " + std::to_string(c.max_health));
     std::fill(std::begin(frame_buffer), std::end(frame_buffer), BACKGROUND);

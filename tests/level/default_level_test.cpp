@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "level/default_level.h"
 #include "lighting/light_state.h"
 #include "state/scene_state.h"
-#include "level/default_level.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
 #include "support/engine_reset.h"
@@ -79,6 +79,7 @@ TEST_F(DefaultLevelTest, NamedCellsHoldWallGapAndDoors) {
   build_default_level();
   struct {
     int32_t x, y, code;
+    // clang-format off
   } const cases[] = {
       {20, 8, 2},   // the column wall wins over the row wall
       {20, 14, 0},  // the gap in the column wall
@@ -88,6 +89,7 @@ TEST_F(DefaultLevelTest, NamedCellsHoldWallGapAndDoors) {
       {20, 31, 1},
       {20, 25, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(tile_at(c.x, c.y), c.code) << "at (" << c.x << ", " << c.y << ")";
   }

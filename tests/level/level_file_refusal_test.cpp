@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "level/level_file.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 

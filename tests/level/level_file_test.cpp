@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "state/tile_map.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "state/tile_map.h"
 
 namespace {
 

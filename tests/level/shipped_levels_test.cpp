@@ -19,14 +19,16 @@ void copy_shipped_levels() {
   std::filesystem::create_directories("assets");
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(built)) {
     if (entry.path().extension() == ".dat") {
-      std::filesystem::copy_file(entry.path(), std::filesystem::path("assets") / entry.path().filename());
+      std::filesystem::copy_file(entry.path(),
+                                 std::filesystem::path("assets") / entry.path().filename());
     }
   }
 }
 
 std::string run_demo(const std::string& demo) {
   write_file("walk.demo", demo);
-  const CommandRun run = run_murov("level2.dat --headless --playdemo walk.demo --dump-state s.json");
+  const CommandRun run =
+      run_murov("level2.dat --headless --playdemo walk.demo --dump-state s.json");
   EXPECT_EQ(run.exit_code, 0) << run.all();
   return read_file("s.json");
 }
@@ -59,7 +61,7 @@ TEST(ShippedLevels, AWalkFromTheSecondLevelToTheStartLevelAndBack) {
   EXPECT_EQ(json_string(json, "pending_level_name"), "map.dat");
   EXPECT_EQ(json_number(json, "transition_state"), 0);
   EXPECT_EQ(json_number(json, "load_error_timer"), 0);
-  EXPECT_EQ(tile(json, 30, 4), 'a');  // the start level's portal
+  EXPECT_EQ(tile(json, 30, 4), 'a');   // the start level's portal
   EXPECT_EQ(tile(json, 19, 11), '8');  // the yard's window
   EXPECT_EQ(json_player_number(json, "angle"), 256);
   EXPECT_EQ(json_player_number(json, "y"), 4 * 64 + 32);
@@ -68,8 +70,8 @@ TEST(ShippedLevels, AWalkFromTheSecondLevelToTheStartLevelAndBack) {
   json = run_demo(std::string(BACK_TO_THE_START) + AND_ON_AGAIN);
   EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
   EXPECT_EQ(json_number(json, "transition_state"), 0);
-  EXPECT_EQ(tile(json, 1, 15), 'a');  // the laboratory's portal back
-  EXPECT_EQ(tile(json, 8, 13), '5');  // its door closed again, as loaded
+  EXPECT_EQ(tile(json, 1, 15), 'a');                 // the laboratory's portal back
+  EXPECT_EQ(tile(json, 8, 13), '5');                 // its door closed again, as loaded
   EXPECT_EQ(json_number(json, "scene_playing"), 1);  // its arrival plays again
   EXPECT_EQ(json_player_number(json, "x"), 3 * 64 + 32);
   EXPECT_EQ(json_player_number(json, "y"), 15 * 64 + 32);

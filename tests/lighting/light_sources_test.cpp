@@ -11,9 +11,9 @@
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
-#include "support/engine_reset.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -46,6 +46,7 @@ TEST_F(LightSourcesTest, AnimationStepForEveryType) {
     int32_t current;
     int32_t flags;
   };
+  // clang-format off
   const Case cases[] = {
       {"steady dynamic takes its intensity", 1, make_light(LIGHT_DYNAMIC, ON, 123), 8, 123, ON},
       {"flicker at 8, slot 1: +5", 1, make_light(LIGHT_DYNAMIC, FLICKERING, 100), 8, 105,
@@ -70,6 +71,7 @@ TEST_F(LightSourcesTest, AnimationStepForEveryType) {
       {"a slot without LIGHT_ON is left alone", 1,
        make_light(LIGHT_DYNAMIC, LIGHT_FLICKER, 100, 77), 8, 77, LIGHT_FLICKER},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset_lights();
     lights.light_slots[c.slot] = c.light;
@@ -177,6 +179,7 @@ TEST_F(LightSourcesTest, LightWalkTestsEveryCellEnteredButTheFirst) {
     int32_t expected;
   };
   const Cell none{0, 0, 0};
+  // clang-format off
   const Case cases[] = {
       {"open line", {none, none}, centre_of(2), centre_of(2), centre_of(9), centre_of(5), 1},
       {"same open cell", {none, none}, 130, 140, 180, 150, 1},
@@ -207,6 +210,7 @@ TEST_F(LightSourcesTest, LightWalkTestsEveryCellEnteredButTheFirst) {
       {"a target at 2048", {none, none}, 100, 100, 2048, 100, 0},
       {"the last position inside", {none, none}, 2000, 2000, 2047, 2047, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     world = WorldState{};
     for (const Cell& cell : c.cells) set_tile(cell.x, cell.y, cell.code);
@@ -288,8 +292,8 @@ TEST_F(LightSourcesTest, LightWalkAgreesWithTheLiteralWalkOnRandomMaps) {
         const int32_t expected = literal_walk(x0, y0, x1, y1);
         lit += expected;
         ASSERT_EQ(light_visible(x0, y0, x1, y1), expected)
-            << (framed ? "in a light frame, " : "") << "map " << map << ": (" << x0 << ", "
-            << y0 << ") to (" << x1 << ", " << y1 << ")";
+            << (framed ? "in a light frame, " : "") << "map " << map << ": (" << x0 << ", " << y0
+            << ") to (" << x1 << ", " << y1 << ")";
       }
       if (framed) end_light_frame();
     }

@@ -9,9 +9,9 @@
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "math/angle_tables.h"
-#include "support/engine_reset.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -91,6 +91,7 @@ TEST_F(ShadingTest, LightSourcesAddInLightModeTwoOnly) {
     Shade expected;
   };
   const LightSource off{};
+  // clang-format off
   const Case cases[] = {
       {"a dynamic light", 2, {lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFF8040), off}, {127, 63, 31}},
       {"a pulsing light adds like any other", 2, {lamp(LIGHT_PULSING, LIGHT_ON, 0xFFFFFF), off},
@@ -108,6 +109,7 @@ TEST_F(ShadingTest, LightSourcesAddInLightModeTwoOnly) {
        {lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFFFFFF), lamp(LIGHT_DYNAMIC, LIGHT_ON, 0xFFFFFF)},
        {254, 254, 254}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     lights.light_mode = c.mode;
     lights.light_slots[1] = c.lights[0];
@@ -225,9 +227,16 @@ TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
       const int32_t radius = random() % 8 == 0 ? 0 : static_cast<int32_t>(random() % 700);
       const int32_t flags = static_cast<int32_t>(random() % 8);  // on, shadows, flicker
       const int32_t intensity = static_cast<int32_t>(random() % 256);
-      lights.light_slots[slot] = LightSource{coordinate(), coordinate(), radius, intensity,
-                                             intensity, types[random() % 4], flags,
-                                             static_cast<int32_t>(random() & 0xFFFFFF), 0, 0};
+      lights.light_slots[slot] = LightSource{coordinate(),
+                                             coordinate(),
+                                             radius,
+                                             intensity,
+                                             intensity,
+                                             types[random() % 4],
+                                             flags,
+                                             static_cast<int32_t>(random() & 0xFFFFFF),
+                                             0,
+                                             0};
     }
     player.x = static_cast<int32_t>(random() % 2048);
     player.y = static_cast<int32_t>(random() % 2048);
@@ -251,6 +260,7 @@ TEST_F(ShadingTest, ApplyShadeMultipliesEachChannel) {
   struct Case {
     uint32_t r, g, b, texel, expected;
   };
+  // clang-format off
   const Case cases[] = {
       {256, 256, 256, 0xAB123456, 0x123456},
       {128, 256, 0, 0x00FFFFFF, 0x7FFF00},
@@ -258,6 +268,7 @@ TEST_F(ShadingTest, ApplyShadeMultipliesEachChannel) {
       {255, 1, 100, 0x00FFFFFF, 0xFE0063},
       {96, 48, 24, 0x00808080, 0x30180C},
   };
+  // clang-format on
   for (const Case& c : cases) {
     shading.shade_r = c.r;
     shading.shade_g = c.g;

@@ -15,7 +15,13 @@ class MathAngleTables : public testing::Test {
 };
 
 TEST_F(MathAngleTables, ReferenceEntries) {
-  struct Entry { const Fixed16* table; const char* name; int32_t index; int32_t expected; };
+  struct Entry {
+    const Fixed16* table;
+    const char* name;
+    int32_t index;
+    int32_t expected;
+  };
+  // clang-format off
   const Entry entries[] = {
       {sin_table, "sin", 0, 0},          {sin_table, "sin", 1, 804},
       {sin_table, "sin", 32, 25080},     {sin_table, "sin", 45, 34380},
@@ -35,6 +41,7 @@ TEST_F(MathAngleTables, ReferenceEntries) {
       {column_cos, "column_cos", 160, 65536},   {column_cos, "column_cos", 317, 54934},
       {column_cos, "column_cos", 319, 54491},
   };
+  // clang-format on
   for (const Entry& e : entries) {
     EXPECT_EQ(e.table[e.index], e.expected) << e.name << "[" << e.index << "]";
   }
@@ -53,12 +60,16 @@ TEST_F(MathAngleTables, ColumnOffsetsAreNotSymmetric) {
 // Moving n units along an angle floors each axis, and any angle, negative or past a full
 // turn, reads the tables after masking with 511.
 TEST_F(MathAngleTables, ThreeUnitsAlongAnAngleFloorEachAxis) {
-  struct Case { int32_t angle, dx, dy; };
+  struct Case {
+    int32_t angle, dx, dy;
+  };
+  // clang-format off
   const Case cases[] = {
       {64, 2, 2},    {320, -3, -3},  {64 + 512, 2, 2}, {-192, -3, -3},
       {0, 3, 0},     {512, 3, 0},    {128, 0, 3},      {256, -3, 0},
       {384, 0, -3},  {-1, 2, -1},    {511 + 4, 2, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle);
     const int32_t a = c.angle & ANGLE_MASK;

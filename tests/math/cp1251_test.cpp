@@ -26,7 +26,7 @@ TEST(Cp1251, LettersAndSignsTakeTheirCodePageBytes) {
 TEST(Cp1251, AsciiIsUnchangedAndMissingCharactersBecomeQuestionMarks) {
   EXPECT_EQ(bytes(cp1251("MUROV ENGINE 3D [F12] ~!")), "MUROV ENGINE 3D [F12] ~!");
   EXPECT_EQ(bytes(cp1251("")), "");
-  EXPECT_EQ(bytes(cp1251("a中b")), "a?b");       // three-byte UTF-8, not in the code page
+  EXPECT_EQ(bytes(cp1251("a中b")), "a?b");          // three-byte UTF-8, not in the code page
   EXPECT_EQ(bytes(cp1251("a\U0001F600b")), "a?b");  // four-byte UTF-8
   EXPECT_EQ(bytes(cp1251("é")), "?");
 }
@@ -72,13 +72,21 @@ TEST(Cp1251, RussianTextRoundTripsThroughUtf8) {
 }
 
 TEST(Cp1251, Utf8OutputIsCutAtWholeCharactersAndAlwaysTerminated) {
-  static constexpr auto kText = cp1251("Д" "a" "Д");  // Latin a: 2 + 1 + 2 bytes of UTF-8
+  static constexpr auto kText = cp1251(
+      "Д"
+      "a"
+      "Д");  // Latin a: 2 + 1 + 2 bytes of UTF-8
   char out[8];
   std::memset(out, 'z', sizeof out);
   EXPECT_EQ(cp1251_to_utf8(kText, out, 5), 3u);
-  EXPECT_STREQ(out, "Д" "a");
+  EXPECT_STREQ(out,
+               "Д"
+               "a");
   EXPECT_EQ(cp1251_to_utf8(kText, out, 6), 5u);
-  EXPECT_STREQ(out, "Д" "a" "Д");
+  EXPECT_STREQ(out,
+               "Д"
+               "a"
+               "Д");
   EXPECT_EQ(cp1251_to_utf8(kText, out, 1), 0u);
   EXPECT_STREQ(out, "");
   out[0] = 'z';

@@ -11,7 +11,11 @@
 namespace {
 
 TEST(MathGridStep, StepLengthIsQuarterTurnOfUnitsOverComponent) {
-  struct Case { Fixed16 d; int32_t expected; };
+  struct Case {
+    Fixed16 d;
+    int32_t expected;
+  };
+  // clang-format off
   const Case cases[] = {
       {65536, 16384},        // along the axis: 64 map units in 1/256 units
       {-65536, 16384},
@@ -21,11 +25,17 @@ TEST(MathGridStep, StepLengthIsQuarterTurnOfUnitsOverComponent) {
       {1, 0x40000000},
       {0, FAR_DISTANCE},     // never crosses a line of this axis; no division
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(grid_step_length(c.d), c.expected) << c.d;
 }
 
 TEST(MathGridStep, FirstDistanceRunsToTheNextLineInTheRayDirection) {
-  struct Case { int32_t p; Fixed16 d; int32_t expected; };
+  struct Case {
+    int32_t p;
+    Fixed16 d;
+    int32_t expected;
+  };
+  // clang-format off
   const Case cases[] = {
       {160, 65536, 8192},      // mid-cell: half a cell either way
       {160, -65536, 8192},
@@ -38,6 +48,7 @@ TEST(MathGridStep, FirstDistanceRunsToTheNextLineInTheRayDirection) {
       {-10, -65536, 13824},    // and 54 units back to -64
       {160, 0, FAR_DISTANCE},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "p " << c.p << ", d " << c.d);
     EXPECT_EQ(grid_first_distance(c.p, c.d, grid_step_length(c.d)), c.expected);

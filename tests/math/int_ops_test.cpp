@@ -12,7 +12,9 @@ constexpr int32_t MIN32 = INT32_MIN;
 constexpr int32_t MAX32 = INT32_MAX;
 
 TEST(MathIntOps, ThirtyTwoBitArithmeticWrapsInsteadOfOverflowing) {
-  struct Case { int32_t a, b, sum, difference, product; };
+  struct Case {
+    int32_t a, b, sum, difference, product;
+  };
   const Case cases[] = {
       {3, 4, 7, -1, 12},
       {-3, 4, 1, -7, -12},
@@ -31,7 +33,9 @@ TEST(MathIntOps, ThirtyTwoBitArithmeticWrapsInsteadOfOverflowing) {
 }
 
 TEST(MathIntOps, ShiftedProductUsesSixtyFourBitsAndFloors) {
-  struct Case { int32_t a, b, shift, expected; };
+  struct Case {
+    int32_t a, b, shift, expected;
+  };
   const Case cases[] = {
       {1 << 20, 1 << 20, 24, 65536},  // 2^40 would be lost in a 32-bit product
       {-1, 1, 8, -1},                 // floors toward minus infinity
@@ -39,7 +43,7 @@ TEST(MathIntOps, ShiftedProductUsesSixtyFourBitsAndFloors) {
       {-256, 1, 8, -1},
       {-257, 1, 8, -2},
       {64, 16384, 6, 16384},
-      {MAX32, MAX32, 24, -256},       // low 32 bits of 0x3fffffff00 are kept
+      {MAX32, MAX32, 24, -256},  // low 32 bits of 0x3fffffff00 are kept
       {MIN32, MIN32, 6, 0},
   };
   for (const Case& c : cases) {
@@ -58,8 +62,11 @@ TEST(MathIntOps, MagnitudeOfMostNegativeValueIsTwoToTheThirtyFirst) {
 }
 
 TEST(MathIntOps, CellOfPositionFloorsAndCentreIsMidCell) {
-  struct Case { int32_t position, cell; };
-  const Case cases[] = {{0, 0}, {63, 0}, {64, 1}, {160, 2}, {2047, 31}, {-1, -1}, {-64, -1}, {-65, -2}};
+  struct Case {
+    int32_t position, cell;
+  };
+  const Case cases[] = {{0, 0},     {63, 0},  {64, 1},   {160, 2},
+                        {2047, 31}, {-1, -1}, {-64, -1}, {-65, -2}};
   for (const Case& c : cases) EXPECT_EQ(cell_of(c.position), c.cell) << c.position;
   EXPECT_EQ(cell_centre(0), 32);
   EXPECT_EQ(cell_centre(2), 160);

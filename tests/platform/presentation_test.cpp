@@ -17,17 +17,17 @@ TEST(PicturePlacement, LargestWholeScaleCentredOrShrunkToFit) {
     PictureRect want;
   };
   const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},     // the window as opened: 4x, no bars
-      {1000, 700, {180, 110, 640, 480}},  // 3x would be 720 high: 2x with bars all round
-      {1600, 1200, {0, 0, 1600, 1200}},   // fullscreen on a 4:3 screen
-      {1920, 1080, {320, 60, 1280, 960}}, // a wide screen: 4x with bars at the sides
+      {1280, 960, {0, 0, 1280, 960}},      // the window as opened: 4x, no bars
+      {1000, 700, {180, 110, 640, 480}},   // 3x would be 720 high: 2x with bars all round
+      {1600, 1200, {0, 0, 1600, 1200}},    // fullscreen on a 4:3 screen
+      {1920, 1080, {320, 60, 1280, 960}},  // a wide screen: 4x with bars at the sides
       {320, 240, {0, 0, 320, 240}},
-      {639, 479, {159, 119, 320, 240}},   // just short of 2x
-      {2000, 240, {840, 0, 320, 240}},    // a flat strip holds it once
-      {160, 240, {0, 60, 160, 120}},      // narrower than the picture: shrunk, same aspect
-      {320, 100, {93, 0, 133, 100}},      // lower than the picture
-      {1, 1, {0, 0, 0, 0}},               // nothing of the same aspect fits
-      {0, 0, {0, 0, 0, 0}},               // minimised
+      {639, 479, {159, 119, 320, 240}},  // just short of 2x
+      {2000, 240, {840, 0, 320, 240}},   // a flat strip holds it once
+      {160, 240, {0, 60, 160, 120}},     // narrower than the picture: shrunk, same aspect
+      {320, 100, {93, 0, 133, 100}},     // lower than the picture
+      {1, 1, {0, 0, 0, 0}},              // nothing of the same aspect fits
+      {0, 0, {0, 0, 0, 0}},              // minimised
   };
   for (const Case& c : cases) {
     PictureRect r = fit_picture(c.client_w, c.client_h, 320, 240);
@@ -45,7 +45,9 @@ struct Surface {
   std::vector<uint32_t> pixels;
   Surface(int32_t w_, int32_t h_, int32_t pitch_)
       : w(w_), h(h_), pitch_pixels(pitch_), pixels(static_cast<size_t>(pitch_) * h_, GUARD) {}
-  uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * pitch_pixels + x]; }
+  uint32_t at(int32_t x, int32_t y) const {
+    return pixels[static_cast<size_t>(y) * pitch_pixels + x];
+  }
   static constexpr uint32_t GUARD = 0x5A5A5A5Au;
 };
 
@@ -60,8 +62,9 @@ TEST(PictureCopy, WholeScaleRepeatsEachPixelIntoASquareAndTouchesNothingElse) {
     for (int32_t y = 0; y < s.h; ++y) {
       for (int32_t x = 0; x < s.pitch_pixels; ++x) {
         bool inside = x >= 4 && x < 4 + 3 * scale && y >= 3 && y < 3 + 2 * scale;
-        uint32_t want = inside ? 0xFF000000u | (picture[((y - 3) / scale) * 3 + (x - 4) / scale] & 0xFFFFFF)
-                               : Surface::GUARD;
+        uint32_t want =
+            inside ? 0xFF000000u | (picture[((y - 3) / scale) * 3 + (x - 4) / scale] & 0xFFFFFF)
+                   : Surface::GUARD;
         ASSERT_EQ(s.at(x, y), want) << "scale " << scale << " at " << x << "," << y;
       }
     }
@@ -70,19 +73,22 @@ TEST(PictureCopy, WholeScaleRepeatsEachPixelIntoASquareAndTouchesNothingElse) {
 
 TEST(PictureCopy, RowsAloneMatchTheWholeCopy) {
   std::vector<uint32_t> picture(320 * 240);
-  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  for (size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
   PictureRect rect{180, 110, 640, 480};
   Surface whole(1000, 700, 1000);
   scale_picture(picture.data(), 320, 240, whole.pixels.data(), 4000, rect);
   Surface parts(1000, 700, 1000);
   scale_picture_rows(picture.data(), 320, 240, parts.pixels.data(), 4000, rect, 0, 100);
-  scale_picture_rows(picture.data(), 320, 240, parts.pixels.data(), 4000, rect, 100, 500);  // clipped at 240
+  scale_picture_rows(picture.data(), 320, 240, parts.pixels.data(), 4000, rect, 100,
+                     500);  // clipped at 240
   EXPECT_EQ(parts.pixels, whole.pixels);
 
   // Rows beyond the picture and a rectangle that is no whole multiple draw nothing.
   Surface untouched(1000, 700, 1000);
   scale_picture_rows(picture.data(), 320, 240, untouched.pixels.data(), 4000, rect, 240, 5);
-  scale_picture_rows(picture.data(), 320, 240, untouched.pixels.data(), 4000, {0, 0, 641, 480}, 0, 240);
+  scale_picture_rows(picture.data(), 320, 240, untouched.pixels.data(), 4000, {0, 0, 641, 480}, 0,
+                     240);
   EXPECT_EQ(untouched.pixels, Surface(1000, 700, 1000).pixels);
 }
 

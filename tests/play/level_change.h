@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "world/doors_portals.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 
 namespace play {
 

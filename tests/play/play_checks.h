@@ -21,10 +21,10 @@
 #include "murov_level/level_data.h"
 #include "play/level_change.h"
 #include "play/random_player.h"
-#include "state/scene_state.h"
 #include "state/input_state.h"
-#include "world/doors_portals.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 
 namespace play {
 
@@ -47,22 +47,38 @@ struct Tally {
   };
   // The events the brief of random play asks for, with their counts.
   std::vector<Line> events() const {
-    return {{"level changes", level_changes}, {"portals walked into", portals_walked},
-            {"portals used", portals_used},   {"portals by a scene", portals_by_scene},
-            {"kills", kills},                 {"barrels exploded", barrels},
-            {"deaths", deaths},               {"restarts", restarts},
-            {"scenes started", scenes_started}, {"scenes skipped", scenes_skipped},
-            {"scenes finished", scenes_finished}, {"knife attacks", knife},
-            {"pistol shots", pistol},         {"shotgun shots", shotgun},
-            {"empty pulls", empty_pulls},     {"items picked up", pickups},
-            {"switches toggled", switches},   {"doors opened", doors_opened},
-            {"doors closed", doors_closed},   {"doors closed on the player", closed_on_player},
-            {"pauses", pauses},               {"menu 1 (resume)", menu_digits[1]},
-            {"menu 2 (weapons)", menu_digits[2]}, {"menu 3 (hud)", menu_digits[3]},
-            {"menu 4 (restart)", menu_digits[4]}, {"menu 5 (quit)", menu_digits[5]},
-            {"light modes cycled", light_modes}, {"flashlight toggles", flashlights},
-            {"minimap toggles", minimaps},    {"hud toggles", hud_toggles},
-            {"screenshots", screenshots},     {"frames out of focus", unfocused_frames},
+    return {{"level changes", level_changes},
+            {"portals walked into", portals_walked},
+            {"portals used", portals_used},
+            {"portals by a scene", portals_by_scene},
+            {"kills", kills},
+            {"barrels exploded", barrels},
+            {"deaths", deaths},
+            {"restarts", restarts},
+            {"scenes started", scenes_started},
+            {"scenes skipped", scenes_skipped},
+            {"scenes finished", scenes_finished},
+            {"knife attacks", knife},
+            {"pistol shots", pistol},
+            {"shotgun shots", shotgun},
+            {"empty pulls", empty_pulls},
+            {"items picked up", pickups},
+            {"switches toggled", switches},
+            {"doors opened", doors_opened},
+            {"doors closed", doors_closed},
+            {"doors closed on the player", closed_on_player},
+            {"pauses", pauses},
+            {"menu 1 (resume)", menu_digits[1]},
+            {"menu 2 (weapons)", menu_digits[2]},
+            {"menu 3 (hud)", menu_digits[3]},
+            {"menu 4 (restart)", menu_digits[4]},
+            {"menu 5 (quit)", menu_digits[5]},
+            {"light modes cycled", light_modes},
+            {"flashlight toggles", flashlights},
+            {"minimap toggles", minimaps},
+            {"hud toggles", hud_toggles},
+            {"screenshots", screenshots},
+            {"frames out of focus", unfocused_frames},
             {"failed level loads", failed_loads}};
   }
 
@@ -70,18 +86,21 @@ struct Tally {
     std::string out;
     char line[160];
     std::snprintf(line, sizeof line, "random play: %llu frames in %llu sessions\n",
-                  static_cast<unsigned long long>(frames), static_cast<unsigned long long>(sessions));
+                  static_cast<unsigned long long>(frames),
+                  static_cast<unsigned long long>(sessions));
     out += line;
     size_t reached = 0, kinds = 0;
     for (const Line& l : events()) {
-      std::snprintf(line, sizeof line, "  %-28s %llu\n", l.name, static_cast<unsigned long long>(l.value));
+      std::snprintf(line, sizeof line, "  %-28s %llu\n", l.name,
+                    static_cast<unsigned long long>(l.value));
       out += line;
       if (std::strcmp(l.name, "failed level loads") == 0) continue;  // none expected
       ++kinds;
       reached += l.value != 0;
     }
     for (const auto& [level, n] : frames_in) {
-      std::snprintf(line, sizeof line, "  frames in %-17s %llu\n", level.c_str(), static_cast<unsigned long long>(n));
+      std::snprintf(line, sizeof line, "  frames in %-17s %llu\n", level.c_str(),
+                    static_cast<unsigned long long>(n));
       out += line;
     }
     std::snprintf(line, sizeof line, "  reached %zu of %zu kinds of event\n", reached, kinds);
@@ -160,7 +179,8 @@ class PlayChecker {
     const LevelData& f = file();
     if (std::memcmp(world.tiles, f.tiles.data(), MAP_CELLS) != 0) return "the new level's tiles";
     if (world.entity_count != static_cast<int32_t>(f.entities.size())) {
-      return fault("the new level's entity count", world.entity_count, static_cast<long long>(f.entities.size()));
+      return fault("the new level's entity count", world.entity_count,
+                   static_cast<long long>(f.entities.size()));
     }
     for (size_t i = 0; i < f.entities.size(); ++i) {
       const EntityRecord& e = world.entities[i];
@@ -210,7 +230,8 @@ class PlayChecker {
       changed = true;
       const std::string f = check_installed_level(true);
       if (!f.empty()) return f;
-      if (stats.health != 100 || stats.ammo != 50) return "a restart brings health 100, ammunition 50";
+      if (stats.health != 100 || stats.ammo != 50)
+        return "a restart brings health 100, ammunition 50";
     }
     if (levels_.count(level_) == 0) return "the level in play is not a shipped level: " + level_;
     const LevelData& f = file();
@@ -223,9 +244,11 @@ class PlayChecker {
     }
     if (world.entity_count != static_cast<int32_t>(f.entities.size()) ||
         world.portal_count != static_cast<int32_t>(f.portals.size())) {
-      return fault("entity or portal count is not the level's", world.entity_count, world.portal_count);
+      return fault("entity or portal count is not the level's", world.entity_count,
+                   world.portal_count);
     }
-    if (std::memcmp(world.portals, f.portals.data(), f.portals.size() * sizeof(PortalRecord)) != 0) {
+    if (std::memcmp(world.portals, f.portals.data(), f.portals.size() * sizeof(PortalRecord)) !=
+        0) {
       return "the portal table is not the level's";
     }
     for (int32_t c = 0; c < MAP_CELLS; ++c) {
@@ -259,24 +282,29 @@ class PlayChecker {
       }
       cell_legal_closed_ = true;
     } else {
-      return fault(scene_frame ? "a scene's camera put the player in a wall"
-                               : "the player stands in a wall",
-                   player.x, player.y);
+      return fault(
+          scene_frame ? "a scene's camera put the player in a wall" : "the player stands in a wall",
+          player.x, player.y);
     }
 
     // Statistics, options, input and light settings stay within their ranges.
     if (stats.max_health != 100 || stats.max_ammo != 99) return "max_health or max_ammo changed";
     if (stats.health < 0 || stats.health > stats.max_health) return fault("health", stats.health);
     if (stats.ammo < 0 || stats.ammo > stats.max_ammo) return fault("ammunition", stats.ammo);
-    if ((stats.dead != 0) != (stats.health == 0)) return fault("dead without health 0", stats.dead, stats.health);
+    if ((stats.dead != 0) != (stats.health == 0))
+      return fault("dead without health 0", stats.dead, stats.health);
     if (stats.weapon_cooldown < 0 || stats.weapon_cooldown > 22 || stats.muzzle_flash_timer < 0 ||
-        stats.muzzle_flash_timer > 7 || stats.damage_flash_timer < 0 || stats.damage_flash_timer > 8) {
+        stats.muzzle_flash_timer > 7 || stats.damage_flash_timer < 0 ||
+        stats.damage_flash_timer > 8) {
       return "a combat timer out of its range";
     }
-    if (options.current_weapon < -1 || options.current_weapon > 2) return fault("weapon", options.current_weapon);
-    if (options.weapons_shown == 0 && options.current_weapon != -1) return "a weapon while weapons are off";
+    if (options.current_weapon < -1 || options.current_weapon > 2)
+      return fault("weapon", options.current_weapon);
+    if (options.weapons_shown == 0 && options.current_weapon != -1)
+      return "a weapon while weapons are off";
     if (input.paused != 0 && input.paused != 1) return fault("paused", input.paused);
-    if (lights.light_mode < 0 || lights.light_mode > 2) return fault("light mode", lights.light_mode);
+    if (lights.light_mode < 0 || lights.light_mode > 2)
+      return fault("light mode", lights.light_mode);
     if (lights.flashlight_on != 0 && lights.flashlight_on != 1) return "flashlight flag";
     for (int32_t s = 0; s < LIGHT_SLOTS; ++s) {
       const LightSource& l = lights.light_slots[s];
@@ -286,7 +314,8 @@ class PlayChecker {
         continue;
       }
       if (l.flags < 0 || l.flags > 7) return fault("light flags", s, l.flags);
-      if (l.current_intensity < 0 || l.current_intensity > 255) return fault("light intensity", s, l.current_intensity);
+      if (l.current_intensity < 0 || l.current_intensity > 255)
+        return fault("light intensity", s, l.current_intensity);
       if (level_slot && (l.x != f.lights[s - 1].x || l.y != f.lights[s - 1].y ||
                          l.type != f.lights[s - 1].type || l.radius != f.lights[s - 1].radius)) {
         return fault("a level light moved or changed its kind", s);
@@ -296,12 +325,14 @@ class PlayChecker {
     // Every index into a table stays inside it.
     if (world.entity_count < 0 || world.entity_count > MAX_ENTITIES) return "entity count capacity";
     if (world.portal_count < 0 || world.portal_count > MAX_PORTALS) return "portal count capacity";
-    if (world.last_cell < -1 || world.last_cell >= MAP_CELLS) return fault("last cell", world.last_cell);
+    if (world.last_cell < -1 || world.last_cell >= MAP_CELLS)
+      return fault("last cell", world.last_cell);
     if (world.transition_state < 0 || world.transition_state > 3 || world.transition_fade < 0 ||
         world.transition_fade > 16) {
       return fault("transition state", world.transition_state, world.transition_fade);
     }
-    if (world.load_error_timer < 0 || world.load_error_timer > LOAD_ERROR_FRAMES) return "load error timer";
+    if (world.load_error_timer < 0 || world.load_error_timer > LOAD_ERROR_FRAMES)
+      return "load error timer";
     // The next event keeps its place when a level change installs another scene (it is
     // read only while a scene plays, and a start sets it to 0), so only its capacity
     // holds for it then.
@@ -325,12 +356,16 @@ class PlayChecker {
       const EntityRecord& g = f.entities[i];
       const int32_t kind = entity_states.kind[i];
       if (kind < KIND_DECORATION || kind > KIND_BARREL) return fault("entity kind", i, kind);
-      if (e.scale != g.scale || e.behaviour != g.behaviour || (e.texture != g.texture && e.texture != 0)) {
+      if (e.scale != g.scale || e.behaviour != g.behaviour ||
+          (e.texture != g.texture && e.texture != 0)) {
         return fault("an entity record changed", i);
       }
-      if (!changed && p.world.entities[i].texture == 0 && e.texture != 0) return fault("a removed entity came back", i);
-      if (kind != KIND_ENEMY && (e.x != g.x || e.y != g.y)) return fault("an entity that is no enemy moved", i);
-      if (static_cast<uint32_t>(e.x) >= 2048 || static_cast<uint32_t>(e.y) >= 2048) return fault("an entity left the map", i);
+      if (!changed && p.world.entities[i].texture == 0 && e.texture != 0)
+        return fault("a removed entity came back", i);
+      if (kind != KIND_ENEMY && (e.x != g.x || e.y != g.y))
+        return fault("an entity that is no enemy moved", i);
+      if (static_cast<uint32_t>(e.x) >= 2048 || static_cast<uint32_t>(e.y) >= 2048)
+        return fault("an entity left the map", i);
       const uint8_t ecode = world.tiles[(e.y >> 6) * MAP_SIZE + (e.x >> 6)];
       if (kind == KIND_ENEMY && !open_code(ecode) && ecode != TILE_DOOR_CLOSED) {
         return fault("an enemy stands in a wall", i, ecode);
@@ -339,8 +374,10 @@ class PlayChecker {
       const int32_t was = p.entities.state[i];
       const int32_t now = entity_states.state[i];
       if (kind == KIND_ENEMY && was != ENTITY_DYING && now == ENTITY_DYING) ++tally.kills;
-      if (kind == KIND_BARREL && p.world.entities[i].texture != 0 && e.texture == 0) ++tally.barrels;
-      if ((kind == KIND_DECORATION || kind == KIND_MEDKIT || kind == KIND_AMMO_PACK || kind == KIND_KEY) &&
+      if (kind == KIND_BARREL && p.world.entities[i].texture != 0 && e.texture == 0)
+        ++tally.barrels;
+      if ((kind == KIND_DECORATION || kind == KIND_MEDKIT || kind == KIND_AMMO_PACK ||
+           kind == KIND_KEY) &&
           p.world.entities[i].texture != 0 && e.texture == 0) {
         ++tally.pickups;
       }
@@ -360,12 +397,14 @@ class PlayChecker {
       }
     }
     if (p.scene.scene_playing == 0 && scene.scene_playing != 0) ++tally.scenes_started;
-    if (p.scene.scene_playing != 0 && scene.scene_playing == 0 && world.transition_state == TRANSITION_IDLE) {
+    if (p.scene.scene_playing != 0 && scene.scene_playing == 0 &&
+        world.transition_state == TRANSITION_IDLE) {
       ++((keys & bit(K_TAB)) ? tally.scenes_skipped : tally.scenes_finished);
     }
     if (stats.weapon_cooldown > p.stats.weapon_cooldown && !changed) {
       if (stats.weapon_cooldown == 8) ++tally.knife;
-      if (stats.weapon_cooldown == 12) ++(stats.ammo < p.stats.ammo ? tally.pistol : tally.empty_pulls);
+      if (stats.weapon_cooldown == 12)
+        ++(stats.ammo < p.stats.ammo ? tally.pistol : tally.empty_pulls);
       if (stats.weapon_cooldown == 22) ++tally.shotgun;
     }
     if (p.input.paused == 0 && input.paused != 0) ++tally.pauses;

@@ -23,8 +23,8 @@
 // While walking, the pilot first shoots any enemy that chases it within reach.
 // It prints a line for each level it arrives in and what it carries.
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -38,11 +38,11 @@
 #include "play/grid_path.h"
 #include "play/level_change.h"
 #include "play/random_player.h"
-#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/main_loop.h"
-#include "world/doors_portals.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 
 namespace {
 
@@ -227,7 +227,8 @@ class Pilot {
   }
 
   uint64_t switch_task(int32_t cell, bool& done) {
-    const int32_t i = entity_in(cell, [](int32_t e) { return entity_states.kind[e] == KIND_SWITCH; });
+    const int32_t i =
+        entity_in(cell, [](int32_t e) { return entity_states.kind[e] == KIND_SWITCH; });
     if (i < 0) {
       failure = "no switch in the cell";
       return 0;
@@ -304,7 +305,8 @@ class Pilot {
   }
 
   uint64_t barrel_task(int32_t cell, bool& done) {
-    const int32_t i = entity_in(cell, [](int32_t e) { return entity_states.kind[e] == KIND_BARREL; });
+    const int32_t i =
+        entity_in(cell, [](int32_t e) { return entity_states.kind[e] == KIND_BARREL; });
     if (i < 0) {
       done = true;  // exploded (perhaps by a shot at something else)
       return 0;
@@ -388,8 +390,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "playthrough_pilot: start-up failed\n");
     return 1;
   }
-  DemoWriter demo("# The playthrough of the shipped episode, written by playthrough_pilot from\n"
-                  "# content/demos/playthrough.route (scripts/record_playthrough.sh).\n");
+  DemoWriter demo(
+      "# The playthrough of the shipped episode, written by playthrough_pilot from\n"
+      "# content/demos/playthrough.route (scripts/record_playthrough.sh).\n");
   const bool verbose = std::getenv("PILOT_VERBOSE") != nullptr;
   Pilot pilot;
   std::string level = "map.dat";
@@ -432,8 +435,9 @@ int main(int argc, char** argv) {
         level = world.pending_level_name;
       }
       if (verbose && stats.health < health_before) {
-        std::printf("frame %llu: health %d at %d %d (step %d)\n", static_cast<unsigned long long>(frames),
-                    stats.health, player.x, player.y, s.line);
+        std::printf("frame %llu: health %d at %d %d (step %d)\n",
+                    static_cast<unsigned long long>(frames), stats.health, player.x, player.y,
+                    s.line);
       }
       pilot.after_frame(changed);
       if (stats.dead != 0) pilot.failure = "the pilot died";

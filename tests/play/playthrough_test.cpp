@@ -17,15 +17,15 @@
 #include "gameplay/entities.h"
 #include "murov_level/level_data.h"
 #include "play/level_change.h"
-#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "world/doors_portals.h"
-#include "state/world_state.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ const std::vector<std::string> EPISODE = {"map.dat", "level2.dat", "level3.dat",
                                           "level5.dat"};
 
 LevelData built_level(const std::string& name) {
-  const std::string bytes =
-      read_file(fs::path(MUROV_BINARY).parent_path() / "assets" / name);
+  const std::string bytes = read_file(fs::path(MUROV_BINARY).parent_path() / "assets" / name);
   LevelData level;
   std::string error;
-  EXPECT_TRUE(decode_level(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, error))
+  EXPECT_TRUE(
+      decode_level(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, error))
       << name << ": " << error;
   return level;
 }
@@ -94,7 +94,8 @@ TEST(Playthrough, TheDemoPlaysTheEpisodeFromTheStartLevelThroughEveryLevelToTheE
   char* args[] = {program};
   platform_set_args(1, args);
   ASSERT_EQ(start_up(), START_UP_OK);
-  ASSERT_EQ(demo_load_text(demo_text.data(), static_cast<uint32_t>(demo_text.size())), 1) << demo.error;
+  ASSERT_EQ(demo_load_text(demo_text.data(), static_cast<uint32_t>(demo_text.size())), 1)
+      << demo.error;
 
   size_t stage = 0;
   int32_t keys_behind = 0;

@@ -50,7 +50,8 @@ std::map<std::string, LevelData> shipped_levels() {
     const std::string bytes = read_file(entry.path().string());
     LevelData level;
     std::string error;
-    EXPECT_TRUE(decode_level(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, error))
+    EXPECT_TRUE(
+        decode_level(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, error))
         << name << ": " << error;
     levels[name] = level;
   }
@@ -135,8 +136,8 @@ play::Tally random_play(uint64_t seed, uint64_t frames) {
     played += play_session(player, checker, frames - played, s);
     tally = checker.tally;
     if (!s.failure.empty()) {
-      const fs::path saved = BUILD_DIR / ("random-play-" + std::to_string(seed) + "-" +
-                                          std::to_string(n) + ".demo");
+      const fs::path saved =
+          BUILD_DIR / ("random-play-" + std::to_string(seed) + "-" + std::to_string(n) + ".demo");
       write_file(saved.string(), s.demo);
       ADD_FAILURE() << "seed " << seed << ", session " << n << " in " << checker.level() << ", "
                     << s.failure << "\nreplay: cd " << BUILD_DIR.string() << " && ./murov"
@@ -152,14 +153,17 @@ struct Run {
   uint64_t seed;
   uint64_t frames;
 };
-void PrintTo(const Run& r, std::ostream* out) { *out << "seed " << r.seed << ", " << r.frames << " frames"; }
+void PrintTo(const Run& r, std::ostream* out) {
+  *out << "seed " << r.seed << ", " << r.frames << " frames";
+}
 
 class RandomPlay : public ::testing::TestWithParam<Run> {};
 
 TEST_P(RandomPlay, KeepsEveryInvariantInEveryFrameAndReachesThePlay) {
   const uint64_t seed = env_number("MUROV_PLAY_SEED", GetParam().seed);
   const uint64_t frames = env_number("MUROV_PLAY_FRAMES", GetParam().frames);
-  if (std::getenv("MUROV_PLAY_SEED") != nullptr && GetParam().seed != 1) GTEST_SKIP() << "one seed asked for";
+  if (std::getenv("MUROV_PLAY_SEED") != nullptr && GetParam().seed != 1)
+    GTEST_SKIP() << "one seed asked for";
   const play::Tally tally = random_play(seed, frames);
   std::printf("seed %llu\n%s", static_cast<unsigned long long>(seed), tally.report().c_str());
   EXPECT_EQ(tally.frames, frames);
@@ -188,7 +192,8 @@ TEST(RandomPlayDemo, ASessionPlaysTheSameInTheGameBinary) {
   shell.running = 0;  // as the main loop leaves it when the demo has run out
   ASSERT_EQ(write_state_dump("in_process.json"), 1);
   write_file("session.demo", s.demo);
-  const CommandRun run = run_murov(command_line_of(s) + " --headless --playdemo session.demo"
+  const CommandRun run = run_murov(command_line_of(s) +
+                                   " --headless --playdemo session.demo"
                                    " --dump-state game.json");
   ASSERT_EQ(run.exit_code, 0) << run.all();
   EXPECT_EQ(read_file("game.json"), read_file("in_process.json"))

@@ -16,20 +16,48 @@
 
 #include "gameplay/entities.h"
 #include "play/grid_path.h"
-#include "state/scene_state.h"
 #include "state/input_state.h"
-#include "world/doors_portals.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
+#include "world/doors_portals.h"
 
 namespace play {
 
 // The keys the player presses, as bits; names as the demo format writes them.
 enum Key : uint32_t {
-  K_W, K_S, K_A, K_D, K_UP, K_DOWN, K_LEFT, K_RIGHT, K_SHIFT, K_E, K_SPACE, K_CTRL, K_MOUSE1,
-  K_C, K_TAB, K_ESC, K_R, K_L, K_F, K_M, K_H, K_F1, K_F12, K_1, K_2, K_3, K_4, K_5,
-  K_NOFOCUS, KEY_COUNT
+  K_W,
+  K_S,
+  K_A,
+  K_D,
+  K_UP,
+  K_DOWN,
+  K_LEFT,
+  K_RIGHT,
+  K_SHIFT,
+  K_E,
+  K_SPACE,
+  K_CTRL,
+  K_MOUSE1,
+  K_C,
+  K_TAB,
+  K_ESC,
+  K_R,
+  K_L,
+  K_F,
+  K_M,
+  K_H,
+  K_F1,
+  K_F12,
+  K_1,
+  K_2,
+  K_3,
+  K_4,
+  K_5,
+  K_NOFOCUS,
+  KEY_COUNT
 };
 inline const char* key_name(uint32_t k) {
+  // clang-format off
   static const char* const names[KEY_COUNT] = {
       "W", "S", "A", "D", "UP", "DOWN", "LEFT", "RIGHT", "SHIFT", "E", "SPACE", "CTRL", "MOUSE1",
       "C", "TAB", "ESC", "R", "L", "F", "M", "H", "F1", "F12", "1", "2", "3", "4", "5", "NOFOCUS"};
@@ -44,18 +72,19 @@ inline std::string demo_line(uint64_t keys) {
     if (!line.empty()) line += ' ';
     line += key_name(k);
   }
+  // clang-format on
   return line.empty() ? "-" : line;
 }
 
 // What the player is about, until it is done, fails or runs out of time.
 enum Task : int32_t {
   TASK_NONE,
-  TASK_WALK_TO,     // walk a path to a cell (into it, for a portal or an item)
-  TASK_USE_ON,      // walk next to a cell, face it and press use (door, portal, switch)
-  TASK_FIGHT,       // shoot or stab an enemy or a barrel
-  TASK_LET_WIN,     // stand by an enemy and do nothing
-  TASK_NOISE,       // random keys
-  TASK_DOOR_TRAP,   // stand in an open door at its edge and close it on oneself
+  TASK_WALK_TO,    // walk a path to a cell (into it, for a portal or an item)
+  TASK_USE_ON,     // walk next to a cell, face it and press use (door, portal, switch)
+  TASK_FIGHT,      // shoot or stab an enemy or a barrel
+  TASK_LET_WIN,    // stand by an enemy and do nothing
+  TASK_NOISE,      // random keys
+  TASK_DOOR_TRAP,  // stand in an open door at its edge and close it on oneself
 };
 
 class RandomPlayer {
@@ -66,8 +95,10 @@ class RandomPlayer {
   uint64_t next_keys() {
     uint64_t keys = 0;
     // A new situation starts its own waits and plans.
-    const int32_t context = input.paused != 0 ? 1 : stats.dead != 0 ? 2
-                            : scene.scene_playing != 0 || scene.scene_pending != 0 ? 3 : 0;
+    const int32_t context = input.paused != 0                                      ? 1
+                            : stats.dead != 0                                      ? 2
+                            : scene.scene_playing != 0 || scene.scene_pending != 0 ? 3
+                                                                                   : 0;
     if (context != context_) {
       context_ = context;
       wait_frames_ = 0;
@@ -100,16 +131,16 @@ class RandomPlayer {
   uint64_t state_;
   uint64_t last_keys_ = 0;
   int32_t task_ = TASK_NONE;
-  int32_t task_frames_ = 0;       // frames left for the task
-  int32_t target_cell_ = -1;      // cell of a walk or use
-  int32_t target_entity_ = -1;    // enemy or barrel of a fight
-  bool enter_target_ = false;     // walk into the target cell, not next to it
+  int32_t task_frames_ = 0;     // frames left for the task
+  int32_t target_cell_ = -1;    // cell of a walk or use
+  int32_t target_entity_ = -1;  // enemy or barrel of a fight
+  bool enter_target_ = false;   // walk into the target cell, not next to it
   int32_t weapon_key_ = K_2;
   int32_t fight_range_ = 200;
-  int32_t wait_frames_ = 0;       // pause menu, death and scene waits
+  int32_t wait_frames_ = 0;  // pause menu, death and scene waits
   int32_t planned_action_ = -1;
-  int32_t context_ = 0;           // 0 playing, 1 paused, 2 dead, 3 scene
-  int32_t menu_wish_ = -1;        // the entry to choose in the pause menu opened next
+  int32_t context_ = 0;     // 0 playing, 1 paused, 2 dead, 3 scene
+  int32_t menu_wish_ = -1;  // the entry to choose in the pause menu opened next
   int32_t noise_frames_ = 0;
   uint64_t noise_keys_ = 0;
   int32_t stuck_frames_ = 0;
@@ -201,7 +232,8 @@ class RandomPlayer {
   bool choose_overdue_task() {
     if (stats.health < 90 && chance(400)) {
       // Hurt: go for a medkit.
-      const int32_t i = nearest_entity([](int32_t e) { return entity_states.kind[e] == KIND_MEDKIT; });
+      const int32_t i =
+          nearest_entity([](int32_t e) { return entity_states.kind[e] == KIND_MEDKIT; });
       if (i >= 0) {
         start_walk(entity_cell(i), true, 1500);
         return true;
@@ -311,7 +343,8 @@ class RandomPlayer {
         task_ = TASK_NONE;
         return;
       }
-      const PortalRecord& p = world.portals[random_below(static_cast<uint64_t>(world.portal_count))];
+      const PortalRecord& p =
+          world.portals[random_below(static_cast<uint64_t>(world.portal_count))];
       start_walk(p.cell_y * MAP_SIZE + p.cell_x, chance(500), 2500);
       if (!enter_target_) task_ = TASK_USE_ON;
     } else if (roll < 56) {
@@ -322,10 +355,9 @@ class RandomPlayer {
       start_walk(i < 0 ? -1 : entity_cell(i), true, 1500);
       if (task_ != TASK_NONE) task_ = TASK_USE_ON;
     } else if (roll < 69) {
-      start_walk(random_cell_with([](uint8_t c) {
-                   return c == TILE_DOOR_CLOSED || c == TILE_DOOR_OPEN;
-                 }),
-                 false, 1500);
+      start_walk(
+          random_cell_with([](uint8_t c) { return c == TILE_DOOR_CLOSED || c == TILE_DOOR_OPEN; }),
+          false, 1500);
       if (task_ != TASK_NONE) task_ = TASK_USE_ON;
       // An open door: half the time close it on oneself instead.
       if (task_ != TASK_NONE && code_at(target_cell_) == TILE_DOOR_OPEN && chance(500)) {
@@ -379,13 +411,20 @@ class RandomPlayer {
       stuck_frames_ = 0;
     }
     switch (task_) {
-      case TASK_WALK_TO: return walk_task(false);
-      case TASK_USE_ON: return walk_task(true);
-      case TASK_FIGHT: return fight_task(true);
-      case TASK_LET_WIN: return fight_task(false);
-      case TASK_NOISE: return noise_keys_;
-      case TASK_DOOR_TRAP: return door_trap_task();
-      default: return 0;
+      case TASK_WALK_TO:
+        return walk_task(false);
+      case TASK_USE_ON:
+        return walk_task(true);
+      case TASK_FIGHT:
+        return fight_task(true);
+      case TASK_LET_WIN:
+        return fight_task(false);
+      case TASK_NOISE:
+        return noise_keys_;
+      case TASK_DOOR_TRAP:
+        return door_trap_task();
+      default:
+        return 0;
     }
   }
 
@@ -484,14 +523,16 @@ class RandomPlayer {
     }
     const EntityRecord& e = world.entities[i];
     const int32_t dx = e.x - player.x, dy = e.y - player.y;
-    const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+    const int32_t d = static_cast<int32_t>(
+        std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     uint64_t keys = 0;
     if (shoot && options.weapons_shown == 0) {
       // Weapons were switched off in the pause menu: switch them on there.
       menu_wish_ = K_2;
       return press(K_ESC);
     }
-    if (shoot && options.current_weapon != weapon_key_ - static_cast<int32_t>(K_1)) keys |= bit(static_cast<Key>(weapon_key_));
+    if (shoot && options.current_weapon != weapon_key_ - static_cast<int32_t>(K_1))
+      keys |= bit(static_cast<Key>(weapon_key_));
     if (!shoot) {
       // Walk up to it and wait for it to strike.
       if (d > 40) return keys | walk_towards_target_entity(e);
@@ -529,8 +570,12 @@ class RandomPlayer {
     if (wait_frames_ <= 0 && planned_action_ < 0) {
       wait_frames_ = 5 + static_cast<int32_t>(random_below(60));
       const uint64_t roll = random_below(100);
-      planned_action_ = roll < 30 ? K_ESC : roll < 48 ? K_1 : roll < 63 ? K_2 : roll < 78 ? K_3
-                        : roll < 94 ? K_4 : K_5;
+      planned_action_ = roll < 30   ? K_ESC
+                        : roll < 48 ? K_1
+                        : roll < 63 ? K_2
+                        : roll < 78 ? K_3
+                        : roll < 94 ? K_4
+                                    : K_5;
       // The menu was opened for a purpose: restarting after death, weapons back on.
       if (stats.dead != 0 && chance(700)) planned_action_ = K_4;
       if (menu_wish_ >= 0) planned_action_ = menu_wish_;
@@ -587,8 +632,8 @@ class RandomPlayer {
       Key key;
       uint32_t per_hundred_thousand;
     };
-    static const Sprinkle sprinkles[] = {{K_L, 120}, {K_F, 100}, {K_M, 80}, {K_H, 50},
-                                         {K_F1, 30}, {K_F12, 15}, {K_C, 60}, {K_ESC, 90},
+    static const Sprinkle sprinkles[] = {{K_L, 120},  {K_F, 100},  {K_M, 80}, {K_H, 50},
+                                         {K_F1, 30},  {K_F12, 15}, {K_C, 60}, {K_ESC, 90},
                                          {K_TAB, 20}, {K_R, 20}};
     for (const Sprinkle& s : sprinkles) {
       if (random_below(100000) < s.per_hundred_thousand) keys |= press(s.key);

@@ -19,19 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "assets/texture_bank.h"
+#include "level/level_file.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "platform/platform.h"
 #include "preview_host/preview_host.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
-#include "state/world_state.h"
 
 // After the engine's headers, whose key names the system's macros would otherwise replace.
 #if defined(_WIN32)
@@ -66,8 +66,8 @@ PreviewScene sample_scene() {
   s.entities[1] = {460, 120, 11, 0x8000, 0, 0};
   s.light_count = 3;
   s.lights[0] = {300, 160, 300, 200, 200, 1, 1 | 2 | 4, 0xFFEECC, 0, 0};  // dynamic, flickering
-  s.lights[1] = {500, 250, 400, 180, 180, 4, 1 | 2, 0x66AAFF, 0, 0};       // pulsing
-  s.lights[2] = {200, 100, 200, 150, 150, 0, 1, 0xFF0000, 0, 0};           // static
+  s.lights[1] = {500, 250, 400, 180, 180, 4, 1 | 2, 0x66AAFF, 0, 0};      // pulsing
+  s.lights[2] = {200, 100, 200, 150, 150, 0, 1, 0xFF0000, 0, 0};          // static
   for (uint32_t cell = 0; cell < PREVIEW_LIGHTMAP_CELLS; ++cell) {
     s.lightmap[cell] = ((cell * 37) & 0xFF) << 16 | ((cell * 11) & 0xFF) << 8 | 0x40;
   }
@@ -89,9 +89,14 @@ Frame game_frame(const PreviewScene& s, const uint32_t* texels = nullptr) {
     const PreviewEntityRecord& e = s.entities[i];
     level.entity(e.x, e.y, e.texture, e.scale, e.behaviour, e.distance2);
   }
-  level.light_config = {s.light_mode,           s.ambient_level,  s.flashlight_on,
-                        s.flashlight_range,     s.flashlight_intensity,
-                        s.flashlight_cone,      1,                0};
+  level.light_config = {s.light_mode,
+                        s.ambient_level,
+                        s.flashlight_on,
+                        s.flashlight_range,
+                        s.flashlight_intensity,
+                        s.flashlight_cone,
+                        1,
+                        0};
   for (uint32_t i = 0; i < s.light_count; ++i) {
     LightSource light;
     std::memcpy(&light, &s.lights[i], sizeof light);
@@ -504,6 +509,7 @@ TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
     std::function<void(Server&, StandIn*)> act;
     int32_t code = 0;
   };
+  // clang-format off
   const Case cases[] = {
       {"quit before any request", false, [](Server& s, StandIn*) {
          platform_atomic_exchange(s.host.block + PREVIEW_AT_STATUS, PREVIEW_STATUS_QUIT);
@@ -553,6 +559,7 @@ TEST(PreviewLifetime, QuitAndTheHostsEndGiveCode0ACutBlockCode2) {
        }, 2},
 #endif
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::unique_ptr<StandIn> stand_in;
     if (c.host_is_stand_in) stand_in = std::make_unique<StandIn>();

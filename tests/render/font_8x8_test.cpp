@@ -97,7 +97,7 @@ TEST(Font8x8, DescendersReachRowSevenAndLowercaseStartsLow) {
     EXPECT_NE(font_8x8[code][7], 0) << std::hex << "code 0x" << code;
   }
   // Letters without ascenders leave rows 0 and 1 empty.
-  const int32_t short_letters[] = {'a', 'c', 'e', 'm', 'n', 'o', 'r', 's', 'u', 'v',
+  const int32_t short_letters[] = {'a', 'c', 'e', 'm',  'n',  'o',  'r',  's',  'u', 'v',
                                    'w', 'x', 'z', 0xE0, 0xE2, 0xE3, 0xE8, 0xEF, 0xFF};
   for (int32_t code : short_letters) {
     EXPECT_EQ(font_8x8[code][0] | font_8x8[code][1], 0) << std::hex << "code 0x" << code;
@@ -115,8 +115,8 @@ void expect_distinct(int32_t first, int32_t last, const char* what) {
 
 TEST(Font8x8, EveryPrintableCharacterHasItsOwnVisibleGlyph) {
   for (int32_t code = 0x01; code <= 0xFF; ++code) {
-    bool printable = code < 0x20 || (code > 0x20 && code < 0x80) || code >= 0xC0 ||
-                     has_own_upper_glyph(code);
+    bool printable =
+        code < 0x20 || (code > 0x20 && code < 0x80) || code >= 0xC0 || has_own_upper_glyph(code);
     if (printable) {
       EXPECT_FALSE(is_blank(code)) << std::hex << "code 0x" << code;
     }

@@ -16,7 +16,9 @@ namespace {
 constexpr uint32_t BACKGROUND = 0x123456;  // not black, so shadows show
 constexpr uint32_t INK = 0xFFEE01;
 
-std::vector<uint32_t> snapshot() { return std::vector<uint32_t>(frame_buffer, frame_buffer + FB_PIXELS); }
+std::vector<uint32_t> snapshot() {
+  return std::vector<uint32_t>(frame_buffer, frame_buffer + FB_PIXELS);
+}
 
 uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
 
@@ -39,6 +41,7 @@ struct PixelCase {
   bool lands;
 };
 
+// clang-format off
 constexpr PixelCase kPixelCases[] = {
     {0, 0, true},         {319, 0, true},        {0, 239, true},  {319, 239, true},
     {160, 120, true},     {-1, 0, false},        {320, 0, false}, {0, -1, false},
@@ -46,6 +49,7 @@ constexpr PixelCase kPixelCases[] = {
     {INT_MIN, 5, false},  {INT_MAX, 5, false},   {5, INT_MIN, false},
     {5, INT_MAX, false},  {INT_MIN, INT_MIN, false},
 };
+// clang-format on
 
 TEST_F(FrameBufferTest, PutPixelWritesOnlyInsideTheBuffer) {
   for (const PixelCase& c : kPixelCases) {
@@ -171,6 +175,7 @@ struct MaskCase {
   std::vector<const char*> rows;
 };
 
+// clang-format off
 const MaskCase kMaskCases[] = {
     {"A whole: the shadow one right and one down, under the glyph",
      10, 20, 'A', 10, 20,
@@ -215,6 +220,7 @@ const MaskCase kMaskCases[] = {
     {"A far off", INT_MAX, INT_MIN, 'A', 0, 0, {}},
     {"A far off the other way", INT_MIN, INT_MAX, 'A', 0, 0, {}},
 };
+// clang-format on
 
 TEST_F(FrameBufferTest, DrawCharLeavesTheHandDrawnMaskClippedPerPixel) {
   for (const MaskCase& c : kMaskCases) {
@@ -373,7 +379,8 @@ TEST_F(FrameBufferTest, AllTenDigitsOfTheLargestNumberShow) {
   // The last digit, 5, sits at x = 72; its top bar starts at column 73.
   EXPECT_EQ(pixel(4, 0), INK) << "the leading 4";
   EXPECT_EQ(pixel(73, 0), INK);
-  for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(pixel(82, y), BACKGROUND) << "nothing after ten digits";
+  for (int32_t y = 0; y < 10; ++y)
+    EXPECT_EQ(pixel(82, y), BACKGROUND) << "nothing after ten digits";
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "assets/texture_bank.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/glass.h"
-#include "assets/texture_bank.h"
 #include "render/view_test_support.h"
 #include "render/wall_caster.h"
 #include "state/tile_map.h"

@@ -51,8 +51,9 @@ TEST_F(LitGoldenTest, EachLightModeMatchesItsGoldenFrame) {
     render_view();
 
     int32_t first = -1;
-    EXPECT_EQ(pixels_differing_from(golden_path(mode), &first), 0) << "light mode " << mode << ": first at column " << first % FB_WIDTH
-                            << ", row " << first / FB_WIDTH;
+    EXPECT_EQ(pixels_differing_from(golden_path(mode), &first), 0)
+        << "light mode " << mode << ": first at column " << first % FB_WIDTH << ", row "
+        << first / FB_WIDTH;
     for (const HandWorked& w : worked) {
       EXPECT_EQ(pixel(w.x, w.y), w.colour[mode])
           << "light mode " << mode << " at (" << w.x << ", " << w.y << ")";

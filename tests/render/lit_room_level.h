@@ -27,6 +27,7 @@ constexpr uint32_t LIT_ROOM_CLOCK = 40;
 
 // The top left rows and columns of the grid ('.' empty, digits tile codes); everything
 // else is brick.
+// clang-format off
 constexpr const char* LIT_ROOM_MAP[] = {
     "1111111111111111",
     "1......2.......1",
@@ -40,6 +41,7 @@ constexpr const char* LIT_ROOM_MAP[] = {
     "1......5.......1",
     "1111111111111111",
 };
+// clang-format on
 
 // x, y, texture, scale, distance2, behaviour
 constexpr EntityRecord LIT_ROOM_ENTITIES[] = {
@@ -50,8 +52,8 @@ constexpr EntityRecord LIT_ROOM_ENTITIES[] = {
     {416, 300, 0, 0, 0, 0},        // removed: never drawn, whatever slot 0 holds
     {928, 270, 10, 0, 0, 0},       // these two are equally far: 6 is drawn over 5
     {928, 306, 12, 0, 0, 0},
-    {165, 288, 12, 0, 0, 0},       // 5 map units ahead: too near, not drawn
-    {60, 288, 11, 0, 0, 0},        // behind the camera
+    {165, 288, 12, 0, 0, 0},  // 5 map units ahead: too near, not drawn
+    {60, 288, 11, 0, 0, 0},   // behind the camera
 };
 
 constexpr int32_t LIT_ROOM_CEILING = 0x383838;

@@ -16,24 +16,26 @@ constexpr uint32_t FILE_SIZE = 307254;
 
 // The header of a top-down 320x240 32-bit bitmap, written out byte by byte.
 constexpr uint8_t kHeader[54] = {
-    'B',  'M',                          // signature
-    0x36, 0xB0, 0x04, 0x00,             // file size 307254
-    0x00, 0x00, 0x00, 0x00,             // reserved
-    0x36, 0x00, 0x00, 0x00,             // pixel data at 54
-    0x28, 0x00, 0x00, 0x00,             // information header of 40 bytes
-    0x40, 0x01, 0x00, 0x00,             // width 320
-    0x10, 0xFF, 0xFF, 0xFF,             // height -240: top-down
-    0x01, 0x00,                         // planes
-    0x20, 0x00,                         // 32 bits per pixel
-    0x00, 0x00, 0x00, 0x00,             // no compression
-    0x00, 0xB0, 0x04, 0x00,             // pixel data of 307200 bytes
-    0x00, 0x00, 0x00, 0x00,             // horizontal resolution
-    0x00, 0x00, 0x00, 0x00,             // vertical resolution
-    0x00, 0x00, 0x00, 0x00,             // colours used
-    0x00, 0x00, 0x00, 0x00,             // important colours
+    'B',  'M',               // signature
+    0x36, 0xB0, 0x04, 0x00,  // file size 307254
+    0x00, 0x00, 0x00, 0x00,  // reserved
+    0x36, 0x00, 0x00, 0x00,  // pixel data at 54
+    0x28, 0x00, 0x00, 0x00,  // information header of 40 bytes
+    0x40, 0x01, 0x00, 0x00,  // width 320
+    0x10, 0xFF, 0xFF, 0xFF,  // height -240: top-down
+    0x01, 0x00,              // planes
+    0x20, 0x00,              // 32 bits per pixel
+    0x00, 0x00, 0x00, 0x00,  // no compression
+    0x00, 0xB0, 0x04, 0x00,  // pixel data of 307200 bytes
+    0x00, 0x00, 0x00, 0x00,  // horizontal resolution
+    0x00, 0x00, 0x00, 0x00,  // vertical resolution
+    0x00, 0x00, 0x00, 0x00,  // colours used
+    0x00, 0x00, 0x00, 0x00,  // important colours
 };
 
-uint8_t byte_at(const std::string& file, uint32_t offset) { return static_cast<uint8_t>(file[offset]); }
+uint8_t byte_at(const std::string& file, uint32_t offset) {
+  return static_cast<uint8_t>(file[offset]);
+}
 
 // The four bytes of pixel (x, y) in the file.
 std::string pixel_bytes(const std::string& file, int32_t x, int32_t y) {
@@ -52,11 +54,12 @@ class Screenshot : public testing::Test {
 };
 
 TEST_F(Screenshot, FileIsTheHeaderThenTheBufferAsItLiesInMemory) {
-  for (int32_t i = 0; i < FB_PIXELS; ++i) frame_buffer[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  frame_buffer[0] = 0x112233;                        // (0, 0)
-  frame_buffer[319] = 0xA0B0C0;                      // (319, 0), end of row 0
-  frame_buffer[320] = 0x010203;                      // (0, 1): row 1 follows row 0
-  frame_buffer[FB_PIXELS - 1] = 0xFFFFFF;            // (319, 239)
+  for (int32_t i = 0; i < FB_PIXELS; ++i)
+    frame_buffer[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  frame_buffer[0] = 0x112233;              // (0, 0)
+  frame_buffer[319] = 0xA0B0C0;            // (319, 0), end of row 0
+  frame_buffer[320] = 0x010203;            // (0, 1): row 1 follows row 0
+  frame_buffer[FB_PIXELS - 1] = 0xFFFFFF;  // (319, 239)
   save_screenshot();
 
   std::string file = read_file("screenshot.bmp");
@@ -70,7 +73,8 @@ TEST_F(Screenshot, FileIsTheHeaderThenTheBufferAsItLiesInMemory) {
   EXPECT_EQ(file.substr(FILE_SIZE - 4), bgr0(0xFFFFFF));
   int32_t wrong = 0;
   for (int32_t y = 0; y < FB_HEIGHT; ++y) {
-    for (int32_t x = 0; x < FB_WIDTH; ++x) wrong += pixel_bytes(file, x, y) != bgr0(frame_buffer[y * FB_WIDTH + x]);
+    for (int32_t x = 0; x < FB_WIDTH; ++x)
+      wrong += pixel_bytes(file, x, y) != bgr0(frame_buffer[y * FB_WIDTH + x]);
   }
   EXPECT_EQ(wrong, 0);
 }

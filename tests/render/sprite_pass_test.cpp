@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "assets/texture_bank.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
-#include "assets/texture_bank.h"
 #include "render/view_test_support.h"
 #include "render/wall_caster.h"
 #include "state/tile_map.h"
@@ -54,7 +54,7 @@ TEST_F(SpritePassTest, WorkedSpriteCoversColumns101To219AndRows60To179) {
       {219, 179, gradient_texel(126, 127)},  // (118 * 70492) >> 16 = 126
       {220, 170, FLOOR},
       {160, 59, CEILING},
-      {160, 60, gradient_texel(63, 0)},   // (59 * 70492) >> 16 = 63
+      {160, 60, gradient_texel(63, 0)},  // (59 * 70492) >> 16 = 63
       {160, 179, gradient_texel(63, 127)},
       {160, 180, FLOOR},
       {130, 100, gradient_texel(31, 43)},  // (29 * 70492) >> 16 = 31, (40 * 70492) >> 16 = 43
@@ -122,7 +122,7 @@ TEST_F(SpritePassTest, FartherFirstAndEqualDistancesInIndexOrder) {
   fill_slot(11, 0x0000BB);
   struct Case {
     const char* what;
-    int32_t first_x, first_y;  // entity 0, slot 10
+    int32_t first_x, first_y;    // entity 0, slot 10
     int32_t second_x, second_y;  // entity 1, slot 11
     uint32_t centre;
     int32_t order[2];
@@ -155,8 +155,8 @@ TEST_F(SpritePassTest, FlatLightStepsByDepthAndSilhouettesFarSprites) {
     int32_t depth;
     uint32_t colour;
   };
-  const Case cases[] = {{349, 0xFF8101}, {350, 0x7F4000}, {699, 0x7F4000}, {700, 0x111111},
-                        {1200, 0x111111}};
+  const Case cases[] = {
+      {349, 0xFF8101}, {350, 0x7F4000}, {699, 0x7F4000}, {700, 0x111111}, {1200, 0x111111}};
   for (const Case& c : cases) {
     world = WorldState{};
     add_entity(160 + c.depth, 160, 12);
@@ -206,8 +206,8 @@ TEST_F(SpritePassTest, KeyedRowsAndTheWrappedFloorRowOfAnExactSize) {
     world = WorldState{};
     add_entity(160 + c.depth, 160, 12);
     render_view();
-    EXPECT_EQ(pixel(c.x, c.y), c.colour) << "depth " << c.depth << " (" << c.x << ", " << c.y
-                                         << ")";
+    EXPECT_EQ(pixel(c.x, c.y), c.colour)
+        << "depth " << c.depth << " (" << c.x << ", " << c.y << ")";
   }
 }
 

@@ -9,14 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "assets/texture_bank.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
-#include "state/world_state.h"
 
 inline uint32_t pixel(int32_t x, int32_t y) { return frame_buffer[y * FB_WIDTH + x]; }
 inline uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }

@@ -8,19 +8,19 @@
 #include <cstring>
 #include <string>
 
+#include "assets/texture_bank.h"
+#include "level/default_level.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "render/view_test_support.h"
 #include "render/wall_caster.h"
+#include "state/tile_map.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/status_hud_model.h"
 #include "support/temp_dir.h"
-#include "level/default_level.h"
-#include "state/tile_map.h"
-#include "state/world_state.h"
 
 namespace {
 
@@ -156,8 +156,11 @@ TEST_F(WallCasterTest, TheTransparentKeyIsAnOrdinaryColourOnWalls) {
 // A camera outside the grid (the editor can put one anywhere) still ends every ray on
 // the first outside cell: the view is drawn, every depth at least 1.
 TEST_F(WallCasterTest, ACameraOutsideTheGridStillDrawsEveryColumn) {
-  const int32_t cameras[][3] = {{-10, 160, 0},   {160, -500, 128}, {3000, 3000, 300},
-                                {-2147483647 - 1, 0, 64}, {2147483647, 2147483647, 448}};
+  const int32_t cameras[][3] = {{-10, 160, 0},
+                                {160, -500, 128},
+                                {3000, 3000, 300},
+                                {-2147483647 - 1, 0, 64},
+                                {2147483647, 2147483647, 448}};
   for (const auto& c : cameras) {
     place_player(c[0], c[1], c[2]);
     render_view();
@@ -182,6 +185,7 @@ TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
     int32_t wall_depth;
     uint32_t centre;  // 0x202830 + 0x201810, or for the y side 0x101418 + 0x100C08
   };
+  // clang-format off
   const Case cases[] = {
       {"worked column through glass", {{4, 2}, {-1, -1}}, {5, 2}, 160, 160, 0,
        96, 41, 199, 159, 63, 0, 160, 0x404040},
@@ -192,6 +196,7 @@ TEST_F(WallCasterTest, GlassRecordKeepsTheNearestFace) {
       {"standing on the pane's face", {{2, 2}, {-1, -1}}, {1, 2}, 192, 160, 256,
        1, 0, 239, 3915776, 64, 0, 64, 0x404040},
   };
+  // clang-format on
   for (const Case& c : cases) {
     world = WorldState{};
     for (const auto& cell : c.glass) set_tile(cell[0], cell[1], TILE_GLASS);
@@ -225,7 +230,7 @@ TEST_F(WallCasterTest, TallFacesStartPartWayIntoTheTexture) {
     int32_t x, angle;
     int32_t wall_x;  // the wall cell in row 2
     int32_t depth;
-    int32_t first_row;  // top row of the face
+    int32_t first_row;                        // top row of the face
     int32_t row_top, row_centre, row_bottom;  // texture rows at first_row, 120 and 239
     int32_t u;
   };
@@ -261,9 +266,9 @@ TEST_F(WallCasterTest, FlatLightDarkensBySideAndDepth) {
     uint32_t colour;
   };
   const Case cases[] = {
-      {0, 100, 0xFF8101},  {0, 349, 0xFF8101},  {0, 350, 0x7F4000},  {0, 699, 0x7F4000},
-      {0, 700, DARK_WALL}, {0, 1500, DARK_WALL}, {1, 100, 0x7F4000},  {1, 349, 0x7F4000},
-      {1, 350, 0x3F2000},  {1, 400, 0x3F2000},  {1, 699, 0x3F2000},  {1, 700, DARK_WALL},
+      {0, 100, 0xFF8101},  {0, 349, 0xFF8101},   {0, 350, 0x7F4000}, {0, 699, 0x7F4000},
+      {0, 700, DARK_WALL}, {0, 1500, DARK_WALL}, {1, 100, 0x7F4000}, {1, 349, 0x7F4000},
+      {1, 350, 0x3F2000},  {1, 400, 0x3F2000},   {1, 699, 0x3F2000}, {1, 700, DARK_WALL},
   };
   for (const Case& c : cases) {
     world = WorldState{};
@@ -334,6 +339,7 @@ TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
     uint32_t ceiling, floor;
     uint32_t shown_ceiling, shown_floor;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 0x383838, 0x222222, 0x383838, 0x222222},
       {0, 1, 0x383838, 0x222222, 0x585858, 0x424242},
@@ -341,6 +347,7 @@ TEST_F(WallCasterTest, MuzzleFlashBrightensCeilingAndFloorInFlatLight) {
       {1, 6, 0x383838, 0x222222, 0x080808, 0x050505},
       {2, 6, 0x383838, 0x222222, 0x080808, 0x050505},
   };
+  // clang-format on
   reset_lights();
   lights.flashlight_on = 0;
   for (const Case& c : cases) {
@@ -374,8 +381,8 @@ TEST_F(WallCasterTest, DefaultLevelFromTheStartMatchesTheGoldenFrame) {
   render_view();
 
   int32_t first = -1;
-  EXPECT_EQ(pixels_differing_from(GOLDEN_FRAME, &first), 0) << "first at column " << first % FB_WIDTH << ", row "
-                          << first / FB_WIDTH;
+  EXPECT_EQ(pixels_differing_from(GOLDEN_FRAME, &first), 0)
+      << "first at column " << first % FB_WIDTH << ", row " << first / FB_WIDTH;
 
   // The hand-checked numbers, so a regenerated golden file cannot drift from them.
   EXPECT_EQ(column_buffers.wall_depth[CENTRE], 1120);

@@ -22,9 +22,9 @@ using Frame = std::vector<uint32_t>;
 void fill_picture() {
   for (int32_t y = 0; y < FB_HEIGHT; ++y) {
     for (int32_t x = 0; x < FB_WIDTH; ++x) {
-      frame_buffer[y * FB_WIDTH + x] =
-          (static_cast<uint32_t>(x * 3 + y) & 0xFF) << 16 | (static_cast<uint32_t>(y * 5) & 0xFF) << 8 |
-          (static_cast<uint32_t>(x ^ y) & 0xFF);
+      frame_buffer[y * FB_WIDTH + x] = (static_cast<uint32_t>(x * 3 + y) & 0xFF) << 16 |
+                                       (static_cast<uint32_t>(y * 5) & 0xFF) << 8 |
+                                       (static_cast<uint32_t>(x ^ y) & 0xFF);
     }
   }
 }
@@ -48,7 +48,8 @@ Frame expected_overlay(const Frame& picture, bool backdrop,
   show(f);
   draw_text(232, 10, "[Tab] Skip", 0x808080);
   for (size_t n = 0; n < lines.size(); ++n) {
-    draw_text(lines[n].first, 160 + 10 * static_cast<int32_t>(n), lines[n].second.c_str(), 0xFFFFFF);
+    draw_text(lines[n].first, 160 + 10 * static_cast<int32_t>(n), lines[n].second.c_str(),
+              0xFFFFFF);
   }
   return current();
 }
@@ -106,6 +107,7 @@ TEST_F(SceneOverlay, SubtitlesBreakIntoAtMostThreeCentredLines) {
     std::string text;
     std::vector<std::pair<int32_t, std::string>> lines;  // x = 160 - 4 * length
   };
+  // clang-format off
   const Case cases[] = {
       {"one line", "Hello", {{140, "Hello"}}},
       {"a line feed breaks", "ab\ncde", {{152, "ab"}, {148, "cde"}}},
@@ -120,6 +122,7 @@ TEST_F(SceneOverlay, SubtitlesBreakIntoAtMostThreeCentredLines) {
       {"leading and doubled line feeds give empty lines", "\n\nz", {{160, ""}, {160, ""}, {156, "z"}}},
       {"Windows-1251 bytes are glyphs too", "\xcf\xf0\xe8\xe2\xe5\xf2", {{136, "\xcf\xf0\xe8\xe2\xe5\xf2"}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     subtitle(c.text);
     EXPECT_EQ(drawn(), expected_overlay(picture_, true, c.lines)) << c.what;

@@ -13,17 +13,17 @@
 #include "platform/platform.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
 #include "support/wave_file.h"
-#include "state/world_state.h"
 
 namespace {
 
 // Event types by their file numbers.
-constexpr uint8_t END = 0, WAIT = 1, MOVE = 2, TURN = 3, SHOW = 4, HIDE = 5, SOUND = 6,
-                  FADE = 7, PORTAL = 8;
+constexpr uint8_t END = 0, WAIT = 1, MOVE = 2, TURN = 3, SHOW = 4, HIDE = 5, SOUND = 6, FADE = 7,
+                  PORTAL = 8;
 
 SceneEvent ev(uint16_t time, uint8_t type, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0,
               uint8_t flags = 0) {

@@ -29,7 +29,8 @@ class SceneRun : public ::testing::Test {
     write_file("assets/" + name, level.bytes());
     write_file("run.demo", demo);
     std::filesystem::remove("state.json");
-    const CommandRun r = run_murov(name + " --headless --playdemo run.demo --dump-state state.json");
+    const CommandRun r =
+        run_murov(name + " --headless --playdemo run.demo --dump-state state.json");
     EXPECT_EQ(r.exit_code, 0) << r.all();
     return read_file("state.json");
   }

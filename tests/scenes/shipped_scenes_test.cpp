@@ -2,17 +2,17 @@
 // where the build put assets/: the start level's tour starts with C, hums and shows its
 // subtitles, and leaves through its portal into the second level, whose own scene then
 // starts by itself, chimes, hums and leaves the player at its end; C replays that one on
-// the same camera path from anywhere. Every sound a shipped scene names is in the build's assets and plays,
-// and none is stopped before its end.
+// the same camera path from anywhere. Every sound a shipped scene names is in the build's assets
+// and plays, and none is stopped before its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "level/level_file.h"
 #include "platform/platform.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ class ShippedScenes : public ::testing::Test {
   std::string play_level(const std::string& level, const std::string& demo) {
     const std::string build = std::filesystem::path(MUROV_BINARY).parent_path().string();
     write_file("run.demo", demo);
-    const CommandRun r = run_murov(level + " --headless --playdemo " +
-                                       shell_quote(dir_.path() + "/run.demo") + " --dump-state " +
-                                       shell_quote(dir_.path() + "/state.json"),
-                                   "cd " + shell_quote(build) + " &&");
+    const CommandRun r =
+        run_murov(level + " --headless --playdemo " + shell_quote(dir_.path() + "/run.demo") +
+                      " --dump-state " + shell_quote(dir_.path() + "/state.json"),
+                  "cd " + shell_quote(build) + " &&");
     EXPECT_EQ(r.exit_code, 0) << r.all();
     return read_file("state.json");
   }
@@ -118,8 +118,8 @@ TEST(ShippedSounds, EverySoundAShippedSceneNamesPlaysAndIsNotCutShort) {
   const std::filesystem::path build = std::filesystem::path(MUROV_BINARY).parent_path();
   int32_t sounds = 0;
   int32_t one_shots = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(MUROV_SOURCE_DIR) / "content" / "levels")) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(MUROV_SOURCE_DIR) / "content" / "levels")) {
     if (entry.path().extension() != ".txt") continue;
     const std::string name = entry.path().stem().string() + ".dat";
     const std::string bytes = read_file((build / "assets" / name).string());

@@ -36,9 +36,9 @@ TEST(HeadlessRun, FramesAndStateDump) {
 TEST(HeadlessRun, TheTickWrapDoesNotChangeTheRun) {
   TempDir dir;
   ASSERT_EQ(run_murov("--headless --frames 200 --dump-state a.json").exit_code, 0);
-  ASSERT_EQ(run_murov("--headless --frames 200 --tick-start 4294967000 --dump-state b.json")
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      run_murov("--headless --frames 200 --tick-start 4294967000 --dump-state b.json").exit_code,
+      0);
   EXPECT_EQ(read_file("a.json"), read_file("b.json"));
 }
 
@@ -62,9 +62,9 @@ TEST(HeadlessRun, ADemoRunDumpsItsStateAndScreenshot) {
 TEST(HeadlessRun, ARecordedSessionReplaysExactly) {
   TempDir dir;
   write_file("in.demo", "3: W\nESC\n2\n-\nESC\n4: SPACE L\nF NOFOCUS\n-\n");
-  ASSERT_EQ(run_murov("--headless --playdemo in.demo --record out.demo --dump-state a.json")
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      run_murov("--headless --playdemo in.demo --record out.demo --dump-state a.json").exit_code,
+      0);
   ASSERT_EQ(run_murov("--headless --playdemo out.demo --dump-state b.json").exit_code, 0);
   EXPECT_EQ(read_file("a.json"), read_file("b.json"));
   EXPECT_NE(read_file("out.demo").find("4: L SPACE"), std::string::npos) << read_file("out.demo");
@@ -88,20 +88,20 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
     std::string message;
   };
   const Case cases[] = {
-      {"--headless --playdemo bad.demo", "", 2, "line 3: unknown key 'JUMP'"},
-      {"--headless --playdemo missing.demo", "", 2, "cannot open the demo file"},
-      {"--headless --frames many", "", 2, "usage: murov"},
-      {"--headless --bogus", "", 2, "unknown option '--bogus'"},
+    {"--headless --playdemo bad.demo", "", 2, "line 3: unknown key 'JUMP'"},
+    {"--headless --playdemo missing.demo", "", 2, "cannot open the demo file"},
+    {"--headless --frames many", "", 2, "usage: murov"},
+    {"--headless --bogus", "", 2, "unknown option '--bogus'"},
 #if !defined(_WIN32)  // a Windows session always has its desktop
-      {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
-       "no display is available"},
+    {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
+     "no display is available"},
 #endif
-      // The preview server answers a missing block by its exit code alone.
-      {"--preview:murov-test-no-such-block --headless", "", 2, ""},
-      {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 1,
-       "cannot write the state dump no/such/dir/s.json: the file cannot be created"},
-      {"--help", "", 0, "--playdemo FILE"},
-      {"--version", "", 0, "murov "},
+    // The preview server answers a missing block by its exit code alone.
+    {"--preview:murov-test-no-such-block --headless", "", 2, ""},
+    {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 1,
+     "cannot write the state dump no/such/dir/s.json: the file cannot be created"},
+    {"--help", "", 0, "--playdemo FILE"},
+    {"--version", "", 0, "murov "},
   };
   for (const Case& c : cases) {
     CommandRun r = run_murov(c.args, c.env);
@@ -160,8 +160,9 @@ TEST(BadInput, AnUnwritableScreenshotIsSkipped) {
 
 TEST(BadInput, GameKeywordsWithDashesAreNoUnknownOptions) {
   TempDir dir;
-  CommandRun r = run_murov("--headless --frames 1 --noweapons --adventure --action --debug-hud "
-                          "--clean-hud");
+  CommandRun r = run_murov(
+      "--headless --frames 1 --noweapons --adventure --action --debug-hud "
+      "--clean-hud");
   EXPECT_EQ(r.exit_code, 0) << r.all();
   EXPECT_EQ(r.all().find("unknown option"), std::string::npos) << r.all();
 }

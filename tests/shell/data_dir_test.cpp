@@ -65,14 +65,14 @@ TEST(DataDirectory, TheGameReadsItsLevelsFromWhereItLies) {
   struct Case {
     const char* what;
     Layout layout;
-    const char* level;         // the command line's level, "" for none
-    int32_t column;            // the spawn column of the level loaded
-    bool named_here;           // level_path became the named file's absolute path
+    const char* level;  // the command line's level, "" for none
+    int32_t column;     // the spawn column of the level loaded
+    bool named_here;    // level_path became the named file's absolute path
   };
   const Case cases[] = {
       {"installed: the start level", INSTALLED, "", 3, false},
-      {"installed: a shipped level by name, over the current directory's", INSTALLED,
-       "level2.dat", 4, false},
+      {"installed: a shipped level by name, over the current directory's", INSTALLED, "level2.dat",
+       4, false},
       {"installed: a level in the current directory", INSTALLED, "mine.dat", 8, true},
       {"installed: one further down", INSTALLED, "sub/deep.dat", 9, true},
       {"installed: the current directory's assets folder", INSTALLED, "assets/own.dat", 7, true},
@@ -141,7 +141,8 @@ TEST(DataDirectory, AnInstalledGameWritesForThePlayerIntoTheUsersDataDirectory) 
     write_file("shot.demo", "2: W\nF12\n");
     const std::string env = user_data_env(dir.path());
     const CommandRun run = run_binary(
-        game.string(), std::string(c.options) + " --headless --playdemo shot.demo --record rec.demo", env);
+        game.string(),
+        std::string(c.options) + " --headless --playdemo shot.demo --record rec.demo", env);
     ASSERT_EQ(run.exit_code, 0) << c.what << ": " << run.all();
     const fs::path user_dir = fs::path(dir.path()) / "data" / "murov";
     const fs::path written = c.in_user_dir ? user_dir : here;

@@ -181,8 +181,9 @@ TEST(DemoFormat, MouseTurnsAndTheVolumeKeysPlayAndRecord) {
   while (demo_next_frame(down, in_front, &turn)) demo_record_frame(down, in_front, turn);
   EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
   const std::string recorded = read_file("rec.demo");
-  EXPECT_NE(recorded.find("\nSET minimap=0 fewer_flashes=1\nTURN=5\n2: W TURN=-3\nMINUS EQUALS\n-\n"),
-            std::string::npos)
+  EXPECT_NE(
+      recorded.find("\nSET minimap=0 fewer_flashes=1\nTURN=5\n2: W TURN=-3\nMINUS EQUALS\n-\n"),
+      std::string::npos)
       << recorded;
   EXPECT_EQ(expand_turns(recorded), frames);
   demo.playing = 0;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     const StateBlock& b = blocks[i];
     std::fputs(b.name, out);
     std::fputc(0, out);
-    for (int shift = 0; shift < 32; shift += 8) std::fputc(static_cast<int>(b.size >> shift) & 0xFF, out);
+    for (int shift = 0; shift < 32; shift += 8)
+      std::fputc(static_cast<int>(b.size >> shift) & 0xFF, out);
     std::fwrite(b.data, 1, b.size, out);
   }
   return std::fclose(out) == 0 ? 0 : 1;

@@ -113,12 +113,13 @@ TEST(EngineState, AResetAfterABusyRunEqualsAFreshProcessByteForByte) {
   // second level the player walks, turns with the mouse, shoots, takes the items, opens
   // the door, toggles the light mode, the minimap and the debug HUD, takes a screenshot,
   // saves and loads.
-  write_file("busy.txt",
-             "SET fewer_flashes=1 volume=50\n"
-             "C\n80: -\n40: W\n10: E\n20: W LEFT TURN=3\n20: CTRL\n-\n20: SPACE\n10: 3\n10: CTRL\nL\n"
-             "-\nM\n-\nF1\n-\nF12\nF5\nF9\n40: S RIGHT\n10: 1\n5: CTRL\n");
-  const char* args[] = {"murov",  "first.dat",  "action",  "nomouse", "--headless",
-                        "--frames", "600", "--playdemo", "busy.txt"};
+  write_file(
+      "busy.txt",
+      "SET fewer_flashes=1 volume=50\n"
+      "C\n80: -\n40: W\n10: E\n20: W LEFT TURN=3\n20: CTRL\n-\n20: SPACE\n10: 3\n10: CTRL\nL\n"
+      "-\nM\n-\nF1\n-\nF12\nF5\nF9\n40: S RIGHT\n10: 1\n5: CTRL\n");
+  const char* args[] = {"murov",    "first.dat", "action",     "nomouse", "--headless",
+                        "--frames", "600",       "--playdemo", "busy.txt"};
   reset_engine_for_test();
   ASSERT_EQ(process_entry(9, const_cast<char**>(args)), 0);
   ASSERT_GT(shell.frames_run, 250u);

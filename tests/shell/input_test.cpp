@@ -51,9 +51,9 @@ TEST_F(InputSampling, EveryOnePressActionFiresOncePerPress) {
     uint8_t InputState::*flag;
   };
   const Case cases[] = {
-      {"E", &InputState::use_pressed},        {"CTRL", &InputState::fire_pressed},
-      {"MOUSE1", &InputState::fire_pressed},  {"F12", &InputState::screenshot_pressed},
-      {"C", &InputState::scene_pressed},      {"TAB", &InputState::skip_pressed},
+      {"E", &InputState::use_pressed},       {"CTRL", &InputState::fire_pressed},
+      {"MOUSE1", &InputState::fire_pressed}, {"F12", &InputState::screenshot_pressed},
+      {"C", &InputState::scene_pressed},     {"TAB", &InputState::skip_pressed},
       {"R", &InputState::restart_pressed},
   };
   for (const Case& c : cases) {
@@ -105,8 +105,8 @@ TEST_F(InputSampling, FocusLossReleasesOnlyTheActionLatches) {
     uint8_t InputState::*flag;
   };
   const Action actions[] = {
-      {"E", &InputState::use_pressed},   {"F12", &InputState::screenshot_pressed},
-      {"C", &InputState::scene_pressed}, {"TAB", &InputState::skip_pressed},
+      {"E", &InputState::use_pressed},     {"F12", &InputState::screenshot_pressed},
+      {"C", &InputState::scene_pressed},   {"TAB", &InputState::skip_pressed},
       {"CTRL", &InputState::fire_pressed}, {"R", &InputState::restart_pressed},
   };
   for (const Action& a : actions) {
@@ -183,7 +183,7 @@ TEST_F(InputSampling, WeaponKeysChooseOnlyWhileWeaponsAreOn) {
     int32_t weapon;
   };
   const Case cases[] = {
-      {1, 1, "1\n", 0},       {1, 1, "3\n", 2},    {1, 1, "1 2 3\n", 2}, {1, 1, "1 2\n", 1},
+      {1, 1, "1\n", 0},        {1, 1, "3\n", 2},  {1, 1, "1 2 3\n", 2}, {1, 1, "1 2\n", 1},
       {0, 0, "1\n2\n3\n", -1}, {1, 0, "3\n", -1}, {0, 1, "3\n", -1},
   };
   for (const Case& c : cases) {

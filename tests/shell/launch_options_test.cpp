@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -223,6 +223,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
     int32_t expected_hud;
     const char* level_path;
   };
+  // clang-format off
   const Case cases[] = {
       {{"--headless", "--frames", "1", "--dump-state", "action.json"}, WEAPONS_OFF, WEAPONS_OFF,
        0, ""},
@@ -245,6 +246,7 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
       // leaves it empty, as before.
       {{"--frames", "1", "level.dat"}, WEAPONS_ON, WEAPONS_ON, 0, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset_engine_for_test();
     std::vector<std::string> words = {"/opt/murov"};
@@ -258,7 +260,8 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
     parse_command_line();
     std::string line;
     for (const std::string& w : c.args) line += w + " ";
-    EXPECT_TRUE(same_weapon_mode(options, c.expected_weapons)) << line << ": " << mode_name(options);
+    EXPECT_TRUE(same_weapon_mode(options, c.expected_weapons))
+        << line << ": " << mode_name(options);
     EXPECT_EQ(options.hud_debug, c.expected_hud) << line;
     EXPECT_STREQ(world.level_path, c.level_path) << line;
   }
@@ -356,7 +359,6 @@ TEST(LaunchOptionsBinary, DumpShowsTheLevelOptionsPortalsEntitiesAndScene) {
   EXPECT_EQ(json_number(read_file("m.json"), "portal_count"), 1);
 }
 
-
 // A file name may hold any byte; the dump shows it as valid JSON all the same: UTF-8 stays
 // as it is, every other byte becomes the code point of its value, and control bytes are
 // escaped.
@@ -366,6 +368,7 @@ TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
     const char* path;  // the first argument's bytes
     const char* json;  // the dumped string, as written
   };
+  // clang-format off
   const Case cases[] = {
       {"caf\xE9.dat", "caf\\u00e9.dat"},                 // a Latin-1 letter
       {"\xC3\xBC\xE2\x82\xAC.dat", "\xC3\xBC\xE2\x82\xAC.dat"},  // UTF-8 kept: two and three bytes
@@ -375,6 +378,7 @@ TEST(LaunchOptionsBinary, DumpWritesALevelPathOfAnyBytesAsValidJson) {
       {"d\xF4\x90\x80\x80\xF0\x9F\x98\x80.dat", "d\\u00f4\\u0090\\u0080\\u0080\xF0\x9F\x98\x80.dat"},
       {"e\x01\t\n\x1F.dat", "e\\u0001\\u0009\\u000a\\u001f.dat"},  // control bytes
   };
+  // clang-format on
   for (const Case& c : cases) {
     const CommandRun run =
         run_murov(shell_quote(c.path) + " --headless --frames 1 --dump-state s.json");

@@ -112,8 +112,7 @@ TEST_F(MainLoop, OneFrameFlagsAreClearedAtTheEndOfTheFrame) {
   ASSERT_EQ(demo_load_text("W SHIFT SPACE C TAB R\n", 22), 1);
   start_up();
   run_frame();
-  EXPECT_EQ(input.move_forward + input.use_pressed + input.fire_pressed + input.restart_pressed,
-            0);
+  EXPECT_EQ(input.move_forward + input.use_pressed + input.fire_pressed + input.restart_pressed, 0);
   // Run, scene and skip flags stay until the next sampling.
   EXPECT_EQ(input.run_held, 1);
   EXPECT_EQ(input.scene_pressed, 1);
@@ -145,8 +144,9 @@ TEST_F(MainLoop, TheScreenshotIsTakenInTheFrameOfThePressAndHoldsThatFrame) {
 
 TEST_F(MainLoop, TheWorldIsFrozenByAnyOfItsConditions) {
   EXPECT_EQ(is_world_frozen(), 0);
-  int32_t* flags[] = {&world.movement_blocked, &stats.dead, &scene.scene_playing,
-                      &scene.scene_pending, &world.transition_state, &input.paused};
+  int32_t* flags[] = {&world.movement_blocked, &stats.dead,
+                      &scene.scene_playing,    &scene.scene_pending,
+                      &world.transition_state, &input.paused};
   for (int32_t* flag : flags) {
     *flag = 1;
     EXPECT_NE(is_world_frozen(), 0);

@@ -40,13 +40,13 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
       {"a level outside assets/", "../mylevel.dat --headless --frames 2", 0,
        "murov: the level " + host_path_text("assets/") +
            "../mylevel.dat cannot be loaded (file: file.open: the file "
-       "must exist and open for reading (value 0)); the built-in level is played instead (a "
-       "relative level name is looked for under assets/)\n"},
+           "must exist and open for reading (value 0)); the built-in level is played instead (a "
+           "relative level name is looked for under assets/)\n"},
       {"a level that is no level", "bad.dat --headless --frames 2", 0,
        "murov: the level " + host_path_text("assets/bad.dat") +
            " cannot be loaded (file: file.header_read: the file must "
-       "hold the 38-byte header (value 7)); the built-in level is played instead (a relative "
-       "level name is looked for under assets/)\n"},
+           "hold the 38-byte header (value 7)); the built-in level is played instead (a relative "
+           "level name is looked for under assets/)\n"},
       {"a missing sound", "gone.wav.dat --headless --frames 3", 0,
        "murov: the sound " + host_path_text("assets/sounds/gone.wav") +
            " does not play: the file is missing or cannot be read\n"},
@@ -71,7 +71,8 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
   write_file("assets/textures/texturepack.bin", "MVTX\x01");
   const CommandRun pack = run_murov("--headless --frames 2");
   EXPECT_EQ(pack.exit_code, 0);
-  EXPECT_EQ(pack.err, "murov: the texture pack " + host_path_text("assets/textures/texturepack.bin") +
+  EXPECT_EQ(pack.err, "murov: the texture pack " +
+                          host_path_text("assets/textures/texturepack.bin") +
                           " is refused: the version (a 16-bit word after the magic) must be 1; "
                           "the built-in textures are used\n");
 }

@@ -31,7 +31,9 @@ void write_levels() {
   for (LevelBuilder* b : {&save, &second, &deadly}) {
     for (int i = 0; i < 32; ++i) b->tile(i, 0, 1).tile(i, 31, 1).tile(0, i, 1).tile(31, i, 1);
   }
-  save.tile(3, 2, TILE_DOOR_CLOSED).tile(6, 2, TILE_PORTAL).portal(6, 2, "second.dat", 10, 10, 0, 1);
+  save.tile(3, 2, TILE_DOOR_CLOSED)
+      .tile(6, 2, TILE_PORTAL)
+      .portal(6, 2, "second.dat", 10, 10, 0, 1);
   save.text("hum.wav").text("\xCF\xF0\xE8\xE2\xE5\xF2");
   save.event(0, SCENE_PLAY_SOUND, 0, 0, 0, 1)
       .event(0, SCENE_SHOW_SUBTITLE, 1, 0)
@@ -58,7 +60,7 @@ RunResult run(const std::string& level, const std::string& demo_text,
               std::vector<const char*> extra = {}) {
   write_file("run.demo", demo_text);
   std::filesystem::remove("screenshot.bmp");
-  std::vector<const char*> args = {"murov", level.c_str(), "--headless", "--playdemo",
+  std::vector<const char*> args = {"murov",    level.c_str(),  "--headless", "--playdemo",
                                    "run.demo", "--dump-state", "run.json"};
   args.insert(args.end(), extra.begin(), extra.end());
   reset_engine_for_test();
@@ -78,6 +80,7 @@ struct Moment {
   const char* after;    // the rest of the run, which ends with a screenshot
 };
 
+// clang-format off
 const Moment MOMENTS[] = {
     {"walking", "save.dat", "20: W RIGHT\n10: S\n", "\"angle\": 80", "30: W LEFT\n", "20: W\n10: D\nF12\n"},
     {"mid_fade", "save.dat", "E\n-\n80: W\n6: -\n", "\"transition_state\": 1", "5: -\n", "40: -\nF12\n"},
@@ -90,6 +93,7 @@ const Moment MOMENTS[] = {
     {"door_opened_far_away", "save.dat", "E\n-\n32: RIGHT\n100: W\n", "\"y\": 460",
      "100: S\n32: LEFT\nE\n", "10: S\nF12\n"},
 };
+// clang-format on
 
 void PrintTo(const Moment& m, std::ostream* out) { *out << m.name; }
 
@@ -109,9 +113,11 @@ TEST_P(SaveMoment, SaveMoreFramesLoadAndTheRunGoesOnAsIfNeverSaved) {
   const RunResult resumed = run(m.level, before + "F5\n" + m.between + "F9\n" + m.after);
   for (const RunResult* r : {&plain, &saved_at, &loaded_at, &resumed}) ASSERT_EQ(r->exit_code, 0);
 
-  EXPECT_NE(saved_at.dump.find(m.checked), std::string::npos) << m.checked << " in\n" << saved_at.dump;
+  EXPECT_NE(saved_at.dump.find(m.checked), std::string::npos) << m.checked << " in\n"
+                                                              << saved_at.dump;
   // The door in front of the start (column 3, row 2) stays as the save has it.
-  EXPECT_EQ(json_string(loaded_at.dump, "tiles")[2 * 32 + 3], json_string(saved_at.dump, "tiles")[2 * 32 + 3]);
+  EXPECT_EQ(json_string(loaded_at.dump, "tiles")[2 * 32 + 3],
+            json_string(saved_at.dump, "tiles")[2 * 32 + 3]);
   EXPECT_EQ(loaded_at.dump, saved_at.dump) << "the dump right after the load";
   EXPECT_EQ(resumed.dump, plain.dump);
   ASSERT_FALSE(plain.screenshot.empty());
@@ -119,7 +125,9 @@ TEST_P(SaveMoment, SaveMoreFramesLoadAndTheRunGoesOnAsIfNeverSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SaveMoment, testing::ValuesIn(MOMENTS),
-                         [](const testing::TestParamInfo<Moment>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Moment>& info) {
+                           return info.param.name;
+                         });
 
 // A run that saves once and goes on; the save's bytes.
 std::string one_save(const std::string& demo = "20: W\nF5\n5: -\n") {
@@ -172,7 +180,8 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
     std::filesystem::create_directories("saves");
     write_file("saves/quick1.sav", c.bytes);
     write_file("refused.demo", demo_with);
-    const CommandRun r = run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
+    const CommandRun r =
+        run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
     EXPECT_EQ(r.exit_code, 0) << c.what;
     EXPECT_EQ(r.err, "murov: the save " + host_path_text("saves/quick1.sav") +
                          " is refused: " + std::string(c.why) + "; nothing changed\n")
@@ -184,14 +193,16 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
 
   std::filesystem::remove_all("saves");
   write_file("refused.demo", demo_with);
-  const CommandRun none = run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
+  const CommandRun none =
+      run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
   EXPECT_EQ(none.err, "murov: there is no save game in " + host_path_text("saves/") + "\n");
   EXPECT_EQ(read_file("refused.json"), reference.dump);
 }
 
 uint32_t sequence_of(const std::string& save) {
   uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(save[8 + i])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<uint32_t>(static_cast<uint8_t>(save[8 + i])) << (8 * i);
   return v;
 }
 
@@ -229,16 +240,19 @@ TEST(SaveGames, ALevelChangeWritesTheAutosaveThatContinueStartsFrom) {
   EXPECT_EQ(json_number(at_autosave.dump, "transition_state"), 0);
   EXPECT_EQ(json_number(at_autosave.dump, "transition_fade"), 0);
   EXPECT_NE(at_autosave.dump.find("\"level_path\": \"save.dat\""), std::string::npos);
-  const long long after = json_number(changed.dump, "frame") - json_number(at_autosave.dump, "frame");
+  const long long after =
+      json_number(changed.dump, "frame") - json_number(at_autosave.dump, "frame");
   ASSERT_GT(after, 0);
   const RunResult continued = run("deadly.dat", std::to_string(after) + ": -\n", {"--continue"});
   EXPECT_EQ(continued.dump, changed.dump);
   // Without a save --continue says so and starts the level.
   std::filesystem::remove_all("saves");
   write_file("none.demo", "5: -\n");
-  const CommandRun none = run_murov("deadly.dat --continue --headless --playdemo none.demo --dump-state none.json");
+  const CommandRun none =
+      run_murov("deadly.dat --continue --headless --playdemo none.demo --dump-state none.json");
   EXPECT_EQ(none.exit_code, 0);
-  EXPECT_EQ(none.err, "murov: --continue: there is no save game in " + host_path_text("saves/") + "\n");
+  EXPECT_EQ(none.err,
+            "murov: --continue: there is no save game in " + host_path_text("saves/") + "\n");
   EXPECT_EQ(json_number(read_file("none.json"), "entity_count"), 4);
 }
 
@@ -254,7 +268,8 @@ TEST(SaveGames, ASaveThatCannotBeWrittenIsSaidAndTheGameGoesOn) {
   write_file("save.demo", "10: W\nF5\n10: W\n");
   const CommandRun r = run_murov("save.dat --headless --playdemo save.demo --dump-state save.json");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "murov: the game could not be saved to " + host_path_text("saves/quick1.sav") + "\n");
+  EXPECT_EQ(r.err,
+            "murov: the game could not be saved to " + host_path_text("saves/quick1.sav") + "\n");
   EXPECT_EQ(read_file("save.json"), without.dump);
 }
 

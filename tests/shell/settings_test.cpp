@@ -48,6 +48,7 @@ TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
     std::string text;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {"minimap=1\nvolume 50\n", "line 2: not name=value"},
       {"volume=101\n", "line 1: volume must be a number from 0 to 100"},
@@ -58,10 +59,11 @@ TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
       {std::string("minimap=1\n\0\0\0", 13), "line 2: not text"},
       {std::string(SETTINGS_MAX_BYTES + 1, '#'), "longer than 4096 bytes"},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(parse_settings(c.text.data(), static_cast<uint32_t>(c.text.size()), &read, why,
-                             sizeof why),
-              0)
+    EXPECT_EQ(
+        parse_settings(c.text.data(), static_cast<uint32_t>(c.text.size()), &read, why, sizeof why),
+        0)
         << c.text;
     EXPECT_STREQ(why, c.why) << c.text;
   }
@@ -94,7 +96,9 @@ TEST(SettingsFile, AWindowedGameKeepsItsSettingsFromRunToRun) {
   const std::string dump = read_file("second.json");
   EXPECT_EQ(json_number(dump, "minimap_on"), 0);
   EXPECT_EQ(json_number(dump, "hud_debug"), 1);
-  EXPECT_NE(dump.find("\"sound\": {\"file\": \"\", \"loop\": 0, \"volume\": 80}"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"sound\": {\"file\": \"\", \"loop\": 0, \"volume\": 80}"),
+            std::string::npos)
+      << dump;
   EXPECT_NE(read_file("data/murov/settings.ini").find("\ndebug_hud=0\n"), std::string::npos);
 
   // A setting the run changes is kept, also against the keyword's value.
@@ -105,7 +109,8 @@ TEST(SettingsFile, AWindowedGameKeepsItsSettingsFromRunToRun) {
   ASSERT_EQ(windowed(dir, "clean-hud --playdemo hud.demo").exit_code, 0);
   const std::string after = read_file("data/murov/settings.ini");
   EXPECT_NE(after.find("\ndebug_hud=1\n"), std::string::npos) << after;
-  EXPECT_NE(after.find("\nmouse=1\n"), std::string::npos) << "MouseTurn=0 is the project's, not a setting";
+  EXPECT_NE(after.find("\nmouse=1\n"), std::string::npos)
+      << "MouseTurn=0 is the project's, not a setting";
 
   // A headless run starts from the built-in settings and writes none.
   const std::string before = read_file("data/murov/settings.ini");
@@ -176,7 +181,8 @@ TEST(VolumeKeys, MinusAndEqualsStepTheVolumeByATenthWithAToast) {
     if (c.volume < 0) {
       EXPECT_EQ(sound, "{\"file\": \"\", \"loop\": 0}") << c.keys;
     } else {
-      EXPECT_EQ(sound, "{\"file\": \"\", \"loop\": 0, \"volume\": " + std::to_string(c.volume) + "}")
+      EXPECT_EQ(sound,
+                "{\"file\": \"\", \"loop\": 0, \"volume\": " + std::to_string(c.volume) + "}")
           << c.keys;
     }
     EXPECT_EQ(json_string(dump, "toast_text"), c.toast) << c.keys;

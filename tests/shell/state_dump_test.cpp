@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 
 // The lines of read_json.py for a file (PATH=VALUE), or a failure with its message.
 std::vector<std::string> parsed_lines(const std::string& path) {
-  CommandRun run = run_binary(MUROV_PYTHON, shell_quote(std::string(MUROV_SOURCE_DIR) +
-                                                        "/tests/support/read_json.py") +
-                                                " " + shell_quote(path));
+  CommandRun run = run_binary(
+      MUROV_PYTHON, shell_quote(std::string(MUROV_SOURCE_DIR) + "/tests/support/read_json.py") +
+                        " " + shell_quote(path));
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::vector<std::string> lines;
   std::istringstream in(run.out);

@@ -23,14 +23,14 @@ struct CellCase {
 };
 
 TEST_F(TileMapTest, TileAtReadsRowMajorAndOutsideAsWall) {
-  world.tiles[0] = 9;               // (0, 0)
-  world.tiles[31] = 11;             // (31, 0)
-  world.tiles[31 * 32] = 12;        // (0, 31)
-  world.tiles[31 * 32 + 31] = 13;   // (31, 31)
-  world.tiles[7 * 32 + 3] = 14;     // (3, 7)
+  world.tiles[0] = 9;              // (0, 0)
+  world.tiles[31] = 11;            // (31, 0)
+  world.tiles[31 * 32] = 12;       // (0, 31)
+  world.tiles[31 * 32 + 31] = 13;  // (31, 31)
+  world.tiles[7 * 32 + 3] = 14;    // (3, 7)
   const CellCase cases[] = {
-      {0, 0, 9},   {31, 0, 11}, {0, 31, 12},  {31, 31, 13}, {3, 7, 14}, {7, 3, 0},
-      {-1, 5, 1},  {32, 0, 1},  {0, 32, 1},   {0, -1, 1},   {-1, -1, 1}, {32, 32, 1},
+      {0, 0, 9},         {31, 0, 11},       {0, 31, 12},  {31, 31, 13}, {3, 7, 14},   {7, 3, 0},
+      {-1, 5, 1},        {32, 0, 1},        {0, 32, 1},   {0, -1, 1},   {-1, -1, 1},  {32, 32, 1},
       {INT32_MIN, 0, 1}, {0, INT32_MAX, 1}, {1024, 0, 1}, {0, 1024, 1}, {-32, 31, 1},
   };
   for (const CellCase& c : cases) {
@@ -54,7 +54,7 @@ TEST_F(TileMapTest, SetTileOutsideGridChangesNothing) {
   uint8_t before[MAP_CELLS];
   std::memcpy(before, world.tiles, sizeof before);
   const CellCase outside[] = {
-      {-1, 0, 0}, {0, 32, 0}, {32, 0, 0}, {0, -1, 0}, {32, 31, 0}, {-1, 31, 0},
+      {-1, 0, 0},  {0, 32, 0},        {32, 0, 0},        {0, -1, 0},   {32, 31, 0},  {-1, 31, 0},
       {31, 32, 0}, {INT32_MIN, 0, 0}, {0, INT32_MAX, 0}, {1024, 0, 0}, {0, 1024, 0},
   };
   for (const CellCase& c : outside) set_tile(c.x, c.y, 7);
@@ -79,8 +79,8 @@ TEST_F(TileMapTest, LightPassesOnlyEmptyOpenDoorAndPortalCells) {
 TEST_F(TileMapTest, LightStopsOutsideGridEvenNextToEmptyCells) {
   // The whole grid is empty, so any outside position that leaked into the array would pass.
   const CellCase cases[] = {
-      {0, 0, 1},   {31, 31, 1}, {-1, 0, 0},  {32, 0, 0},  {0, -1, 0},
-      {0, 32, 0},  {-1, -1, 0}, {-32, 1, 0}, {1, -32, 0}, {INT32_MIN, 0, 0},
+      {0, 0, 1},  {31, 31, 1}, {-1, 0, 0},  {32, 0, 0},  {0, -1, 0},
+      {0, 32, 0}, {-1, -1, 0}, {-32, 1, 0}, {1, -32, 0}, {INT32_MIN, 0, 0},
   };
   for (const CellCase& c : cases) {
     EXPECT_EQ(passes_light(static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y)), c.expected)

@@ -9,13 +9,13 @@
 #include "platform/platform.h"
 #include "preview/preview_request.h"
 #include "render/sprites.h"
-#include "state/scene_state.h"
 #include "shell/demo.h"
 #include "shell/engine_state.h"
 #include "shell/input.h"
 #include "shell/key_source.h"
 #include "shell/launch_options.h"
 #include "shell/main_loop.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 
 inline void reset_engine_for_test() {
@@ -23,6 +23,5 @@ inline void reset_engine_for_test() {
   platform_use_headless(1);
   platform_set_args(0, nullptr);
   int32_t message;
-  while (platform_peek_message(&message)) {
-  }
+  while (platform_peek_message(&message)) {}
 }

@@ -33,9 +33,9 @@ struct LevelBuilder {
 
   uint8_t tiles[1024] = {};
   std::vector<EntityRecord> entities;
-  std::vector<PortalRecord> portals;  // written from version 2 on
-  std::vector<SceneEvent> events;     // written from version 4 on
-  std::vector<std::string> texts;     // 96 bytes each; written from version 4 on
+  std::vector<PortalRecord> portals;                // written from version 2 on
+  std::vector<SceneEvent> events;                   // written from version 4 on
+  std::vector<std::string> texts;                   // 96 bytes each; written from version 4 on
   LightConfig light_config = DEFAULT_LIGHT_CONFIG;  // this and below: version 5
   std::vector<LightSource> lights;
   std::vector<uint32_t> lightmap = std::vector<uint32_t>(1024, 0x282828);

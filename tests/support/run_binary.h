@@ -101,8 +101,7 @@ inline size_t json_value_end(const std::string& json, size_t at) {
     return json.size();
   }
   size_t i = at;
-  while (i < json.size() && json[i] != ',' && json[i] != '}' && json[i] != ']' &&
-         json[i] != '\n') {
+  while (i < json.size() && json[i] != ',' && json[i] != '}' && json[i] != ']' && json[i] != '\n') {
     ++i;
   }
   return i;

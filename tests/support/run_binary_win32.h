@@ -118,10 +118,10 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
   for (const std::string& word : shell_words(args)) command += " " + windows_quote(word);
 
   static unsigned serial = 0;
-  const std::string base = (std::filesystem::temp_directory_path() /
-                            ("murov-run-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++serial)))
-                               .string();
+  const std::string base =
+      (std::filesystem::temp_directory_path() /
+       ("murov-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial)))
+          .string();
   const std::string out_path = base + ".out";
   const std::string err_path = base + ".err";
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -152,10 +152,10 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
                    binary.c_str(), static_cast<unsigned long>(start_error));
       Sleep(200);
     }
-    started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-              CreateProcessA(binary.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                             environment.data(), directory.empty() ? nullptr : directory.c_str(),
-                             &startup, &process);
+    started =
+        out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+        CreateProcessA(binary.c_str(), line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                       directory.empty() ? nullptr : directory.c_str(), &startup, &process);
     if (!started) start_error = GetLastError();
     if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) break;
   }
@@ -174,8 +174,8 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   } else {
-    run.err = "run_binary: cannot start " + binary + " (error " + std::to_string(start_error) +
-              ")\n";
+    run.err =
+        "run_binary: cannot start " + binary + " (error " + std::to_string(start_error) + ")\n";
   }
   for (HANDLE h : {in, out, err}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

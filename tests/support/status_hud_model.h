@@ -24,11 +24,13 @@ struct HudSpan {
 namespace hud_model {
 
 // The crosshair: a white cross 9 pixels wide and tall round a green centre at (160, 120).
+// clang-format off
 constexpr HudSpan CROSSHAIR[] = {
     {156, 159, 120, 120, 0xFFFFFF}, {161, 164, 120, 120, 0xFFFFFF},
     {160, 160, 116, 119, 0xFFFFFF}, {160, 160, 121, 124, 0xFFFFFF},
     {160, 160, 120, 120, 0x00FF00},
 };
+// clang-format on
 
 // The knife at rest (top line 190); thrusting, all of it is 12 rows higher. The handle's
 // last three rows (240..242) lie below the screen at rest.
@@ -55,6 +57,7 @@ constexpr HudSpan PISTOL[] = {
 
 // The pistol's flash while it recoils: a yellow column (157..163, 165..182) crossed by an
 // orange band (rows 170..177, 152..168) with a white core (158..162, 168..179) over both.
+// clang-format off
 constexpr HudSpan PISTOL_FLASH[] = {
     {158, 162, 168, 179, 0xFFFFFF},
     {152, 157, 170, 177, 0xFFAA00}, {163, 168, 170, 177, 0xFFAA00},
@@ -62,9 +65,11 @@ constexpr HudSpan PISTOL_FLASH[] = {
     {157, 157, 168, 169, 0xFFFF00}, {163, 163, 168, 169, 0xFFFF00},
     {157, 157, 178, 179, 0xFFFF00}, {163, 163, 178, 179, 0xFFFF00},
 };
+// clang-format on
 
 // The shotgun at rest (top line 188); recoiling, all of it is 4 rows lower. The barrels
 // show down to row 207; from row 208 the stock covers them.
+// clang-format off
 constexpr HudSpan SHOTGUN[] = {
     {148, 149, 188, 207, 0x2B2B2B}, {150, 155, 188, 207, 0x484848},  // left barrel
     {156, 157, 188, 207, 0x2B2B2B},
@@ -75,9 +80,11 @@ constexpr HudSpan SHOTGUN[] = {
     {144, 145, 208, 221, 0x603818}, {174, 175, 208, 221, 0x603818},  // stock round it
     {144, 175, 222, 225, 0x603818},
 };
+// clang-format on
 
 // The shotgun's flash while it recoils: an orange box (146..173, 155..176) holding a
 // yellow one (150..169, 158..173) holding a white one (154..165, 162..171).
+// clang-format off
 constexpr HudSpan SHOTGUN_FLASH[] = {
     {154, 165, 162, 171, 0xFFFFFF},
     {150, 169, 158, 161, 0xFFFF00}, {150, 169, 172, 173, 0xFFFF00},
@@ -85,32 +92,41 @@ constexpr HudSpan SHOTGUN_FLASH[] = {
     {146, 173, 155, 157, 0xFFAA00}, {146, 173, 174, 176, 0xFFAA00},
     {146, 149, 158, 173, 0xFFAA00}, {170, 173, 158, 173, 0xFFAA00},
 };
+// clang-format on
 
 // The health bar's white frame round its 48x6 inside (67..114, 9..14).
+// clang-format off
 constexpr HudSpan HEALTH_FRAME[] = {
     {66, 115, 8, 8, 0xFFFFFF}, {66, 115, 15, 15, 0xFFFFFF},
     {66, 66, 9, 14, 0xFFFFFF}, {115, 115, 9, 14, 0xFFFFFF},
 };
+// clang-format on
 
 // The weapon box: a grey frame round a near-black inside.
+// clang-format off
 constexpr HudSpan WEAPON_BOX[] = {
     {228, 315, 222, 222, 0x444444}, {228, 315, 235, 235, 0x444444},
     {228, 228, 223, 234, 0x444444}, {315, 315, 223, 234, 0x444444},
     {229, 314, 223, 234, 0x141414},
 };
+// clang-format on
 
 // The red border of a hit, three pixels wide along every edge.
+// clang-format off
 constexpr HudSpan DAMAGE_BORDER[] = {
     {0, 319, 0, 2, 0xFF0000}, {0, 319, 237, 239, 0xFF0000},
     {0, 2, 3, 236, 0xFF0000}, {317, 319, 3, 236, 0xFF0000},
 };
+// clang-format on
 
 // The death box: a white frame round a dark red inside.
+// clang-format off
 constexpr HudSpan DEATH_BOX[] = {
     {20, 299, 95, 95, 0xFFFFFF}, {20, 299, 144, 144, 0xFFFFFF},
     {20, 20, 96, 143, 0xFFFFFF}, {299, 299, 96, 143, 0xFFFFFF},
     {21, 298, 96, 143, 0x880000},
 };
+// clang-format on
 
 }  // namespace hud_model
 
@@ -209,7 +225,8 @@ inline void paint_status_hud(HudPicture& p, const PlayerStats& s, const GameOpti
     for (int32_t slot = 0; slot < 3; ++slot) {
       p.slot_frame(287 + 8 * slot, 225, slot == o.current_weapon ? 0xFFFF00 : 0x555555);
     }
-    if (o.current_weapon < 0 || o.current_weapon > 2) p.slot_frame(287 + 8 * o.current_weapon, 225, 0xFFFF00);
+    if (o.current_weapon < 0 || o.current_weapon > 2)
+      p.slot_frame(287 + 8 * o.current_weapon, 225, 0xFFFF00);
   }
   if (s.damage_flash_timer > 0) p.spans(DAMAGE_BORDER);
   if (s.dead != 0) {

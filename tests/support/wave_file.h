@@ -26,8 +26,8 @@ inline std::string riff_chunk(const std::string& id, const std::string& bytes) {
 
 // A "fmt " chunk with these fields (the byte rate is rate * block_bytes) and extra bytes
 // after the basic sixteen.
-inline std::string fmt_chunk(uint16_t tag, uint16_t channels, uint32_t rate,
-                             uint16_t block_bytes, uint16_t bits, const std::string& extra = "") {
+inline std::string fmt_chunk(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t block_bytes,
+                             uint16_t bits, const std::string& extra = "") {
   return riff_chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * block_bytes) +
                                 le16(block_bytes) + le16(bits) + extra);
 }

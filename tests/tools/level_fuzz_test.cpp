@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
 #include "murov_level/level_tool.h"
@@ -20,7 +21,6 @@
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -258,9 +258,9 @@ TEST(ShippedLevels, StartLevelShowsEveryFeatureAndPortalsLeadThereAndBack) {
 TEST(ShippedLevels, TheGameStartedInItsBuildDirectoryLoadsTheStartLevel) {
   TempDir dir;
   const std::string state = dir.path() + "/state.json";
-  const CommandRun run = run_binary(
-      MUROV_BINARY, "--headless --frames 2 --dump-state " + shell_quote(state),
-      "cd " + shell_quote(fs::path(MUROV_BINARY).parent_path().string()) + " &&");
+  const CommandRun run =
+      run_binary(MUROV_BINARY, "--headless --frames 2 --dump-state " + shell_quote(state),
+                 "cd " + shell_quote(fs::path(MUROV_BINARY).parent_path().string()) + " &&");
   ASSERT_EQ(run.exit_code, 0) << run.all();
   LevelData start;
   std::string error;

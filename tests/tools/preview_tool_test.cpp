@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "assets/texture_bank.h"
+#include "level/level_file.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "math/cp1251.h"
 #include "render/frame_buffer.h"
-#include "assets/texture_bank.h"
 #include "render/wall_caster.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
-#include "state/world_state.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/texture_bank.h"
 #include "gameplay/entities.h"
 #include "murov_texpack/texpack_tool.h"
-#include "assets/texture_bank.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -81,7 +81,8 @@ std::string png_image(uint32_t width, uint32_t height, int channels,
 uint32_t texel_of(const std::string& pack, uint32_t slot, uint32_t u, uint32_t v) {
   const size_t at = 8 + (static_cast<size_t>(slot) * TEXTURE_TEXELS + v * 128 + u) * 4;
   uint32_t t = 0;
-  for (int k = 0; k < 4; ++k) t |= static_cast<uint32_t>(static_cast<uint8_t>(pack[at + k])) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    t |= static_cast<uint32_t>(static_cast<uint8_t>(pack[at + k])) << (8 * k);
   return t;
 }
 
@@ -118,7 +119,7 @@ TEST(TexpackBuild, ImagesFillTheirSlotsAndTheProceduralTexturesTheRest) {
   EXPECT_EQ(pack.substr(0, 8), std::string("MVTX\x01\x00\x10\x00", 8));
 
   EXPECT_EQ(texel_of(pack, 9, 0, 5), TEXTURE_TRANSPARENT_KEY);
-  EXPECT_EQ(texel_of(pack, 9, 5, 7), 0x0A0E40u);    // alpha 1 is opaque
+  EXPECT_EQ(texel_of(pack, 9, 5, 7), 0x0A0E40u);  // alpha 1 is opaque
   EXPECT_EQ(texel_of(pack, 9, 100, 3), 0xC80640u);
   EXPECT_EQ(texel_of(pack, 2, 77, 21), (77u ^ 21u) << 8);
   // The medkit's pixel art: a transparent corner, its red cross (art cell 15, 21) and an
@@ -136,9 +137,9 @@ TEST(TexpackBuild, ImagesFillTheirSlotsAndTheProceduralTexturesTheRest) {
 
 TEST(TexpackBuild, UnpackedAndBuiltAgainGivesTheSameBytes) {
   TempDir dir;
-  const ToolRun first = texpack({"build", "--slot", "13=" + shipped("enemy.png"), "--slot",
-                                 "14=" + shipped("medkit.png"), "--slot",
-                                 "6=" + shipped("key.png"), "-o", "a.bin"});
+  const ToolRun first =
+      texpack({"build", "--slot", "13=" + shipped("enemy.png"), "--slot",
+               "14=" + shipped("medkit.png"), "--slot", "6=" + shipped("key.png"), "-o", "a.bin"});
   ASSERT_EQ(first.exit_code, 0) << first.err;
   ASSERT_EQ(texpack({"unpack", "a.bin", "-o", "images"}).exit_code, 0);
   for (int s = 0; s < 16; ++s) {
@@ -204,6 +205,7 @@ TEST(TexpackCheck, RunsTheEnginesChecksAndNamesTheFirstFailure) {
     std::string line;  // after "FILE: " for a failure
   };
   const std::string small = std::string("MVTX\x01\x00\x02\x00", 8) + std::string(2 * 65536, 'x');
+  // clang-format off
   const std::vector<CheckCase> cases = {
       {good, 0, "ok: 16 slots"},
       {small, 0, "ok: 2 slots"},
@@ -222,6 +224,7 @@ TEST(TexpackCheck, RunsTheEnginesChecksAndNamesTheFirstFailure) {
       {small.substr(0, small.size() - 1), 1,
        "the file size must be exactly count * 65536 + 8 bytes (value 131079)"},
   };
+  // clang-format on
   for (const CheckCase& c : cases) {
     write_file("pack.bin", c.bytes);
     const ToolRun run = texpack({"check", "pack.bin"});
@@ -263,8 +266,8 @@ TEST(TexpackCommandLine, MisuseShowsTheUsageAndFails) {
 }
 
 TEST(TexpackShipped, TheBuildMakesThePackFromTheShippedImages) {
-  const fs::path pack = fs::path(MUROV_TEXPACK_BINARY).parent_path() / "assets" / "textures" /
-                        "texturepack.bin";
+  const fs::path pack =
+      fs::path(MUROV_TEXPACK_BINARY).parent_path() / "assets" / "textures" / "texturepack.bin";
   const std::string bytes = read_file(pack.string());
   ASSERT_EQ(bytes.size(), 8u + 16u * 65536u) << pack;
   // Each shipped sprite in its slot: a transparent top-left corner and something drawn.
@@ -272,7 +275,8 @@ TEST(TexpackShipped, TheBuildMakesThePackFromTheShippedImages) {
     EXPECT_EQ(texel_of(bytes, slot, 0, 0), TEXTURE_TRANSPARENT_KEY) << slot;
     int drawn = 0;
     for (uint32_t v = 0; v < 128; ++v) {
-      for (uint32_t u = 0; u < 128; ++u) drawn += texel_of(bytes, slot, u, v) != TEXTURE_TRANSPARENT_KEY;
+      for (uint32_t u = 0; u < 128; ++u)
+        drawn += texel_of(bytes, slot, u, v) != TEXTURE_TRANSPARENT_KEY;
     }
     EXPECT_GT(drawn, 1000) << slot;
   }
@@ -308,7 +312,7 @@ TEST(TexpackInTheGame, TheEngineLoadsTheBuiltPackAndDrawsSlot13) {
     return p;
   };
   EXPECT_EQ(pixel(158, 139), 0xE01818u);  // art cell (15, 21)
-  EXPECT_EQ(pixel(101, 60), 0x383838u);  // the level's ceiling colour
+  EXPECT_EQ(pixel(101, 60), 0x383838u);   // the level's ceiling colour
   // The case's bottom edge: screen (150, 170) shows texel (52, 118), art cell (13, 29).
   EXPECT_EQ(pixel(150, 170), 0xB8B8B4u);
 }

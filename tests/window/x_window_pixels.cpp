@@ -30,7 +30,8 @@ bool read_bmp(const char* path, Image& image) {
   std::vector<unsigned char> bytes;
   unsigned char chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(f);
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   uint32_t offset = le32(&bytes[10]);
@@ -66,8 +67,8 @@ uint32_t channel(unsigned long pixel, unsigned long mask) {
 bool read_window(Display* display, Window window, Image& image) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
-  XImage* x_image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
+  XImage* x_image =
+      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (x_image == nullptr) return false;
   image.width = attributes.width;
   image.height = attributes.height;
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
       int32_t sx = x - left;
       int32_t sy = y - top;
       bool inside = sx >= 0 && sy >= 0 && sx < shot.width * scale && sy < shot.height * scale;
-      uint32_t want = inside ? shot.pixels[static_cast<size_t>(sy / scale) * shot.width + sx / scale] : 0;
+      uint32_t want =
+          inside ? shot.pixels[static_cast<size_t>(sy / scale) * shot.width + sx / scale] : 0;
       uint32_t got = shown.pixels[static_cast<size_t>(y) * shown.width + x];
       if (want == got) continue;
       if (differ == 0) {

@@ -11,14 +11,14 @@
 #include <string>
 
 #include "hud/toast.h"
+#include "level/level_file.h"
 #include "math/angle_tables.h"
 #include "math/cp1251.h"
+#include "state/tile_map.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
-#include "level/level_file.h"
 #include "world/player_movement.h"
-#include "state/tile_map.h"
 
 namespace {
 
@@ -60,6 +60,7 @@ TEST_F(DoorsPortals, TheCellInFrontHoldsThePoint60UnitsAhead) {
     int32_t x, y, angle;
     int32_t column, row;
   };
+  // clang-format off
   const Case cases[] = {
       {100, 96, 0, 2, 1},      // (100 + 60) >> 6
       {100, 96, 256, 0, 1},    // (100 - 60) >> 6
@@ -70,6 +71,7 @@ TEST_F(DoorsPortals, TheCellInFrontHoldsThePoint60UnitsAhead) {
       {100, 96, 512, 2, 1},    // the angle is masked
       {20, 20, 256, -1, 0},    // -40 >> 6 is -1: outside the grid
   };
+  // clang-format on
   for (const Case& c : cases) {
     place(c.x, c.y, c.angle);
     int32_t column = 99, row = 99;
@@ -118,12 +120,14 @@ TEST_F(DoorsPortals, ThePromptNamesWhatUseWouldActOn) {
     int32_t row;
     int32_t prompt;
   };
+  // clang-format off
   const Case cases[] = {
       {"closed door", 2, USE_PROMPT_DOOR},       {"open door", 4, USE_PROMPT_DOOR},
       {"portal cell", 6, USE_PROMPT_PORTAL},     {"portal on empty", 8, USE_PROMPT_PORTAL},
       {"portal in a door", 10, USE_PROMPT_DOOR}, {"wall", 12, USE_PROMPT_NONE},
       {"glass", 14, USE_PROMPT_NONE},            {"empty", 16, USE_PROMPT_NONE},
   };
+  // clang-format on
   for (const Case& c : cases) {
     place(160, c.row * 64 + 32, 0);  // (160 + 60) >> 6 = column 3
     EXPECT_EQ(use_prompt(), c.prompt) << c.what;
@@ -203,7 +207,7 @@ TEST_F(DoorsPortals, ArrivingOnAPortalCellDoesNotFireIt) {
   for (int i = 0; i < 11; ++i) step(true);
   EXPECT_EQ(player.x, 385);
   EXPECT_EQ(tile_at(9, 9), 7);
-  step(false, false, true);  // 382: back in the portal cell
+  step(false, false, true);     // 382: back in the portal cell
   EXPECT_EQ(tile_at(9, 9), 0);  // a.dat again
   EXPECT_EQ(player.x, 2 * 64 + 32);
 }
@@ -294,7 +298,7 @@ TEST_F(DoorsPortals, AFailedDestinationChangesNothingButTheErrorLine) {
     int32_t x, y;
   };
   const Case cases[] = {
-      {"missing.dat", 1, 1}, {"short.dat", 1, 1}, {"long.dat", 1, 1},
+      {"missing.dat", 1, 1},  {"short.dat", 1, 1},  {"long.dat", 1, 1},
       {"version6.dat", 1, 1}, {"walled.dat", 5, 5}, {"good.dat", 32, 1},
   };
   for (const Case& c : cases) {

@@ -143,12 +143,14 @@ TEST(LevelChangeRun, TheErrorLineShowsFor180FramesCountedFromTheFailure) {
     bool line;      // drawn in the frame
     int32_t timer;  // in the dump after it
   };
+  // clang-format off
   const Case cases[] = {
       // Behind a fade the load fails at the end of the black 15th frame.
       {1, 15, false, 180}, {1, 16, true, 179}, {1, 194, true, 1}, {1, 195, false, 0},
       // Without a fade it fails inside the player step of the frame of the use.
       {0, 1, true, 180}, {0, 180, true, 1}, {0, 181, false, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     write_levels("missing.dat", c.fade);
     std::string demo = c.frame == 1 ? "E F12\n" : "E\n";

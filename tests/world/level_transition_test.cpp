@@ -10,11 +10,11 @@
 #include <string>
 
 #include "render/frame_buffer.h"
+#include "state/tile_map.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"
 #include "world/doors_portals.h"
-#include "state/tile_map.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ class LevelTransition : public ::testing::Test {
 
 // Use in frame 1 and walk on; F12 in frames 2, 14, 16 and 30 keeps each of those frames
 // undarkened in screenshot.bmp.
-constexpr const char* FADE_DEMO =
-    "E W\nW F12\n11: W\nW F12\nW\nW F12\n13: W\nW F12\n2: W\n";
+constexpr const char* FADE_DEMO = "E W\nW F12\n11: W\nW F12\nW\nW F12\n13: W\nW F12\n2: W\n";
 
 TEST_F(LevelTransition, TheFadeRunsFrameByFrameAndTheLevelChangesInThe15th) {
   write_levels("b.dat");

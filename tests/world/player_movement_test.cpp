@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "math/angle_tables.h"
-#include "state/scene_state.h"
-#include "state/input_state.h"
-#include "support/engine_reset.h"
-#include "world/doors_portals.h"
 #include "level/level_file.h"
-#include "world/player_movement.h"
+#include "math/angle_tables.h"
+#include "state/input_state.h"
+#include "state/scene_state.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
+#include "support/engine_reset.h"
+#include "world/doors_portals.h"
+#include "world/player_movement.h"
 
 namespace {
 
@@ -177,6 +177,7 @@ TEST_F(PlayerStep, TheOutsideOfTheGridStopsThePlayerOnEverySide) {
     int32_t x, y, angle;
     int32_t to_x, to_y;
   };
+  // clang-format off
   const Case cases[] = {
       {"east edge", 2029, 1000, 0, 2029, 1000},   // 2032 + 16 = 2048 is column 32
       {"west edge", 18, 1000, 256, 18, 1000},     // 15 - 16 = -1 is column -1
@@ -184,6 +185,7 @@ TEST_F(PlayerStep, TheOutsideOfTheGridStopsThePlayerOnEverySide) {
       {"north edge", 1000, 18, 384, 1000, 18},
       {"east, one short", 2028, 1000, 0, 2031, 1000},  // 2031 + 16 = 2047 still inside
   };
+  // clang-format on
   for (const Case& c : cases) {
     place(c.x, c.y, c.angle);
     step({.forward = true});

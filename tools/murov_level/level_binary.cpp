@@ -2,8 +2,8 @@
 // section in file order, little-endian.
 #include <cstring>
 
-#include "murov_level/level_data.h"
 #include "level/level_records.h"
+#include "murov_level/level_data.h"
 
 namespace {
 
@@ -124,7 +124,8 @@ bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::strin
   level.reserved = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_RESERVED));
 
   SectionCounts n{level_u16_at(h + LEVEL_AT_ENTITY_COUNT), level_u16_at(h + LEVEL_AT_PORTAL_COUNT),
-                  level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT), level_u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT),
+                  level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT),
+                  level_u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT),
                   level_u16_at(h + LEVEL_AT_LIGHT_COUNT)};
   if (!version_has_portals(v)) {
     level.unused_portal_count = static_cast<uint16_t>(n.portals);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
 #include "lighting/light_state.h"
 #include "state/scene_state.h"
-#include "level/level_file.h"
 #include "state/world_state.h"
 
 // The light configuration a file without light data gets, and the stored marker.

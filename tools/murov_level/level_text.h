@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "murov_level/level_data.h"
 #include "level/level_file.h"
+#include "murov_level/level_data.h"
 
 // The source line (from 1; 0 for none) of every statement a level came from.
 struct LevelSourceLines {

@@ -170,7 +170,8 @@ Fields::Fields(const std::vector<Token>& tokens, size_t first, int line, const c
     }
     if (key_spec->values > 0 && i + static_cast<size_t>(key_spec->values) >= tokens.size()) {
       fail(line, std::string(record) + ": " + key_spec->name + " needs " +
-                     std::to_string(key_spec->values) + " value" + (key_spec->values == 1 ? "" : "s"));
+                     std::to_string(key_spec->values) + " value" +
+                     (key_spec->values == 1 ? "" : "s"));
     }
     values_[key_spec->name] =
         std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1),

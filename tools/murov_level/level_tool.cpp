@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "common/tool_files.h"
+#include "level/level_file.h"
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
 #include "usage/murov_level.h"
-#include "level/level_file.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "level/entity_kinds.h"
+#include "level/level_file.h"
 #include "lighting/light_state.h"
 #include "math/cp1251.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ bool read_utf8(const std::string& s, size_t& i, uint32_t& cp) {
 }  // namespace
 
 const NameValue ENTITY_KIND_NAMES[] = {
-    {"decoration", KIND_DECORATION}, {"enemy", KIND_ENEMY},   {"medkit", KIND_MEDKIT},
-    {"ammo_pack", KIND_AMMO_PACK},   {"key", KIND_KEY},       {"switch", KIND_SWITCH},
+    {"decoration", KIND_DECORATION}, {"enemy", KIND_ENEMY}, {"medkit", KIND_MEDKIT},
+    {"ammo_pack", KIND_AMMO_PACK},   {"key", KIND_KEY},     {"switch", KIND_SWITCH},
     {"barrel", KIND_BARREL},         {nullptr, 0},
 };
 
@@ -98,10 +98,12 @@ const NameValue LIGHT_MODE_NAMES[] = {
     {nullptr, 0},
 };
 
+// clang-format off
 const NameValue LIGHT_TYPE_NAMES[] = {
     {"static", LIGHT_STATIC},   {"dynamic", LIGHT_DYNAMIC}, {"fading", LIGHT_FADING},
     {"pulsing", LIGHT_PULSING}, {nullptr, 0},
 };
+// clang-format on
 
 const NameValue LIGHT_FLAG_NAMES[] = {
     {"on", LIGHT_ON},

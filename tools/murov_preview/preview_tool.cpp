@@ -6,17 +6,17 @@
 #include <cstring>
 #include <ostream>
 
+#include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 #include "common/tool_files.h"
+#include "level/level_file.h"
+#include "math/angle_tables.h"
 #include "murov_level/level_tool.h"
 #include "murov_level/level_words.h"
 #include "murov_preview/image_files.h"
 #include "murov_texpack/texpack_tool.h"
-#include "math/angle_tables.h"
 #include "preview_host/preview_host.h"
-#include "assets/texture_bank.h"
-#include "assets/texture_pack.h"
 #include "usage/murov_preview.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -118,8 +118,7 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::string
         return false;
       }
       if (o.subtitle.size() > SUBTITLE_MAX_BYTES) {
-        error = "--subtitle: " + std::to_string(o.subtitle.size()) +
-                " characters, at most 95 fit";
+        error = "--subtitle: " + std::to_string(o.subtitle.size()) + " characters, at most 95 fit";
         return false;
       }
       o.has_subtitle = true;
@@ -146,9 +145,12 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::string
       return false;
     }
   }
-  if (o.level.empty()) error = "missing the level file";
-  else if (!o.has_camera) error = "missing --camera X,Y,ANGLE";
-  else if (o.output.empty()) error = "missing -o OUT.png or -o OUT.bmp";
+  if (o.level.empty())
+    error = "missing the level file";
+  else if (!o.has_camera)
+    error = "missing --camera X,Y,ANGLE";
+  else if (o.output.empty())
+    error = "missing -o OUT.png or -o OUT.bmp";
   else if (!ends_with(o.output, ".png") && !ends_with(o.output, ".bmp"))
     error = "the output " + o.output + " must end in .png or .bmp";
   else if ((o.has_subtitle || o.has_fade) && !o.overlay)

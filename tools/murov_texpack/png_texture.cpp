@@ -4,8 +4,8 @@
 
 #include <png.h>
 
-bool decode_png_texture(const std::vector<uint8_t>& png, const std::string& name,
-                        uint32_t* texels, std::string& error) {
+bool decode_png_texture(const std::vector<uint8_t>& png, const std::string& name, uint32_t* texels,
+                        std::string& error) {
   if (png.size() < 8 || png_sig_cmp(png.data(), 0, 8) != 0) {
     error = name + ": not a PNG image";
     return false;
@@ -28,8 +28,9 @@ bool decode_png_texture(const std::vector<uint8_t>& png, const std::string& name
   // reader has checked that the header chunk comes first: byte 24 is the bit depth, byte
   // 28 the interlace method.
   if (png.size() > 28 && png[24] == 16 && png[28] != 0) {
-    error = name + ": interlaced images of 16 bits per channel cannot be read; save it "
-                   "without interlacing or with 8 bits per channel";
+    error = name +
+            ": interlaced images of 16 bits per channel cannot be read; save it "
+            "without interlacing or with 8 bits per channel";
     png_image_free(&image);
     return false;
   }
@@ -42,8 +43,9 @@ bool decode_png_texture(const std::vector<uint8_t>& png, const std::string& name
   }
   for (int32_t i = 0; i < TEXTURE_TEXELS; ++i) {
     const uint8_t* p = &rgba[static_cast<size_t>(i) * 4];
-    texels[i] = p[3] == 0 ? TEXTURE_TRANSPARENT_KEY
-                          : static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    texels[i] = p[3] == 0
+                    ? TEXTURE_TRANSPARENT_KEY
+                    : static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
   }
   return true;
 }

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "assets/texture_pack.h"
 #include "common/tool_files.h"
 #include "murov_texpack/png_texture.h"
-#include "assets/texture_pack.h"
 #include "usage/murov_texpack.h"
 
 namespace {
@@ -73,7 +73,8 @@ bool parse_arguments(const std::string& command, const std::vector<std::string>&
     return refuse(error, command + " takes one pack file");
   }
   if (command != "check" && a.output.empty()) {
-    return refuse(error, command + (command == "build" ? " needs -o texturepack.bin" : " needs -o DIR"));
+    return refuse(error,
+                  command + (command == "build" ? " needs -o texturepack.bin" : " needs -o DIR"));
   }
   return true;
 }
@@ -181,7 +182,8 @@ int unpack(const Arguments& a, std::ostream& err) {
     bool top_bytes = false;
     for (int32_t i = 0; i < TEXTURE_TEXELS; ++i) {
       texels[i] = static_cast<uint32_t>(at[4 * i]) | static_cast<uint32_t>(at[4 * i + 1]) << 8 |
-                  static_cast<uint32_t>(at[4 * i + 2]) << 16 | static_cast<uint32_t>(at[4 * i + 3]) << 24;
+                  static_cast<uint32_t>(at[4 * i + 2]) << 16 |
+                  static_cast<uint32_t>(at[4 * i + 3]) << 24;
       top_bytes = top_bytes || at[4 * i + 3] != 0;
     }
     const std::string file_name = (s < 10 ? "slot_0" : "slot_") + std::to_string(s) + ".png";

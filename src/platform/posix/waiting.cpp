@@ -10,8 +10,7 @@
 void platform_wait_ms(uint32_t ms) {
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   // Only an interrupt resumes the rest of the wait; any other error ends it.
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 void platform_yield() { sched_yield(); }

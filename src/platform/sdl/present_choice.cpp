@@ -27,7 +27,8 @@ constexpr const char* CPU_RASTERISERS[] = {"llvmpipe", "softpipe", "swrast", "so
 }  // namespace
 
 int32_t present_override(const char* value) {
-  if (value == nullptr || *value == 0 || std::strcmp(value, "auto") == 0) return PRESENT_OVERRIDE_NONE;
+  if (value == nullptr || *value == 0 || std::strcmp(value, "auto") == 0)
+    return PRESENT_OVERRIDE_NONE;
   if (std::strcmp(value, "surface") == 0) return PRESENT_SURFACE;
   if (std::strcmp(value, "texture") == 0) return PRESENT_TEXTURE;
   if (std::strcmp(value, "xrender") == 0) return PRESENT_XRENDER;

@@ -15,6 +15,7 @@ struct PadTable {
 PadTable pads;
 
 // SDL's names for the engine's buttons and axes, in the engine's order.
+// clang-format off
 constexpr SDL_GameControllerButton BUTTONS[PAD_BUTTON_COUNT] = {
     SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
     SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
@@ -46,6 +47,7 @@ void open_pad(int device_index) {
   }
   SDL_GameControllerClose(pad);  // more than MAX_PADS at once: the last ones are left out
 }
+// clang-format on
 
 void close_pad(SDL_JoystickID instance) {
   for (SDL_GameController*& slot : pads.open) {

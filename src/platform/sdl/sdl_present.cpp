@@ -9,8 +9,8 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
 #include "platform/picture_scale.h"
+#include "platform/platform.h"
 #include "platform/sdl/present_choice.h"
 #include "platform/x11/x_present.h"
 
@@ -164,7 +164,8 @@ int sdl_present_choose() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   int32_t forced = present_override(SDL_getenv("MUROV_PRESENT"));
   if (forced == PRESENT_OVERRIDE_INVALID) {
-    platform_print_error("murov: MUROV_PRESENT is surface, texture, xrender or auto; choosing by itself");
+    platform_print_error(
+        "murov: MUROV_PRESENT is surface, texture, xrender or auto; choosing by itself");
   }
   if (forced >= 0) {
     present.path = static_cast<PresentPath>(forced);
@@ -179,7 +180,8 @@ int sdl_present_choose() {
   bool have = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
   const char* name = have ? info.name : nullptr;
   const char* gl = have && SDL_strncmp(name, "opengl", 6) == 0 ? gl_renderer_string() : nullptr;
-  present.path = choose_present_path(name, have && (info.flags & SDL_RENDERER_ACCELERATED) != 0, gl);
+  present.path =
+      choose_present_path(name, have && (info.flags & SDL_RENDERER_ACCELERATED) != 0, gl);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (probe != nullptr) SDL_DestroyWindow(probe);
   // A CPU rasteriser keeps its driver and a pool of threads until the display connection
@@ -200,8 +202,9 @@ int sdl_present_open(SDL_Window* window) {
   } else if (present.path == PRESENT_XRENDER || !present.forced) {
     const bool xrender = x_present_open(window) != 0;
     if (!xrender && present.path == PRESENT_XRENDER) {
-      platform_print_error("murov: MUROV_PRESENT=xrender: the X server cannot scale the picture "
-                           "(no render extension or shared pixmaps); using the window surface");
+      platform_print_error(
+          "murov: MUROV_PRESENT=xrender: the X server cannot scale the picture "
+          "(no render extension or shared pixmaps); using the window surface");
     }
     present.path = xrender ? PRESENT_XRENDER : PRESENT_SURFACE;
   }

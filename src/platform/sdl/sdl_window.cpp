@@ -126,17 +126,28 @@ SDL_Scancode scancode_of(int32_t vk) {
   if (vk == '0') return SDL_SCANCODE_0;
   if (vk >= 0x70 && vk <= 0x7B) return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (vk - 0x70));
   switch (vk) {
-    case 0x25: return SDL_SCANCODE_LEFT;
-    case 0x26: return SDL_SCANCODE_UP;
-    case 0x27: return SDL_SCANCODE_RIGHT;
-    case 0x28: return SDL_SCANCODE_DOWN;
-    case 0x20: return SDL_SCANCODE_SPACE;
-    case 0x09: return SDL_SCANCODE_TAB;
-    case 0x1B: return SDL_SCANCODE_ESCAPE;
-    case 0x0D: return SDL_SCANCODE_RETURN;
-    case 0xBB: return SDL_SCANCODE_EQUALS;
-    case 0xBD: return SDL_SCANCODE_MINUS;
-    default: return SDL_SCANCODE_UNKNOWN;
+    case 0x25:
+      return SDL_SCANCODE_LEFT;
+    case 0x26:
+      return SDL_SCANCODE_UP;
+    case 0x27:
+      return SDL_SCANCODE_RIGHT;
+    case 0x28:
+      return SDL_SCANCODE_DOWN;
+    case 0x20:
+      return SDL_SCANCODE_SPACE;
+    case 0x09:
+      return SDL_SCANCODE_TAB;
+    case 0x1B:
+      return SDL_SCANCODE_ESCAPE;
+    case 0x0D:
+      return SDL_SCANCODE_RETURN;
+    case 0xBB:
+      return SDL_SCANCODE_EQUALS;
+    case 0xBD:
+      return SDL_SCANCODE_MINUS;
+    default:
+      return SDL_SCANCODE_UNKNOWN;
   }
 }
 
@@ -146,7 +157,8 @@ SDL_Scancode scancode_of(int32_t vk) {
 // last client left: it is tried again for up to two seconds.
 bool start_visible_video() {
   const bool driver_named = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  const bool display_named = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  const bool display_named =
+      SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
   for (int attempt = 0;; ++attempt) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
       const char* driver = SDL_GetCurrentVideoDriver();
@@ -171,7 +183,8 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
   if (!start_visible_video()) return 0;
   if (!sdl_present_choose()) return 0;
   // Hidden until presentation is ready, which may make SDL recreate it.
-  window = SDL_CreateWindow(title, x, y, client_w, client_h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window =
+      SDL_CreateWindow(title, x, y, client_w, client_h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return 0;
   if (!sdl_present_open(window)) return 0;
   SDL_ShowWindow(window);
@@ -212,7 +225,8 @@ int sdl_key_down(int32_t vk) {
   if (vk == 0x10) return keys[SDL_SCANCODE_LSHIFT] | keys[SDL_SCANCODE_RSHIFT];
   if (vk == 0x11) return keys[SDL_SCANCODE_LCTRL] | keys[SDL_SCANCODE_RCTRL];
   SDL_Scancode code = scancode_of(vk);
-  if (code == SDL_SCANCODE_UNKNOWN || (is_enter(code) && enter_taken != SDL_SCANCODE_UNKNOWN)) return 0;
+  if (code == SDL_SCANCODE_UNKNOWN || (is_enter(code) && enter_taken != SDL_SCANCODE_UNKNOWN))
+    return 0;
   return keys[code];
 }
 

@@ -21,6 +21,4 @@ void platform_set_args(int argc, char** argv) {
   if (!use_system_line) rebuilt_line = rebuild_command_line(argc, argv);
 }
 
-const char* platform_command_line() {
-  return use_system_line ? GetCommandLineA() : rebuilt_line;
-}
+const char* platform_command_line() { return use_system_line ? GetCommandLineA() : rebuilt_line; }

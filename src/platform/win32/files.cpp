@@ -10,9 +10,7 @@
 
 namespace {
 
-int32_t to_file(HANDLE handle) {
-  return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle));
-}
+int32_t to_file(HANDLE handle) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle)); }
 
 HANDLE to_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
 
@@ -39,8 +37,8 @@ int32_t platform_file_open_read(const char* path) {
 int32_t platform_file_create_write(const char* path) {
   char host[MAX_PATH * 4];
   if (!host_file_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
-  return keep_disk_file(CreateFileA(host, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  return keep_disk_file(
+      CreateFileA(host, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int platform_file_read(int32_t file, void* buffer, uint32_t n, uint32_t* got) {

@@ -79,8 +79,8 @@ int32_t platform_process_start(const char* path, const char* const* args) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   // No handle of this process is inherited.
-  if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
     return PLATFORM_NO_HANDLE;
   }
   CloseHandle(process.hThread);

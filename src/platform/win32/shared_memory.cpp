@@ -24,7 +24,8 @@ int32_t platform_shared_open(const char* name, uint32_t size) {
   if (mapping == nullptr) return PLATFORM_NO_HANDLE;
   // A view larger than the object cannot be made, so a trial view of size bytes tells
   // whether the object holds them; nothing past its end is ever touched.
-  void* view = size == 0 ? nullptr : MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
+  void* view =
+      size == 0 ? nullptr : MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
   if (view == nullptr) {
     CloseHandle(mapping);
     return PLATFORM_NO_HANDLE;
@@ -37,8 +38,7 @@ int32_t platform_shared_create(const char* name, uint32_t size) {
   if (!usable_name(name) || size == 0) return PLATFORM_NO_HANDLE;
   // Paging-file memory comes zero-filled; the default security of the creator's token
   // lets only this user (and the system) open it.
-  HANDLE mapping =
-      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
   if (mapping == nullptr) return PLATFORM_NO_HANDLE;
   if (GetLastError() == ERROR_ALREADY_EXISTS) {  // the name is taken: that object is not ours
     CloseHandle(mapping);

@@ -132,7 +132,9 @@ bool make_pixmap(int width, int height) {
   }
   xp.pixmap = XShmCreatePixmap(xp.display, xp.window, xp.segment.shmaddr, &xp.segment,
                                static_cast<unsigned>(width), static_cast<unsigned>(height), 24);
-  xp.picture = xp.pixmap != 0 ? XRenderCreatePicture(xp.display, xp.pixmap, xp.picture_format, 0, nullptr) : 0;
+  xp.picture = xp.pixmap != 0
+                   ? XRenderCreatePicture(xp.display, xp.pixmap, xp.picture_format, 0, nullptr)
+                   : 0;
   if (xp.picture == 0) {
     free_pixmap();
     return false;
@@ -174,7 +176,8 @@ void fill_bars(int client_w, int client_h, PictureRect rect) {
     add(rect.x + rect.w, rect.y, client_w - rect.x - rect.w, rect.h);
   }
   const XRenderColor black{0, 0, 0, 0xFFFF};
-  if (count > 0) XRenderFillRectangles(xp.display, PictOpSrc, xp.window_picture, &black, bars, count);
+  if (count > 0)
+    XRenderFillRectangles(xp.display, PictOpSrc, xp.window_picture, &black, bars, count);
 }
 
 // Picture rows first .. first + count - 1, enlarged by scale, to their place in the window.

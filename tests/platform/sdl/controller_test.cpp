@@ -74,8 +74,7 @@ class ControllerGame : public testing::Test {
   // Takes the waiting messages (controllers arrive and change there), then runs a frame.
   void frame() {
     int32_t message;
-    while (platform_peek_message(&message)) {
-    }
+    while (platform_peek_message(&message)) {}
     run_frame();
     shell.frames_run += 1;
   }
@@ -85,8 +84,7 @@ class ControllerGame : public testing::Test {
   // Only the sampling of a frame, whose flags the frame's end would clear.
   void sample() {
     int32_t message;
-    while (platform_peek_message(&message)) {
-    }
+    while (platform_peek_message(&message)) {}
     sample_input();
   }
   // The keys the controllers hold in the next frame, by virtual-key code.
@@ -118,6 +116,7 @@ TEST_F(ControllerGame, EveryButtonAndStickDirectionSetsItsFlag) {
     int16_t value;
     uint8_t InputState::*flag;
   };
+  // clang-format off
   const Case cases[] = {
       {"left stick up", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTY, -20000, &InputState::move_forward},
       {"left stick down", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTY, 20000, &InputState::move_backward},
@@ -131,6 +130,7 @@ TEST_F(ControllerGame, EveryButtonAndStickDirectionSetsItsFlag) {
       {"A", SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0, &InputState::use_pressed},
       {"Back", SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_AXIS_INVALID, 0, &InputState::skip_pressed},
   };
+  // clang-format on
   for (const Case& c : cases) {
     if (c.button != SDL_CONTROLLER_BUTTON_INVALID) pad.button(c.button, true);
     if (c.axis != SDL_CONTROLLER_AXIS_INVALID) pad.axis(c.axis, c.value);
@@ -157,6 +157,7 @@ TEST_F(ControllerGame, EveryButtonAndStickDirectionSetsItsFlag) {
   };
   int32_t minimap = 0;
   const int32_t light_mode_before = lights.light_mode;
+  // clang-format off
   const Toggle toggles[] = {
       {"right trigger fires", SDL_CONTROLLER_BUTTON_INVALID, &stats.ammo, stats.ammo - 1},
       {"X flips the minimap", SDL_CONTROLLER_BUTTON_X, &minimap, 0},
@@ -171,6 +172,7 @@ TEST_F(ControllerGame, EveryButtonAndStickDirectionSetsItsFlag) {
       {"Start opens the pause menu", SDL_CONTROLLER_BUTTON_START, &input.paused, 1},
       {"B in the pause menu closes it", SDL_CONTROLLER_BUTTON_B, &input.paused, 0},
   };
+  // clang-format on
   for (const Toggle& t : toggles) {
     if (t.button == SDL_CONTROLLER_BUTTON_INVALID) {
       pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
@@ -198,6 +200,7 @@ TEST_F(ControllerGame, ButtonsChooseByThePauseMenuDeathAndBack) {
     int32_t dead;
     std::vector<int> keys;  // what the controller holds after the last press
   };
+  // clang-format off
   const Case cases[] = {
       {"A uses", {SDL_CONTROLLER_BUTTON_A}, 0, 0, {'E'}},
       {"A restarts after death", {SDL_CONTROLLER_BUTTON_A}, 0, 1, {'R'}},
@@ -213,6 +216,7 @@ TEST_F(ControllerGame, ButtonsChooseByThePauseMenuDeathAndBack) {
       {"pause menu: D-pad down is [5]", {SDL_CONTROLLER_BUTTON_DPAD_DOWN}, 1, 0, {'5'}},
       {"pause menu: D-pad up is [2]", {SDL_CONTROLLER_BUTTON_DPAD_UP}, 1, 0, {'2'}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     input.paused = c.paused;
     stats.dead = c.dead;
@@ -314,7 +318,8 @@ TEST_F(ControllerGame, ARecordedRunWithAControllerReplaysHeadlessToTheSameDump) 
   ASSERT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
   const std::string recorded = read_file("pad.demo");
   // The controller's keys, as the keyboard's would be written.
-  const std::string keys = "3: -\n30: W\n20: RIGHT\n15: A M\n5: 3 CTRL\n5: ESC\n5: 1\n20: S\n3: -\n";
+  const std::string keys =
+      "3: -\n30: W\n20: RIGHT\n15: A M\n5: 3 CTRL\n5: ESC\n5: 1\n20: S\n3: -\n";
   ASSERT_GE(recorded.size(), keys.size());
   EXPECT_EQ(recorded.substr(recorded.size() - keys.size()), keys) << recorded;
 
@@ -322,7 +327,8 @@ TEST_F(ControllerGame, ARecordedRunWithAControllerReplaysHeadlessToTheSameDump) 
   ASSERT_EQ(replay.exit_code, 0) << replay.all();
   EXPECT_EQ(without_fps(read_file("replay.json")), without_fps(window_dump));
   EXPECT_NE(player.angle, 0);
-  EXPECT_EQ(options.current_weapon, 0) << "A in the pause menu is [1]: back to the game with the knife";
+  EXPECT_EQ(options.current_weapon, 0)
+      << "A in the pause menu is [1]: back to the game with the knife";
   EXPECT_EQ(input.minimap_on, 0);
 }
 

@@ -64,7 +64,8 @@ TEST_F(Win32Sound, AOneShotSoundsOnceForItsLengthALoopUntilStopped) {
   }
 
   ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 1), 1);
-  EXPECT_TRUE(poll_until([&] { return heard(samples + samples); })) << "the loop did not come round";
+  EXPECT_TRUE(poll_until([&] { return heard(samples + samples); }))
+      << "the loop did not come round";
   s = sound_status();
   EXPECT_STREQ(s.file, "assets\\sounds\\tone.wav");
   EXPECT_EQ(s.loop, 1);

@@ -81,13 +81,13 @@ TEST_F(Win32Window, TheFrameIsShownTopDownFourTimesEnlarged) {
   HDC dc = GetDC(window_);
   GdiFlush();
   struct Probe {
-    int x, y;          // client pixel
-    uint32_t colour;   // 0x00RRGGBB of the frame pixel (x / 4, y / 4)
+    int x, y;         // client pixel
+    uint32_t colour;  // 0x00RRGGBB of the frame pixel (x / 4, y / 4)
   };
   const Probe probes[] = {
-      {0, 0, 0xFF0000},         {3, 3, 0xFF0000},         {4, 0, 0x01005A},
-      {0, 4, 0x00015A},         {1279, 959, 0x00FF00},    {1276, 956, 0x00FF00},
-      {1275, 955, 0x3EEE5A},    {641, 479, 0xA0775A},     {400, 800, 0x64C85A},
+      {0, 0, 0xFF0000},      {3, 3, 0xFF0000},      {4, 0, 0x01005A},
+      {0, 4, 0x00015A},      {1279, 959, 0x00FF00}, {1276, 956, 0x00FF00},
+      {1275, 955, 0x3EEE5A}, {641, 479, 0xA0775A},  {400, 800, 0x64C85A},
   };
   for (const Probe& p : probes) {
     const COLORREF c = GetPixel(dc, p.x, p.y);
@@ -105,8 +105,8 @@ TEST_F(Win32Window, KeysAreReadByVirtualKeyWhileTheWindowIsInFront) {
     WORD sent;
     int32_t read;  // the code the game asks for
   };
-  const Key keys[] = {{'W', 0x57}, {VK_F12, 0x7B}, {VK_LSHIFT, 0x10}, {VK_RCONTROL, 0x11},
-                      {VK_ESCAPE, 0x1B}, {'3', 0x33}};
+  const Key keys[] = {{'W', 0x57},         {VK_F12, 0x7B},    {VK_LSHIFT, 0x10},
+                      {VK_RCONTROL, 0x11}, {VK_ESCAPE, 0x1B}, {'3', 0x33}};
   for (const Key& k : keys) {
     EXPECT_EQ(platform_key_down(k.read), 0) << k.read;
     send_key(k.sent, true);

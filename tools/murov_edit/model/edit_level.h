@@ -32,9 +32,9 @@ struct LevelComments {
   std::vector<std::string> head;        // the lines before the first statement
   std::map<std::string, Comment> keys;  // header and light settings by word, and "map"
   std::array<std::string, MAP_CELLS / 32> rows = {};  // after each map row
-  std::map<int, Comment> tile_lines;    // `tile` lines by cell
+  std::map<int, Comment> tile_lines;                  // `tile` lines by cell
   std::vector<Comment> entities, portals, texts, events, lights;
-  std::vector<std::string> tail;        // the lines after the last statement
+  std::vector<std::string> tail;  // the lines after the last statement
   bool operator==(const LevelComments&) const = default;
 };
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "assets/texture_bank.h"
+#include "assets/texture_pack.h"
 #include "common/tool_files.h"
 #include "math/angle_tables.h"
 #include "murov_edit/model/level_commands.h"
@@ -15,8 +17,6 @@
 #include "murov_preview/image_files.h"
 #include "murov_texpack/png_texture.h"
 #include "murov_texpack/texpack_tool.h"
-#include "assets/texture_bank.h"
-#include "assets/texture_pack.h"
 
 namespace {
 
@@ -81,9 +81,10 @@ void EditSession::load_textures() {
   std::memcpy(texels_.data(), texture_bank.slots, ALL_TEXELS * 4);
   textures_custom_ = false;
   textures_dirty_ = false;
-  texture_pack_ = !texture_pack_override_.empty()
-                      ? texture_pack_override_
-                      : (fs::path(folder().empty() ? "." : folder()) / "textures" / "texturepack.bin").string();
+  texture_pack_ =
+      !texture_pack_override_.empty()
+          ? texture_pack_override_
+          : (fs::path(folder().empty() ? "." : folder()) / "textures" / "texturepack.bin").string();
   std::error_code ec;
   if (fs::exists(texture_pack_, ec)) {
     std::vector<uint8_t> pack;
@@ -239,8 +240,8 @@ std::string EditSession::autosave_path() const {
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   fs::path dir = data != nullptr && data[0] != 0 ? fs::path(data)
-                 : home != nullptr              ? fs::path(home) / ".local" / "share"
-                                                : fs::temp_directory_path();
+                 : home != nullptr               ? fs::path(home) / ".local" / "share"
+                                                 : fs::temp_directory_path();
   return (dir / "murov-edit" / "new-level.autosave.txt").string();
 }
 
@@ -336,8 +337,8 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
     }
     const size_t available = verb == "undo" ? undo_steps_.size() : redo_steps_.size();
     if (n > available) {
-      error = verb + " " + std::to_string(n) + ": only " + std::to_string(available) +
-              " step" + (available == 1 ? "" : "s") + " to " + verb;
+      error = verb + " " + std::to_string(n) + ": only " + std::to_string(available) + " step" +
+              (available == 1 ? "" : "s") + " to " + verb;
       return false;
     }
     for (uint32_t i = 0; i < n; ++i) verb == "undo" ? undo() : redo();

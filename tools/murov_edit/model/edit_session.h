@@ -110,5 +110,5 @@ class EditSession {
 // `murov-edit --run SCRIPT [FILE]`: opens FILE (or a new level), runs the script's lines
 // in order (blank lines and # comments skipped) and returns 0; at the first failing line
 // prints "SCRIPT:LINE: what is wrong" to err and returns 1, running nothing after it.
-int run_edit_script(const std::string& script, const std::string& file,
-                    const std::string& server, std::ostream& out, std::ostream& err);
+int run_edit_script(const std::string& script, const std::string& file, const std::string& server,
+                    std::ostream& out, std::ostream& err);

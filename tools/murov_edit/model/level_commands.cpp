@@ -35,7 +35,8 @@ bool parse_snippet(uint32_t version, const std::string& statement, LevelSource& 
                    std::string& error) {
   // The spawn line stands aside for a spawn statement, on the same line number.
   const bool spawn = statement.rfind("spawn", 0) == 0;
-  std::string text = "version " + std::to_string(version) + (spawn ? "\n\nmap\n" : "\nspawn 0 0 0\nmap\n");
+  std::string text =
+      "version " + std::to_string(version) + (spawn ? "\n\nmap\n" : "\nspawn 0 0 0\nmap\n");
   for (int row = 0; row < MAP_SIZE; ++row) text += "................................\n";
   text += statement + "\n";
   if (parse_level_text(text, SNIPPET_NAME, 0, out, error)) return true;
@@ -58,6 +59,7 @@ void split_comment(const std::string& line, std::string& words, std::string& com
 }
 
 bool is_setting_word(const std::string& w) {
+  // clang-format off
   static const char* const words[] = {
       "version",          "spawn",         "ceiling_color",     "floor_color",
       "scene_flags",      "width",         "height",            "reserved",
@@ -68,12 +70,12 @@ bool is_setting_word(const std::string& w) {
   for (const char* s : words) {
     if (w == s) return true;
   }
+  // clang-format on
   return false;
 }
 
 bool is_verb(const std::string& w) {
-  return w == "rect" || w == "fill" || w == "delete" || w == "move" || w == "set" ||
-         w == "reorder";
+  return w == "rect" || w == "fill" || w == "delete" || w == "move" || w == "set" || w == "reorder";
 }
 
 // A header or light setting: the level's own source with this statement in place of the
@@ -181,7 +183,8 @@ bool apply_statement(EditLevel& e, const std::vector<Token>& t, const std::strin
               std::to_string(l.texts.size());
       return false;
     }
-    if (!parse_snippet(l.version, "text 0 " + words.substr(words.find('"')), s, error)) return false;
+    if (!parse_snippet(l.version, "text 0 " + words.substr(words.find('"')), s, error))
+      return false;
     if (index < l.texts.size()) {
       l.texts[index] = s.level.texts[0];
       if (!comment.empty()) e.comments.texts[index].after = comment;
@@ -381,6 +384,7 @@ struct LineField {
 };
 
 const std::vector<KeySpec>& record_specs(RecordKind kind) {
+  // clang-format off
   static const std::vector<KeySpec> entity = {
       {"x", 1},      {"y", 1},          {"cell", 2},   {"texture", 1},     {"scale", 1},
       {"kind", 1},   {"health", 1},     {"speed", 1},  {"sight_cells", 1}, {"behaviour", 1},
@@ -413,6 +417,7 @@ std::vector<LineField> line_fields(const std::string& line, RecordKind kind) {
     words.push_back(line.substr(i, end - i));
     i = end;
   }
+  // clang-format on
   std::vector<LineField> fields;
   for (size_t w = 0; w < words.size();) {
     int n = 1;
@@ -455,10 +460,13 @@ std::string set_line_field(const std::string& line, RecordKind kind, const std::
   for (const KeySpec& s : record_specs(kind)) {
     if (key == s.name) expected = s.values;
   }
-  const char* record = kind == RecordKind::ENTITY ? "entity" : kind == RecordKind::PORTAL ? "portal" : "light";
+  const char* record = kind == RecordKind::ENTITY   ? "entity"
+                       : kind == RecordKind::PORTAL ? "portal"
+                                                    : "light";
   if (expected == 0) {
     std::string known;
-    for (const KeySpec& s : record_specs(kind)) known += std::string(known.empty() ? "" : ", ") + s.name;
+    for (const KeySpec& s : record_specs(kind))
+      known += std::string(known.empty() ? "" : ", ") + s.name;
     fail(0, std::string(record) + ": unknown field '" + key + "' (fields: " + known + ")");
   }
   if (values.size() != static_cast<size_t>(expected)) {
@@ -533,7 +541,8 @@ std::string set_event_field(const SceneEvent& ev, const std::string& key,
   }
   std::string line = "event " + std::to_string(time) + " " + std::to_string(type);
   for (int a = 1; a <= 3; ++a) {
-    if (args[a] != 0) line += " arg" + std::to_string(a) + " " + std::to_string(static_cast<int32_t>(args[a]));
+    if (args[a] != 0)
+      line += " arg" + std::to_string(a) + " " + std::to_string(static_cast<int32_t>(args[a]));
   }
   if (flags != 0) line += " flags " + std::to_string(flags);
   return line;
@@ -612,8 +621,8 @@ void move_record(EditLevel& e, const std::vector<Token>& t) {
   const size_t i = record_index(l, kind, t[2], t[1].text.c_str());
   const std::string& x = t[3].text;
   const std::string& y = t[4].text;
-  std::string line = kind == RecordKind::ENTITY ? entity_line(l.entities[i], l.version)
-                                                : light_line(l.lights[i]);
+  std::string line =
+      kind == RecordKind::ENTITY ? entity_line(l.entities[i], l.version) : light_line(l.lights[i]);
   line = set_line_field(line, kind, "x", {x});
   line = set_line_field(line, kind, "y", {y});
   LevelSource s;

@@ -38,11 +38,19 @@ void put_table(std::vector<T>& table, const TableDelta<T>& d, bool forward) {
 }
 
 LevelHeaderFields header_of(const LevelData& l) {
-  LevelHeaderFields h{l.version,     l.width,       l.height,   l.spawn_x,
-                      l.spawn_y,     l.spawn_angle, l.scene_flags, l.reserved,
-                      {l.unused_portal_count, l.unused_scene_event_count,
-                       l.unused_scene_text_count, l.unused_light_count},
-                      l.ceiling_color, l.floor_color, {}};
+  LevelHeaderFields h{l.version,
+                      l.width,
+                      l.height,
+                      l.spawn_x,
+                      l.spawn_y,
+                      l.spawn_angle,
+                      l.scene_flags,
+                      l.reserved,
+                      {l.unused_portal_count, l.unused_scene_event_count, l.unused_scene_text_count,
+                       l.unused_light_count},
+                      l.ceiling_color,
+                      l.floor_color,
+                      {}};
   static_assert(sizeof h.light_config == sizeof l.light_config);
   std::memcpy(h.light_config, &l.light_config, sizeof h.light_config);
   return h;
@@ -89,7 +97,8 @@ void apply(EditLevel& e, const LevelDelta& d, bool forward) {
   LevelData& l = e.level;
   put_header(l, forward ? d.header_after : d.header_before);
   e.allow_invalid = forward ? d.allow_after : d.allow_before;
-  for (const CellChange& c : d.tiles) l.tiles[c.cell] = static_cast<uint8_t>(forward ? c.after : c.before);
+  for (const CellChange& c : d.tiles)
+    l.tiles[c.cell] = static_cast<uint8_t>(forward ? c.after : c.before);
   for (const CellChange& c : d.lightmap) l.lightmap[c.cell] = forward ? c.after : c.before;
   put_table(l.entities, d.entities, forward);
   put_table(l.portals, d.portals, forward);
@@ -115,7 +124,8 @@ LevelDelta level_delta(const EditLevel& a, const EditLevel& b) {
   d.allow_before = a.allow_invalid;
   d.allow_after = b.allow_invalid;
   for (uint16_t i = 0; i < MAP_CELLS; ++i) {
-    if (a.level.tiles[i] != b.level.tiles[i]) d.tiles.push_back({i, a.level.tiles[i], b.level.tiles[i]});
+    if (a.level.tiles[i] != b.level.tiles[i])
+      d.tiles.push_back({i, a.level.tiles[i], b.level.tiles[i]});
     if (a.level.lightmap[i] != b.level.lightmap[i])
       d.lightmap.push_back({i, a.level.lightmap[i], b.level.lightmap[i]});
   }
@@ -139,12 +149,11 @@ LevelDelta level_delta(const EditLevel& a, const EditLevel& b) {
 }
 
 bool delta_is_empty(const LevelDelta& d) {
-  return d.header_before == d.header_after &&
-         d.allow_before == d.allow_after && d.tiles.empty() && d.lightmap.empty() &&
-         !d.entities.changed && !d.portals.changed && !d.events.changed && !d.texts.changed &&
-         !d.lights.changed && !d.lightmap_statements.changed && !d.entity_comments.changed &&
-         !d.portal_comments.changed && !d.event_comments.changed && !d.text_comments.changed &&
-         !d.light_comments.changed && !d.comments_before;
+  return d.header_before == d.header_after && d.allow_before == d.allow_after && d.tiles.empty() &&
+         d.lightmap.empty() && !d.entities.changed && !d.portals.changed && !d.events.changed &&
+         !d.texts.changed && !d.lights.changed && !d.lightmap_statements.changed &&
+         !d.entity_comments.changed && !d.portal_comments.changed && !d.event_comments.changed &&
+         !d.text_comments.changed && !d.light_comments.changed && !d.comments_before;
 }
 
 void undo_delta(EditLevel& level, const LevelDelta& delta) { apply(level, delta, false); }

@@ -4,12 +4,12 @@
 #include "murov_edit/model/level_source_file.h"
 
 #include "common/tool_files.h"
+#include "level/level_file.h"
 #include "murov_level/level_text.h"
 #include "murov_level/level_text_lines.h"
 #include "murov_level/level_text_tokens.h"
 #include "murov_level/level_tool.h"
 #include "murov_level/level_words.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ Comment* comment_of(EditLevel& e, const Target& t) {
 }
 
 // A comment after a line as written: its own blanks before it, or two.
-std::string after_text(const std::string& after) {
-  return after[0] == '#' ? "  " + after : after;
-}
+std::string after_text(const std::string& after) { return after[0] == '#' ? "  " + after : after; }
 
 void put_comment(std::string& out, const Comment* c, bool with_comments) {
   if (c == nullptr || !with_comments) return;
@@ -120,7 +118,8 @@ bool read_level_source(const std::string& text, const std::string& file_name, Ed
     // A comment after a statement keeps the blanks before it, so columns stay lined up.
     if (target.thing == Thing::ROW) {
       after = raw[i].size() > MAP_SIZE ? raw[i].substr(MAP_SIZE) : "";
-      out.comments.rows[static_cast<size_t>(target.index)] = trim_blanks(after).empty() ? "" : after;
+      out.comments.rows[static_cast<size_t>(target.index)] =
+          trim_blanks(after).empty() ? "" : after;
       continue;
     }
     const size_t hash = comment_start(raw[i]);
@@ -129,7 +128,8 @@ bool read_level_source(const std::string& text, const std::string& file_name, Ed
       after = raw[i].substr(words_end == std::string::npos || hash == 0 ? hash : words_end + 1);
     }
     if (target.thing == Thing::NONE && line.rfind("lightmap_", 0) == 0) {
-      const std::string words = trim_blanks(hash == std::string::npos ? raw[i] : raw[i].substr(0, hash));
+      const std::string words =
+          trim_blanks(hash == std::string::npos ? raw[i] : raw[i].substr(0, hash));
       out.lightmap_statements.push_back({words, {}});
       target = {Thing::LIGHTMAP, static_cast<int>(out.lightmap_statements.size()) - 1, {}};
     }
@@ -171,8 +171,8 @@ std::string write_level_source(const EditLevel& e, bool with_comments) {
     key("height", "height " + std::to_string(l.height));
   if (l.reserved != 0 || commented("reserved"))
     key("reserved", "reserved " + std::to_string(l.reserved));
-  const std::string flags =
-      "scene_flags " + (l.scene_flags == 1 ? std::string("autostart") : std::to_string(l.scene_flags));
+  const std::string flags = "scene_flags " + (l.scene_flags == 1 ? std::string("autostart")
+                                                                 : std::to_string(l.scene_flags));
   const bool write_flags = l.scene_flags != 0 || commented("scene_flags");
   if (write_flags && !version_has_scene(v)) key("scene_flags", flags);
   // Count words of sections this version lacks: kept as stored, though never read.
@@ -180,12 +180,14 @@ std::string write_level_source(const EditLevel& e, bool with_comments) {
     const char* word;
     bool absent;
     uint16_t value;
+    // clang-format off
   } unused[] = {
       {"portal_count", !version_has_portals(v), l.unused_portal_count},
       {"scene_event_count", !version_has_scene(v), l.unused_scene_event_count},
       {"scene_text_count", !version_has_scene(v), l.unused_scene_text_count},
       {"light_count", !version_has_lights(v), l.unused_light_count},
   };
+  // clang-format on
   for (const auto& u : unused) {
     if (u.absent && u.value != 0) key(u.word, std::string(u.word) + " " + std::to_string(u.value));
   }
@@ -195,7 +197,8 @@ std::string write_level_source(const EditLevel& e, bool with_comments) {
   out += "map\n";
   std::string tile_lines;
   for (int row = 0; row < MAP_SIZE; ++row) {
-    for (int col = 0; col < MAP_SIZE; ++col) out += tile_char(l.tiles[static_cast<size_t>(row * MAP_SIZE + col)]);
+    for (int col = 0; col < MAP_SIZE; ++col)
+      out += tile_char(l.tiles[static_cast<size_t>(row * MAP_SIZE + col)]);
     const std::string& after = c.rows[static_cast<size_t>(row)];
     if (with_comments && !after.empty()) out += after_text(after);
     out += "\n";
@@ -216,12 +219,12 @@ std::string write_level_source(const EditLevel& e, bool with_comments) {
   if (!l.portals.empty()) out += "\n";
   for (size_t i = 0; i < l.portals.size(); ++i)
     put_line(out, portal_line(l.portals[i]), at_index(c.portals, i), with_comments);
-  const bool scene_part = (write_flags && version_has_scene(v)) || !l.texts.empty() || !l.events.empty();
+  const bool scene_part =
+      (write_flags && version_has_scene(v)) || !l.texts.empty() || !l.events.empty();
   if (scene_part) out += "\n";
   if (write_flags && version_has_scene(v)) key("scene_flags", flags);
   for (size_t i = 0; i < l.texts.size(); ++i) {
-    put_line(out,
-             "text " + std::to_string(i) + " " + quote_bytes(l.texts[i].text, SCENE_TEXT_SIZE),
+    put_line(out, "text " + std::to_string(i) + " " + quote_bytes(l.texts[i].text, SCENE_TEXT_SIZE),
              at_index(c.texts, i), with_comments);
   }
   for (size_t i = 0; i < l.events.size(); ++i)
@@ -253,7 +256,8 @@ bool read_level_bytes(const std::vector<uint8_t>& bytes, EditLevel& out, std::st
   for (int row = 0; row < MAP_SIZE; ++row) {
     e.comments.rows[static_cast<size_t>(row)] = "# " + std::to_string(row);
   }
-  if (version_has_lights(e.level.version)) e.lightmap_statements = lightmap_statements_of(e.level.lightmap);
+  if (version_has_lights(e.level.version))
+    e.lightmap_statements = lightmap_statements_of(e.level.lightmap);
   fit_comments(e);
   out = e;
   return true;

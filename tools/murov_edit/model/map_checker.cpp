@@ -6,12 +6,12 @@
 #include <map>
 
 #include "common/tool_files.h"
+#include "level/level_file.h"
+#include "math/int_ops.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/scene_timeline.h"
-#include "math/int_ops.h"
 #include "murov_level/level_words.h"
 #include "platform/wave_header.h"
-#include "level/level_file.h"
 #include "state/tile_map.h"
 
 namespace {
@@ -92,9 +92,9 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
       out.push_back(finding(FindingKind::IN_WALL, RecordKind::ENTITY, i, col, row,
                             name + ": inside a wall at " + cell_text(col, row)));
     } else if (!reached[static_cast<size_t>(row * MAP_SIZE + col)]) {
-      out.push_back(finding(FindingKind::UNREACHABLE, RecordKind::ENTITY, i, col, row,
-                            name + ": the player cannot reach " + cell_text(col, row) +
-                                " from the spawn"));
+      out.push_back(
+          finding(FindingKind::UNREACHABLE, RecordKind::ENTITY, i, col, row,
+                  name + ": the player cannot reach " + cell_text(col, row) + " from the spawn"));
     }
   }
   for (size_t i = 0; i < l.portals.size(); ++i) {
@@ -111,9 +111,9 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
     if (s.x < 0 || s.y < 0 || s.x >= 2048 || s.y >= 2048) continue;
     const int32_t col = cell_of(s.x), row = cell_of(s.y);
     if (is_wall(tile(l, col, row))) {
-      out.push_back(finding(FindingKind::IN_WALL, RecordKind::LIGHT, i, col, row,
-                            "light " + std::to_string(i) + ": inside a wall at " +
-                                cell_text(col, row)));
+      out.push_back(
+          finding(FindingKind::IN_WALL, RecordKind::LIGHT, i, col, row,
+                  "light " + std::to_string(i) + ": inside a wall at " + cell_text(col, row)));
     }
   }
 }
@@ -149,7 +149,8 @@ const Destination& destination_of(const fs::path& file, const fs::path& source) 
   if (ec) {
     d.error = "missing";
   } else if (is_file) {
-    if (!read_file_bytes(file.string(), LEVEL_FILE_MAX_SIZE, d.bytes, real_size, error)) d.bytes.clear();
+    if (!read_file_bytes(file.string(), LEVEL_FILE_MAX_SIZE, d.bytes, real_size, error))
+      d.bytes.clear();
   } else {
     EditLevel other;
     if (open_level(source.string(), other, error)) {
@@ -176,7 +177,8 @@ void check_portals(const LevelData& l, const fs::path& folder, std::vector<Findi
     }
     if (!d.error.empty()) {
       out.push_back(finding(FindingKind::PORTAL_DESTINATION, RecordKind::PORTAL, i, p.cell_x,
-                            p.cell_y, head + "its destination's source does not build: " + d.error));
+                            p.cell_y,
+                            head + "its destination's source does not build: " + d.error));
       continue;
     }
     LevelCheckResult result;
@@ -221,9 +223,9 @@ void check_texts(const LevelData& l, const fs::path& folder, std::vector<Finding
     if (e.type != SCENE_SHOW_SUBTITLE && (e.type != SCENE_PLAY_SOUND || e.arg1 == -1)) continue;
     const uint32_t text = static_cast<uint32_t>(e.arg1);
     if (text >= l.texts.size()) {
-      out.push_back(finding(FindingKind::MISSING_TEXT, RecordKind::EVENT, i, -1, -1,
-                            event_name(l, i) + ": names text " + std::to_string(e.arg1) +
-                                ", which the level lacks"));
+      out.push_back(finding(
+          FindingKind::MISSING_TEXT, RecordKind::EVENT, i, -1, -1,
+          event_name(l, i) + ": names text " + std::to_string(e.arg1) + ", which the level lacks"));
       continue;
     }
     used[text] = true;
@@ -234,8 +236,8 @@ void check_texts(const LevelData& l, const fs::path& folder, std::vector<Finding
     if (!fs::exists(path, ec)) path = folder / ".." / "sounds" / name;
     if (!fs::exists(path, ec)) {
       out.push_back(finding(FindingKind::SOUND, RecordKind::EVENT, i, -1, -1,
-                            event_name(l, i) + ": the sound " + name +
-                                " is missing (no sounds/" + name + " beside the level)"));
+                            event_name(l, i) + ": the sound " + name + " is missing (no sounds/" +
+                                name + " beside the level)"));
       continue;
     }
     WaveHeader header;

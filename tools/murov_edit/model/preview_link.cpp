@@ -99,7 +99,8 @@ bool preview_render(PreviewLink& link, const PreviewScene& scene, uint32_t timeo
     if (host.error == PREVIEW_HOST_SERVER_ENDED || host.exit_code != -1) {
       link.failure = "the preview server ended with exit code " + std::to_string(host.exit_code);
       if (host.exit_code == 2) link.failure += " (it refused the request)";
-      if (host.exit_code > 128) link.failure += " (signal " + std::to_string(host.exit_code - 128) + ")";
+      if (host.exit_code > 128)
+        link.failure += " (signal " + std::to_string(host.exit_code - 128) + ")";
     } else if (host.error == PREVIEW_HOST_TIMEOUT) {
       link.failure = "the preview server did not answer in time";
       platform_process_kill(host.server);

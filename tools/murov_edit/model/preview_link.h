@@ -14,8 +14,8 @@ struct PreviewView {
   uint32_t x = 160, y = 160, angle = 0;  // the camera, map units and angle steps
   int32_t light_mode = -1;               // 0, 1 or 2; -1 for the level's own
   uint32_t light_frame = 1;
-  bool overlay = false;                  // the scene letterbox, subtitle and fade
-  std::string subtitle;                  // Windows-1251
+  bool overlay = false;  // the scene letterbox, subtitle and fade
+  std::string subtitle;  // Windows-1251
   uint32_t fade = 0;
 };
 
@@ -27,7 +27,7 @@ PreviewScene preview_scene_of(const LevelData& level, const PreviewView& view);
 
 struct PreviewLink {
   PreviewHost host;
-  std::string server;          // the game binary
+  std::string server;  // the game binary
   bool created = false;
   uint64_t last_start_us = 0;  // when the server was last started
   uint32_t starts = 0;         // servers started so far

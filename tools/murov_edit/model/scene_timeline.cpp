@@ -1,8 +1,8 @@
 // The scene stepped one frame at a time, with the game's integer interpolation.
 #include "murov_edit/model/scene_timeline.h"
 
-#include "math/angle_tables.h"
 #include "level/level_file.h"
+#include "math/angle_tables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct SceneTimeline {
   int32_t clock = 0;                // frames since the start
   int32_t next = 0;                 // the next event to run
   bool playing = false;
-  int32_t last_event = -1;          // the event that started the camera's latest move
+  int32_t last_event = -1;  // the event that started the camera's latest move
 
   // Private to the stepping, as in the game.
   int32_t wait = 0, subtitle_end = 0;

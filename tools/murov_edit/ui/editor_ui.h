@@ -25,10 +25,10 @@ struct Ui {
   EditSession session;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* view_texture = nullptr;          // the 3D view's frame, 320x240
-  SDL_Texture* slot_textures[16] = {};          // the texture slots, for the palette
-  uint32_t slot_colours[16] = {};               // each slot's mean colour, for the grid
-  uint64_t slot_revision = 0;                   // the session's texture revision shown
+  SDL_Texture* view_texture = nullptr;  // the 3D view's frame, 320x240
+  SDL_Texture* slot_textures[16] = {};  // the texture slots, for the palette
+  uint32_t slot_colours[16] = {};       // each slot's mean colour, for the grid
+  uint64_t slot_revision = 0;           // the session's texture revision shown
   bool running = true;
 
   Tool tool = Tool::PAINT;
@@ -44,10 +44,10 @@ struct Ui {
   float cell_px = 20.0f;
   float pan_x = 0.0f, pan_y = 0.0f;
   float map_x = 0, map_y = 0, map_w = 0, map_h = 0;  // the map area on screen
-  uint32_t cell_pixels[32 * 32] = {};  // the grid's cells, one pixel each
+  uint32_t cell_pixels[32 * 32] = {};                // the grid's cells, one pixel each
   SDL_Texture* cells_texture = nullptr;
   SDL_Rect map_clip = {};
-  bool stroke = false;                               // a paint or drag is under way
+  bool stroke = false;  // a paint or drag is under way
   int32_t rect_from[2] = {-1, -1};
   int32_t hover_cell[2] = {-1, -1};
 
@@ -59,7 +59,7 @@ struct Ui {
   SceneTimeline timeline;
   PreviewView scene_view;
   bool frame_valid = false;
-  std::string frame_key;  // what the frame shown was drawn for
+  std::string frame_key;         // what the frame shown was drawn for
   float view_x = 0, view_y = 0;  // where the 3D view is on screen (2x scale)
   uint64_t last_retry_us = 0;
 

@@ -23,11 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int WINDOW_W = 1500, WINDOW_H = 940;
-constexpr uint32_t FRAME_WAIT_MS = 250;       // a frame of the 3D view normally takes ~2 ms
-constexpr uint32_t IDLE_WAKE_MS = 250;        // the server's health and the autosave clock
+constexpr uint32_t FRAME_WAIT_MS = 250;  // a frame of the 3D view normally takes ~2 ms
+constexpr uint32_t IDLE_WAKE_MS = 250;   // the server's health and the autosave clock
 constexpr uint64_t AUTOSAVE_AFTER_US = 30000000;
 constexpr int32_t WALK_STEP = 8, TURN_STEP = 4;  // map units and angle steps per frame
-constexpr uint64_t FRAME_US = 16667;              // 60 frames a second while things move
+constexpr uint64_t FRAME_US = 16667;             // 60 frames a second while things move
 
 const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -88,7 +88,8 @@ void refresh_view(Ui& ui) {
     sent_textures = ui.session.texture_revision();
   }
   const uint64_t asked = platform_real_time_us();
-  const bool drawn = preview_render(link, preview_scene_of(ui.session.level().level, v), FRAME_WAIT_MS);
+  const bool drawn =
+      preview_render(link, preview_scene_of(ui.session.level().level, v), FRAME_WAIT_MS);
   ui.round_trips += 1;
   ui.round_trip_us += platform_real_time_us() - asked;
   if (!drawn) {
@@ -192,12 +193,12 @@ void handle_shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
       issue(ui, light_line_text(l, ui.selected_index));
     }
   } else if ((key == SDLK_DELETE || key == SDLK_BACKSPACE) && !ui.view_focus) {
-    const char* kind = ui.selected == Selected::ENTITY ? "entity"
+    const char* kind = ui.selected == Selected::ENTITY   ? "entity"
                        : ui.selected == Selected::PORTAL ? "portal"
                        : ui.selected == Selected::LIGHT  ? "light"
-                                                        : nullptr;
-    if (kind != nullptr && issue(ui, std::string("delete ") + kind + " " +
-                                         std::to_string(ui.selected_index))) {
+                                                         : nullptr;
+    if (kind != nullptr &&
+        issue(ui, std::string("delete ") + kind + " " + std::to_string(ui.selected_index))) {
       ui.selected = Selected::NONE;
     }
   }
@@ -208,8 +209,8 @@ void handle_shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
 void write_layout(Ui& ui) {
   if (ui.layout_file.empty()) return;
   char line[256];
-  std::snprintf(line, sizeof line, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\n",
-                ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y);
+  std::snprintf(line, sizeof line, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\n", ui.map_x + ui.pan_x,
+                ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y);
   std::string text = line;
   for (const auto& [name, at] : ui.spots) {
     std::snprintf(line, sizeof line, "%s %.0f %.0f\n", name.c_str(), at.first, at.second);
@@ -337,7 +338,8 @@ int run_editor_window(const EditorOptions& options) {
     if (ui.scene_playing) step_scene(ui), redraw = std::max(redraw, 1);
     if (fly_camera(ui)) redraw = std::max(redraw, 2);
     const PreviewLink& link = ui.session.preview();
-    if (!link.failure.empty() || link.host.server == PLATFORM_NO_HANDLE) redraw = std::max(redraw, 1);
+    if (!link.failure.empty() || link.host.server == PLATFORM_NO_HANDLE)
+      redraw = std::max(redraw, 1);
     if (redraw <= 0) continue;
     --redraw;
     const uint64_t frame_start = platform_real_time_us();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "imgui.h"
-#include "murov_edit/ui/editor_ui.h"
 #include "level/level_file.h"
+#include "murov_edit/ui/editor_ui.h"
 
 namespace {
 
@@ -36,18 +36,28 @@ void draw_arrow(ImDrawList* d, ImVec2 at, uint32_t angle, float length, ImU32 co
   const float a = static_cast<float>(angle & 511) * 3.14159265f / 256.0f;
   const ImVec2 tip(at.x + std::cos(a) * length, at.y + std::sin(a) * length);
   d->AddLine(at, tip, colour, 2.0f);
-  const ImVec2 l(tip.x - std::cos(a - 0.5f) * length * 0.4f, tip.y - std::sin(a - 0.5f) * length * 0.4f);
-  const ImVec2 r(tip.x - std::cos(a + 0.5f) * length * 0.4f, tip.y - std::sin(a + 0.5f) * length * 0.4f);
+  const ImVec2 l(tip.x - std::cos(a - 0.5f) * length * 0.4f,
+                 tip.y - std::sin(a - 0.5f) * length * 0.4f);
+  const ImVec2 r(tip.x - std::cos(a + 0.5f) * length * 0.4f,
+                 tip.y - std::sin(a + 0.5f) * length * 0.4f);
   d->AddTriangleFilled(tip, l, r, colour);
 }
 
-int32_t entity_x(const LevelData& l, const EntityRecord& e) { return l.version == 1 ? e.x >> 16 : e.x; }
-int32_t entity_y(const LevelData& l, const EntityRecord& e) { return l.version == 1 ? e.y >> 16 : e.y; }
+int32_t entity_x(const LevelData& l, const EntityRecord& e) {
+  return l.version == 1 ? e.x >> 16 : e.x;
+}
+int32_t entity_y(const LevelData& l, const EntityRecord& e) {
+  return l.version == 1 ? e.y >> 16 : e.y;
+}
 
 ImU32 kind_colour(const EntityRecord& e) {
   uint32_t kind = e.behaviour & 0xFF;
   if (e.behaviour == 0) {
-    kind = e.texture == 13 ? 1 : e.texture == 14 ? 2 : e.texture == 15 ? 3 : e.texture == 11 ? 6 : 0;
+    kind = e.texture == 13   ? 1
+           : e.texture == 14 ? 2
+           : e.texture == 15 ? 3
+           : e.texture == 11 ? 6
+                             : 0;
   }
   static const uint32_t colours[] = {0xA0A0A0, 0xFF4040, 0x40FF40, 0xFFC040,
                                      0xFFFF40, 0x40C0FF, 0xC08040};
@@ -69,8 +79,9 @@ void pick_thing(Ui& ui, float x, float y) {
     }
   };
   for (size_t i = 0; i < l.entities.size(); ++i)
-    consider(static_cast<float>(entity_x(l, l.entities[i])), static_cast<float>(entity_y(l, l.entities[i])),
-             Selected::ENTITY, static_cast<int32_t>(i));
+    consider(static_cast<float>(entity_x(l, l.entities[i])),
+             static_cast<float>(entity_y(l, l.entities[i])), Selected::ENTITY,
+             static_cast<int32_t>(i));
   for (size_t i = 0; i < l.lights.size(); ++i)
     consider(static_cast<float>(l.lights[i].x), static_cast<float>(l.lights[i].y), Selected::LIGHT,
              static_cast<int32_t>(i));
@@ -96,7 +107,8 @@ void drag_to(Ui& ui, float x, float y) {
     case Selected::PORTAL: {
       const PortalRecord& p = l.portals[static_cast<size_t>(ui.selected_index)];
       if (p.cell_x != ix / 64 || p.cell_y != iy / 64)
-        issue(ui, "set portal " + i + " cell " + std::to_string(ix / 64) + " " + std::to_string(iy / 64));
+        issue(ui, "set portal " + i + " cell " + std::to_string(ix / 64) + " " +
+                      std::to_string(iy / 64));
       break;
     }
     case Selected::SPAWN:
@@ -173,7 +185,8 @@ void use_tools(Ui& ui, bool hovered) {
         ui.view.x = static_cast<uint32_t>(std::clamp(mx, 0.0f, 2047.0f));
         ui.view.y = static_cast<uint32_t>(std::clamp(my, 0.0f, 2047.0f));
       } else if (ImGui::IsMouseDragging(ImGuiMouseButton_Left, 4.0f)) {
-        const float a = std::atan2(my - static_cast<float>(ui.view.y), mx - static_cast<float>(ui.view.x));
+        const float a =
+            std::atan2(my - static_cast<float>(ui.view.y), mx - static_cast<float>(ui.view.x));
         ui.view.angle = static_cast<uint32_t>(std::lround(a * 256.0f / 3.14159265f)) & 511;
       }
     }
@@ -257,18 +270,21 @@ void draw_map(Ui& ui) {
       } else if (is_wall_code(code) && code < 16) {
         colour = ui.slot_colours[code];  // walls in their texture's mean colour
       } else {
-        const uint32_t colours[16] = {0x202020, 0, 0, 0, 0, 0x8B5A2B, 0x5A4020, 0,
-                                      0x60C0E0, 0, 0xC040C0, 0, 0, 0, 0, 0};
+        const uint32_t colours[16] = {0x202020, 0, 0,        0, 0, 0x8B5A2B, 0x5A4020, 0,
+                                      0x60C0E0, 0, 0xC040C0, 0, 0, 0,        0,        0};
         colour = code < 16 ? colours[code] : 0xFF0000;
       }
       ui.cell_pixels[static_cast<size_t>(row * 32 + col)] = colour | 0xFF000000u;
     }
   }
   if (ui.stroke && ui.tool == Tool::RECT && ui.rect_from[0] >= 0 && ui.hover_cell[0] >= 0) {
-    const int c0 = std::min(ui.rect_from[0], ui.hover_cell[0]), c1 = std::max(ui.rect_from[0], ui.hover_cell[0]);
-    const int r0 = std::min(ui.rect_from[1], ui.hover_cell[1]), r1 = std::max(ui.rect_from[1], ui.hover_cell[1]);
-    d->AddRect(to_screen(ui, c0 * 64.0f, r0 * 64.0f), to_screen(ui, (c1 + 1) * 64.0f, (r1 + 1) * 64.0f),
-               IM_COL32(255, 255, 0, 255), 0, 0, 2.0f);
+    const int c0 = std::min(ui.rect_from[0], ui.hover_cell[0]),
+              c1 = std::max(ui.rect_from[0], ui.hover_cell[0]);
+    const int r0 = std::min(ui.rect_from[1], ui.hover_cell[1]),
+              r1 = std::max(ui.rect_from[1], ui.hover_cell[1]);
+    d->AddRect(to_screen(ui, c0 * 64.0f, r0 * 64.0f),
+               to_screen(ui, (c1 + 1) * 64.0f, (r1 + 1) * 64.0f), IM_COL32(255, 255, 0, 255), 0, 0,
+               2.0f);
   }
   // Lights with their radius, entities, portals with their arrival angle, the spawn, the
   // camera of the 3D view.
@@ -280,7 +296,8 @@ void draw_map(Ui& ui) {
     d->AddCircle(p, 5, IM_COL32(0, 0, 0, 255));
   }
   for (const EntityRecord& e : l.entities) {
-    const ImVec2 p = to_screen(ui, static_cast<float>(entity_x(l, e)), static_cast<float>(entity_y(l, e)));
+    const ImVec2 p =
+        to_screen(ui, static_cast<float>(entity_x(l, e)), static_cast<float>(entity_y(l, e)));
     const float r = std::max(3.0f, c * 0.3f);
     if (e.texture < 16 && ui.slot_textures[e.texture] != nullptr) {
       d->AddImage(ui.slot_textures[e.texture], ImVec2(p.x - r, p.y - r), ImVec2(p.x + r, p.y + r));
@@ -290,7 +307,8 @@ void draw_map(Ui& ui) {
   for (const PortalRecord& pr : l.portals) {
     const ImVec2 a = to_screen(ui, pr.cell_x * 64.0f, pr.cell_y * 64.0f);
     d->AddRect(a, ImVec2(a.x + c, a.y + c), IM_COL32(255, 80, 255, 255), 0, 0, 2.0f);
-    draw_arrow(d, ImVec2(a.x + c / 2, a.y + c / 2), pr.dest_angle, c * 0.45f, IM_COL32(255, 160, 255, 255));
+    draw_arrow(d, ImVec2(a.x + c / 2, a.y + c / 2), pr.dest_angle, c * 0.45f,
+               IM_COL32(255, 160, 255, 255));
   }
   const ImVec2 spawn = to_screen(ui, l.spawn_x * 64.0f + 32, l.spawn_y * 64.0f + 32);
   d->AddCircleFilled(spawn, c * 0.25f, IM_COL32(40, 200, 40, 255));
@@ -299,18 +317,23 @@ void draw_map(Ui& ui) {
   d->AddCircle(cam, 4, IM_COL32(255, 255, 255, 255));
   draw_arrow(d, cam, ui.view.angle, c * 0.8f, IM_COL32(255, 255, 255, 255));
   if (ui.scene_playing) {
-    const ImVec2 sc = to_screen(ui, static_cast<float>(ui.timeline.x), static_cast<float>(ui.timeline.y));
-    draw_arrow(d, sc, static_cast<uint32_t>(ui.timeline.angle), c * 0.8f, IM_COL32(255, 200, 0, 255));
+    const ImVec2 sc =
+        to_screen(ui, static_cast<float>(ui.timeline.x), static_cast<float>(ui.timeline.y));
+    draw_arrow(d, sc, static_cast<uint32_t>(ui.timeline.angle), c * 0.8f,
+               IM_COL32(255, 200, 0, 255));
   }
   // The selection.
   ImVec2 sel(-1, -1);
-  if (ui.selected == Selected::ENTITY && static_cast<size_t>(ui.selected_index) < l.entities.size()) {
+  if (ui.selected == Selected::ENTITY &&
+      static_cast<size_t>(ui.selected_index) < l.entities.size()) {
     const EntityRecord& e = l.entities[static_cast<size_t>(ui.selected_index)];
     sel = to_screen(ui, static_cast<float>(entity_x(l, e)), static_cast<float>(entity_y(l, e)));
-  } else if (ui.selected == Selected::LIGHT && static_cast<size_t>(ui.selected_index) < l.lights.size()) {
+  } else if (ui.selected == Selected::LIGHT &&
+             static_cast<size_t>(ui.selected_index) < l.lights.size()) {
     const LightSource& s = l.lights[static_cast<size_t>(ui.selected_index)];
     sel = to_screen(ui, static_cast<float>(s.x), static_cast<float>(s.y));
-  } else if (ui.selected == Selected::PORTAL && static_cast<size_t>(ui.selected_index) < l.portals.size()) {
+  } else if (ui.selected == Selected::PORTAL &&
+             static_cast<size_t>(ui.selected_index) < l.portals.size()) {
     const PortalRecord& p = l.portals[static_cast<size_t>(ui.selected_index)];
     sel = to_screen(ui, p.cell_x * 64.0f + 32, p.cell_y * 64.0f + 32);
   } else if (ui.selected == Selected::SPAWN) {

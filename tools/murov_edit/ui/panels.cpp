@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "imgui.h"
+#include "level/level_file.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/ui/editor_ui.h"
 #include "murov_level/level_text_lines.h"
 #include "murov_level/level_words.h"
-#include "level/level_file.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ constexpr ImGuiWindowFlags FIXED = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_
                                    ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoBringToFrontOnFocus;
 
-const char* const CODE_NAMES[16] = {"empty", "wall 1", "wall 2", "wall 3", "wall 4", "door",
-                                    "open door", "wall 7", "glass", "wall 9", "portal",
-                                    "wall 11", "wall 12", "wall 13", "wall 14", "wall 15"};
+const char* const CODE_NAMES[16] = {
+    "empty", "wall 1", "wall 2", "wall 3",  "wall 4",  "door",    "open door", "wall 7",
+    "glass", "wall 9", "portal", "wall 11", "wall 12", "wall 13", "wall 14",   "wall 15"};
 
 std::string hex_colour(uint32_t c) {
   char text[16];
@@ -137,7 +137,9 @@ void inspect_light(Ui& ui, const LevelData& l, int32_t i) {
 
 void draw_inspector(Ui& ui) {
   const LevelData& l = ui.session.level().level;
-  const auto within = [&](size_t n) { return ui.selected_index >= 0 && static_cast<size_t>(ui.selected_index) < n; };
+  const auto within = [&](size_t n) {
+    return ui.selected_index >= 0 && static_cast<size_t>(ui.selected_index) < n;
+  };
   if (ui.selected == Selected::ENTITY && within(l.entities.size())) {
     inspect_entity(ui, l, ui.selected_index);
   } else if (ui.selected == Selected::PORTAL && within(l.portals.size())) {
@@ -197,12 +199,14 @@ void draw_level_settings(Ui& ui) {
   name_combo(ui, "light mode", LIGHT_MODE_NAMES, c.light_mode, "light_mode");
   int_field(ui, "ambient", static_cast<int32_t>(c.ambient_level), "ambient_level");
   bool on = c.flashlight_on != 0;
-  if (ImGui::Checkbox("flashlight on", &on)) issue(ui, std::string("flashlight_on ") + (on ? "1" : "0"));
+  if (ImGui::Checkbox("flashlight on", &on))
+    issue(ui, std::string("flashlight_on ") + (on ? "1" : "0"));
   int_field(ui, "flashlight range", static_cast<int32_t>(c.flashlight_range), "flashlight_range");
-  int_field(ui, "flashlight intensity", static_cast<int32_t>(c.flashlight_intensity), "flashlight_intensity");
+  int_field(ui, "flashlight intensity", static_cast<int32_t>(c.flashlight_intensity),
+            "flashlight_intensity");
   int_field(ui, "flashlight cone", static_cast<int32_t>(c.flashlight_cone), "flashlight_cone");
-  float lm[3] = {((ui.lightmap_colour >> 16) & 0xFF) / 255.0f, ((ui.lightmap_colour >> 8) & 0xFF) / 255.0f,
-                 (ui.lightmap_colour & 0xFF) / 255.0f};
+  float lm[3] = {((ui.lightmap_colour >> 16) & 0xFF) / 255.0f,
+                 ((ui.lightmap_colour >> 8) & 0xFF) / 255.0f, (ui.lightmap_colour & 0xFF) / 255.0f};
   if (ImGui::ColorEdit3("Lightmap brush", lm)) {
     ui.lightmap_colour = static_cast<uint32_t>(lm[0] * 255 + 0.5f) << 16 |
                          static_cast<uint32_t>(lm[1] * 255 + 0.5f) << 8 |
@@ -223,7 +227,8 @@ void draw_scene(Ui& ui) {
     if (ui.scene_playing) {
       ui.scene_playing = false;
     } else if (start_timeline(ui.timeline, l, static_cast<int32_t>(ui.view.x),
-                              static_cast<int32_t>(ui.view.y), static_cast<int32_t>(ui.view.angle))) {
+                              static_cast<int32_t>(ui.view.y),
+                              static_cast<int32_t>(ui.view.angle))) {
       ui.scene_playing = true;
     }
   }
@@ -253,11 +258,13 @@ void draw_scene(Ui& ui) {
     if (ImGui::Button("Delete")) issue(ui, "delete event " + std::to_string(e));
     ImGui::SameLine();
     if (ImGui::ArrowButton("up", ImGuiDir_Up) && e > 0) {
-      if (issue(ui, "reorder event " + std::to_string(e) + " " + std::to_string(e - 1))) --ui.selected_event;
+      if (issue(ui, "reorder event " + std::to_string(e) + " " + std::to_string(e - 1)))
+        --ui.selected_event;
     }
     ImGui::SameLine();
     if (ImGui::ArrowButton("down", ImGuiDir_Down) && static_cast<size_t>(e) + 1 < l.events.size()) {
-      if (issue(ui, "reorder event " + std::to_string(e) + " " + std::to_string(e + 1))) ++ui.selected_event;
+      if (issue(ui, "reorder event " + std::to_string(e) + " " + std::to_string(e + 1)))
+        ++ui.selected_event;
     }
     if (static_cast<size_t>(e) < ui.session.level().level.events.size()) {
       int_field(ui, "time", ev.time, head + "time");
@@ -282,7 +289,8 @@ void draw_scene(Ui& ui) {
     ImGui::SameLine();
     ImGui::Text("%zu", i);
     ImGui::SameLine();
-    if (ImGui::SmallButton(("x##d" + std::to_string(i)).c_str())) issue(ui, "delete text " + std::to_string(i));
+    if (ImGui::SmallButton(("x##d" + std::to_string(i)).c_str()))
+      issue(ui, "delete text " + std::to_string(i));
   }
   if (ImGui::Button("Add text")) issue(ui, "text " + std::to_string(l.texts.size()) + " \"\"");
 }
@@ -331,8 +339,10 @@ void draw_view(Ui& ui) {
   if (!ui.frame_valid) {
     d->AddRectFilled(at, ImVec2(at.x + 640, at.y + 480), IM_COL32(0, 0, 0, 255));
     const std::string& why = ui.session.preview().failure;
-    d->AddText(ImVec2(at.x + 12, at.y + 12), IM_COL32(255, 120, 120, 255),
-               (why.empty() ? std::string("starting the preview server...") : why + "; starting a new one").c_str());
+    d->AddText(
+        ImVec2(at.x + 12, at.y + 12), IM_COL32(255, 120, 120, 255),
+        (why.empty() ? std::string("starting the preview server...") : why + "; starting a new one")
+            .c_str());
   }
   if (ui.view_focus) d->AddRect(at, ImVec2(at.x + 640, at.y + 480), IM_COL32(255, 255, 0, 255));
   ImGui::Text("light mode:");
@@ -405,20 +415,22 @@ void draw_tools(Ui& ui) {
   ImGui::Begin("Tools", nullptr, FIXED | ImGuiWindowFlags_NoTitleBar);
   const char* names[7] = {"Paint", "Rect", "Fill", "Pick", "Select", "Lightmap", "Camera"};
   for (int t = 0; t < 7; ++t) {
-    if (ImGui::RadioButton(names[t], ui.tool == static_cast<Tool>(t))) ui.tool = static_cast<Tool>(t);
+    if (ImGui::RadioButton(names[t], ui.tool == static_cast<Tool>(t)))
+      ui.tool = static_cast<Tool>(t);
     spot(ui, std::string("tool ") + names[t]);
     if (t % 2 == 0 && t < 6) ImGui::SameLine(100);
   }
   ImGui::Separator();
-  ImGui::Text("Tile code: %d %s", ui.paint_code, ui.paint_code < 16 ? CODE_NAMES[ui.paint_code] : "");
+  ImGui::Text("Tile code: %d %s", ui.paint_code,
+              ui.paint_code < 16 ? CODE_NAMES[ui.paint_code] : "");
   for (int code = 0; code < 16; ++code) {
     if (code % 4 != 0) ImGui::SameLine();
     ImGui::PushID(code);
     const bool wall = code != 0 && code != 5 && code != 6 && code != 8 && code != 10;
     bool clicked;
     if (wall && ui.slot_textures[code] != nullptr) {
-      clicked = ImGui::ImageButton(ui.slot_textures[code], ImVec2(32, 32), ImVec2(0, 0), ImVec2(1, 1),
-                                   ui.paint_code == code ? 3 : 1);
+      clicked = ImGui::ImageButton(ui.slot_textures[code], ImVec2(32, 32), ImVec2(0, 0),
+                                   ImVec2(1, 1), ui.paint_code == code ? 3 : 1);
     } else {
       const ImVec4 colours[5] = {ImVec4(0.12f, 0.12f, 0.12f, 1), ImVec4(0.55f, 0.35f, 0.17f, 1),
                                  ImVec4(0.35f, 0.25f, 0.12f, 1), ImVec4(0.38f, 0.75f, 0.88f, 1),
@@ -462,11 +474,13 @@ void draw_panels(Ui& ui) {
   }
   const std::string problems = "Problems (" + std::to_string(ui.findings.size()) + ")";
   const char* names[5] = {"Inspector", "Level", "Scene", "Textures", problems.c_str()};
-  const char* spots[5] = {"tab Inspector", "tab Level", "tab Scene", "tab Textures", "tab Problems"};
+  const char* spots[5] = {"tab Inspector", "tab Level", "tab Scene", "tab Textures",
+                          "tab Problems"};
   for (int p = 0; p < 5; ++p) {
     if (p > 0) ImGui::SameLine();
     const bool current = ui.panel == p;
-    if (current) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+    if (current)
+      ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
     if (ImGui::Button(names[p])) ui.panel = p;
     if (current) ImGui::PopStyleColor();
     spot(ui, spots[p]);
@@ -565,8 +579,8 @@ std::string editor_data_dir() {
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   const fs::path dir = data != nullptr && data[0] != 0 ? fs::path(data)
-                       : home != nullptr              ? fs::path(home) / ".local" / "share"
-                                                      : fs::temp_directory_path();
+                       : home != nullptr               ? fs::path(home) / ".local" / "share"
+                                                       : fs::temp_directory_path();
   return (dir / "murov-edit").string();
 }
 
@@ -596,7 +610,8 @@ void open_now(Ui& ui, const std::string& path) {
   ui.view.angle = l.spawn_angle & 511u;
   std::error_code ec;
   const std::string autosave = ui.session.autosave_path();
-  if (fs::exists(autosave, ec) && fs::last_write_time(autosave, ec) > fs::last_write_time(path, ec)) {
+  if (fs::exists(autosave, ec) &&
+      fs::last_write_time(autosave, ec) > fs::last_write_time(path, ec)) {
     ui.autosave_offer = autosave;
     ui.ask_autosave = true;
   }
@@ -604,8 +619,8 @@ void open_now(Ui& ui, const std::string& path) {
 
 void save_now(Ui& ui, const std::string& path, bool allow_invalid) {
   const std::string target = path.empty() ? ui.session.path() : path;
-  if (!allow_invalid && !is_level_file_name(target) && !loader_verdict(ui.session.level()).empty() &&
-      !ui.session.level().allow_invalid) {
+  if (!allow_invalid && !is_level_file_name(target) &&
+      !loader_verdict(ui.session.level()).empty() && !ui.session.level().allow_invalid) {
     ui.pending_path = target;
     ui.ask_invalid = true;
     return;
@@ -698,7 +713,8 @@ void draw_dialogs(Ui& ui) {
     ui.ask_invalid = false;
   }
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  if (ImGui::BeginPopupModal("The loader refuses this level", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+  if (ImGui::BeginPopupModal("The loader refuses this level", nullptr,
+                             ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::TextWrapped("%s", loader_verdict(ui.session.level()).c_str());
     ImGui::Text("Save the source with allow_invalid anyway?");
     if (ImGui::Button("Save with allow_invalid")) {

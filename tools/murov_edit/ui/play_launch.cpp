@@ -12,8 +12,8 @@
 
 #include "common/tool_files.h"
 #include "murov_edit/ui/editor_ui.h"
-#include "murov_texpack/texpack_tool.h"
 #include "murov_level/level_tool.h"
+#include "murov_texpack/texpack_tool.h"
 
 namespace fs = std::filesystem;
 
