@@ -16,7 +16,7 @@ bash scripts/deps.sh
 
 # -O1 keeps every sanitizer report and runs the targets about three times as fast as -O0.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-      -DCMAKE_CXX_COMPILER=clang++-14 -DMUROV_FUZZ=ON -DMUROV_TESTS=OFF -DMUROV_BENCHMARKS=OFF \
+      -DCMAKE_CXX_COMPILER=clang++-14 -DMUROV_FUZZ=ON -DMUROV_TESTS=OFF -DMUROV_BENCHMARKS=OFF -DMUROV_WERROR=ON \
       >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets murov_levels
 

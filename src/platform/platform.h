@@ -223,10 +223,8 @@ constexpr const char* PLATFORM_UNPACKED_MARK = "portable.txt";
 // Returns the place chosen.
 int32_t platform_find_data_dir();
 
-// The place and the directory platform_find_data_dir chose: "" for PLATFORM_DATA_HERE,
-// otherwise a host directory that ends with a separator.
+// The place platform_find_data_dir chose.
 int32_t platform_data_place();
-const char* platform_data_dir();
 
 // The directory of the running program's file (links resolved), ending with a separator;
 // "" when the host cannot tell.

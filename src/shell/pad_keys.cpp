@@ -131,10 +131,10 @@ void add_pad_keys(const PlatformPadState& pad, const PadContext& context, uint8_
   }
 
   const int32_t* axis = pad.axes;
-  if (axis[PAD_AXIS_LEFT_Y] < -PAD_STICK_DEAD_ZONE) down['W'] = 1;
-  if (axis[PAD_AXIS_LEFT_Y] > PAD_STICK_DEAD_ZONE) down['S'] = 1;
-  if (axis[PAD_AXIS_LEFT_X] < -PAD_STICK_DEAD_ZONE) down['A'] = 1;
-  if (axis[PAD_AXIS_LEFT_X] > PAD_STICK_DEAD_ZONE) down['D'] = 1;
+  if (axis[PAD_AXIS_LEFT_Y] < -PAD_STICK_DEAD_ZONE) down[uint8_t{'W'}] = 1;
+  if (axis[PAD_AXIS_LEFT_Y] > PAD_STICK_DEAD_ZONE) down[uint8_t{'S'}] = 1;
+  if (axis[PAD_AXIS_LEFT_X] < -PAD_STICK_DEAD_ZONE) down[uint8_t{'A'}] = 1;
+  if (axis[PAD_AXIS_LEFT_X] > PAD_STICK_DEAD_ZONE) down[uint8_t{'D'}] = 1;
   if (axis[PAD_AXIS_RIGHT_X] < -PAD_STICK_DEAD_ZONE) down[VK_LEFT] = 1;
   if (axis[PAD_AXIS_RIGHT_X] > PAD_STICK_DEAD_ZONE) down[VK_RIGHT] = 1;
   if (axis[PAD_AXIS_RIGHT_TRIGGER] > PAD_TRIGGER_PULL) down[VK_CONTROL] = 1;

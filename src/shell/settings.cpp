@@ -170,7 +170,7 @@ void start_settings(int kept) {
         if (read && parse_settings(settings_text, got, &values, why, sizeof why)) {
           settings.from_file = values;
         } else {
-          char line[500];
+          char line[PLATFORM_DIR_SIZE + sizeof why + 100];
           std::snprintf(
               line, sizeof line,
               "murov: the settings file %s is damaged (%s); the built-in settings are used", path,

@@ -14,10 +14,15 @@
 
 #include "fuzz/fuzz_support.h"
 #include "gameplay/entities.h"
+#include "hud/toast.h"
 #include "level/level_file.h"
+#include "lighting/light_state.h"
 #include "lighting/shading.h"
 #include "murov_level/level_data.h"
 #include "render/sprites.h"
+#include "state/input_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 

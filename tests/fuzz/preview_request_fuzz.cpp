@@ -11,10 +11,13 @@
 
 #include "assets/texture_bank.h"
 #include "fuzz/fuzz_support.h"
+#include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "preview/preview_request.h"
 #include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 
 namespace {

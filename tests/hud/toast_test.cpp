@@ -6,8 +6,10 @@
 #include <string>
 
 #include "hud/info_overlay.h"
+#include "hud/toast.h"
 #include "math/cp1251.h"
 #include "render/frame_buffer.h"
+#include "state/scene_state.h"
 #include "support/engine_reset.h"
 
 namespace {

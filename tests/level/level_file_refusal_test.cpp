@@ -9,7 +9,10 @@
 #include <set>
 #include <string>
 
+#include "hud/toast.h"
 #include "level/level_file.h"
+#include "state/input_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/demo.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
 

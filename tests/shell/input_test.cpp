@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "hud/toast.h"
+#include "lighting/light_state.h"
 #include "math/cp1251.h"
+#include "shell/demo.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "state/input_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 
 namespace {

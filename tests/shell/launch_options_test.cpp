@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "level/level_file.h"
+#include "shell/main_loop.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "render/frame_buffer.h"
+#include "shell/demo.h"
+#include "shell/main_loop.h"
+#include "state/input_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
 #include "world/world_frozen.h"

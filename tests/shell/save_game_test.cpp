@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "level/entity_kinds.h"
+#include "shell/main_loop.h"
 #include "shell/save_game.h"
+#include "state/input_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"

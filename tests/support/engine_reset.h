@@ -2,21 +2,8 @@
 // one reset, then a headless run with no arguments and no message waiting.
 #pragma once
 
-#include "gameplay/entities.h"
-#include "hud/toast.h"
-#include "lighting/light_state.h"
-#include "lighting/shading.h"
 #include "platform/platform.h"
-#include "preview/preview_request.h"
-#include "render/sprites.h"
-#include "shell/demo.h"
 #include "shell/engine_state.h"
-#include "shell/input.h"
-#include "shell/key_source.h"
-#include "shell/launch_options.h"
-#include "shell/main_loop.h"
-#include "state/scene_state.h"
-#include "state/world_state.h"
 
 inline void reset_engine_for_test() {
   reset_engine_state();

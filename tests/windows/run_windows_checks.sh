@@ -30,7 +30,7 @@ bash "$source_dir/scripts/mingw_libpng.sh" "$windows_build/libpng"
 step "cross build"
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DMUROV_MINGW_PREFIX="$windows_build/libpng" >/dev/null
+      -DMUROV_MINGW_PREFIX="$windows_build/libpng" -DMUROV_WERROR=ON >/dev/null
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
 # Wine's sound output goes to a file through ALSA's file plugin, where the sound tests

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "render/frame_buffer.h"
+#include "shell/demo.h"
+#include "shell/main_loop.h"
 #include "state/tile_map.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
 #include "support/temp_dir.h"

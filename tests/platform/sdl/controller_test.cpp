@@ -9,9 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "lighting/light_state.h"
 #include "shell/demo.h"
+#include "shell/input.h"
+#include "shell/key_source.h"
+#include "shell/launch_options.h"
+#include "shell/main_loop.h"
 #include "shell/pad_keys.h"
 #include "shell/state_dump.h"
+#include "state/input_state.h"
+#include "state/scene_state.h"
+#include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
