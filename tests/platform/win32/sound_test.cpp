@@ -2,8 +2,8 @@
 // path and holds a one-shot sound for its length, and, where the test command routes the
 // sound output into a file (MUROV_TEST_AUDIO_FILE, wine's ALSA output), the samples reach
 // it once or over and over, and stop.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The Win32 game window in process (it needs a display, under wine an X server): the class
 // and the client area, the frame stretched four times, keys and the foreground window read
 // through the system, and the destroy and quit messages of the pump.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
