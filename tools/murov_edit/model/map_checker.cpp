@@ -203,7 +203,7 @@ void check_camera(const LevelData& l, std::vector<Finding>& out) {
   }
   std::vector<bool> reported(l.events.size(), false);
   for (int32_t frame = 0; frame < TIMELINE_FRAME_LIMIT && t.playing; ++frame) {
-    step_timeline(t, l);
+    step_timeline(t);
     if (t.last_event < 0 || reported[static_cast<size_t>(t.last_event)]) continue;
     const int32_t col = cell_of(t.x), row = cell_of(t.y);
     if (t.x >= 0 && t.y >= 0 && t.x < 2048 && t.y < 2048 && is_open_tile(tile(l, col, row)))
@@ -212,7 +212,8 @@ void check_camera(const LevelData& l, std::vector<Finding>& out) {
     reported[i] = true;
     out.push_back(finding(FindingKind::CAMERA_IN_WALL, RecordKind::EVENT, i, col, row,
                           event_name(l, i) + ": the camera is inside a wall at " +
-                              cell_text(col, row) + " in frame " + std::to_string(t.clock - 1)));
+                              cell_text(col, row) + " in frame " +
+                              std::to_string(t.scene.scene_clock - 1)));
   }
 }
 

@@ -1,9 +1,12 @@
 // The preview server's lifetime on the editor's side and the level's request.
 #include "murov_edit/model/preview_link.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "level/level_file.h"
+#include "math/angle_tables.h"
+#include "scenes/scene_playback.h"
 
 namespace {
 
@@ -63,6 +66,23 @@ PreviewScene preview_scene_of(const LevelData& l, const PreviewView& view) {
               view.subtitle.size() < PREVIEW_SUBTITLE_BYTES ? view.subtitle.size()
                                                             : PREVIEW_SUBTITLE_BYTES - 1);
   return s;
+}
+
+PreviewView scene_view_of(const SceneTimeline& t, const PreviewView& view) {
+  PreviewView v = view;
+  const int32_t last = MAP_SIZE * CELL_SIZE - 1;
+  v.x = static_cast<uint32_t>(std::clamp(t.x, 0, last));
+  v.y = static_cast<uint32_t>(std::clamp(t.y, 0, last));
+  v.angle = static_cast<uint32_t>(t.angle & ANGLE_MASK);
+  v.overlay = true;
+  v.fade = static_cast<uint32_t>(shown_fade(t.scene.fade_level));
+  v.subtitle.clear();
+  const int32_t shown = t.scene.subtitle_index;
+  if (shown >= 0 && shown < t.scene.scene_text_count) {
+    const char* text = t.scene.scene_texts[shown].text;
+    v.subtitle.assign(text, strnlen(text, SCENE_TEXT_SIZE - 1));
+  }
+  return v;
 }
 
 void preview_set_textures(PreviewLink& link, const uint32_t* texels) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "murov_edit/model/scene_timeline.h"
 #include "murov_level/level_data.h"
 #include "preview_host/preview_host.h"
 
@@ -24,6 +25,10 @@ struct PreviewView {
 // light settings out of range as the defaults, tile codes above 15 as walls), so that a
 // level being edited still shows; a level the loader takes gives exactly its request.
 PreviewScene preview_scene_of(const LevelData& level, const PreviewView& view);
+
+// What the 3D view shows of a playing scene: view with the scene's camera (kept on the
+// map), its letterbox and subtitle, and the fade the game's frame would show.
+PreviewView scene_view_of(const SceneTimeline& timeline, const PreviewView& view);
 
 struct PreviewLink {
   PreviewHost host;

@@ -233,7 +233,7 @@ void draw_scene(Ui& ui) {
     }
   }
   ImGui::SameLine();
-  if (ui.scene_playing) ImGui::Text("frame %d", ui.timeline.clock);
+  if (ui.scene_playing) ImGui::Text("frame %d", ui.timeline.scene.scene_clock);
   ImGui::BeginChild("events", ImVec2(300, 200), true);
   for (size_t i = 0; i < l.events.size(); ++i) {
     const std::string line = event_line(l.events[i]).substr(6);
