@@ -13,8 +13,6 @@
 #include "state/scene_state.h"
 #include "state/world_state.h"
 
-// The light configuration a file without light data gets, and the stored marker.
-
 struct LevelData {
   uint16_t version = 5;
   uint16_t width = 32;
@@ -49,11 +47,6 @@ struct LevelData {
     return cells;
   }
 };
-
-// Which sections a version carries.
-inline bool version_has_portals(uint32_t version) { return version >= 2; }
-inline bool version_has_scene(uint32_t version) { return version >= 4; }
-inline bool version_has_lights(uint32_t version) { return version == 5; }
 
 // The file's bytes. The level must fit its format: tables no longer than a u16 count,
 // and empty the tables the version lacks (the text parser sees to both).

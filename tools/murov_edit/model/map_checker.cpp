@@ -84,7 +84,7 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
   const std::vector<bool> reached = reachable_cells(l);
   for (size_t i = 0; i < l.entities.size(); ++i) {
     const EntityRecord& e = l.entities[i];
-    const int32_t x = l.version == 1 ? e.x >> 16 : e.x, y = l.version == 1 ? e.y >> 16 : e.y;
+    const int32_t x = entity_map_units(l.version, e.x), y = entity_map_units(l.version, e.y);
     if (x < 0 || y < 0 || x >= 2048 || y >= 2048) continue;  // the loader's to refuse
     const int32_t col = cell_of(x), row = cell_of(y);
     const std::string name = "entity " + std::to_string(i);
@@ -298,9 +298,8 @@ std::vector<Finding> check_loader(const EditLevel& level) {
   if (f.has_thing && f.thing == RecordKind::ENTITY &&
       static_cast<size_t>(f.index) < l.entities.size()) {
     const EntityRecord& e = l.entities[static_cast<size_t>(f.index)];
-    const int32_t shift = l.version == 1 ? 22 : 6;
-    f.column = e.x >> shift;
-    f.row = e.y >> shift;
+    f.column = cell_of(entity_map_units(l.version, e.x));
+    f.row = cell_of(entity_map_units(l.version, e.y));
   } else if (f.has_thing && f.thing == RecordKind::PORTAL &&
              static_cast<size_t>(f.index) < l.portals.size()) {
     f.column = l.portals[static_cast<size_t>(f.index)].cell_x;

@@ -30,10 +30,8 @@ PreviewScene preview_scene_of(const LevelData& l, const PreviewView& view) {
   uint32_t count = 0;
   for (const EntityRecord& stored : l.entities) {
     EntityRecord e = stored;
-    if (l.version == 1) {
-      e.x >>= 16;
-      e.y >>= 16;
-    }
+    e.x = entity_map_units(l.version, e.x);
+    e.y = entity_map_units(l.version, e.y);
     if (count >= PREVIEW_ENTITY_RECORDS || !entity_shows(e)) continue;
     static_assert(sizeof(PreviewEntityRecord) == sizeof(EntityRecord));
     std::memcpy(&s.entities[count++], &e, sizeof e);
