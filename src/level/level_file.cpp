@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "assets/texture_bank.h"
 #include "level/default_level.h"
 #include "level/level_records.h"
 #include "level/world_hooks.h"
@@ -127,17 +128,13 @@ int check_entities(LevelCheckResult* result) {
   const LevelStaging& s = level_staging;
   for (uint32_t n = 0; n < s.entity_count; ++n) {
     const EntityRecord& e = s.entities[n];
-    const int32_t i = static_cast<int32_t>(n);
-    if (e.x < 0 || e.x >= 2048) {
-      return fail_level_check(result, LEVEL_CHECK_ENTITY_X, i, static_cast<uint32_t>(e.x));
-    }
-    if (e.y < 0 || e.y >= 2048) {
-      return fail_level_check(result, LEVEL_CHECK_ENTITY_Y, i, static_cast<uint32_t>(e.y));
-    }
-    if (e.texture >= 16) return fail_level_check(result, LEVEL_CHECK_ENTITY_TEXTURE, i, e.texture);
-    if (e.scale < 0 || e.scale > 0x100000) {
-      return fail_level_check(result, LEVEL_CHECK_ENTITY_SCALE, i, static_cast<uint32_t>(e.scale));
-    }
+    const int32_t check = check_entity_record(e);
+    if (check == LEVEL_CHECK_OK) continue;
+    const uint32_t value = check == LEVEL_CHECK_ENTITY_X         ? static_cast<uint32_t>(e.x)
+                           : check == LEVEL_CHECK_ENTITY_Y       ? static_cast<uint32_t>(e.y)
+                           : check == LEVEL_CHECK_ENTITY_TEXTURE ? e.texture
+                                                                 : static_cast<uint32_t>(e.scale);
+    return fail_level_check(result, check, static_cast<int32_t>(n), value);
   }
   return 1;
 }
@@ -223,7 +220,7 @@ int check_sections(const uint8_t* file, int32_t start_x, int32_t start_y, int32_
     return 0;
   }
   for (int32_t cell = 0; cell < MAP_CELLS; ++cell) {
-    if (s.tiles[cell] > 15)
+    if (s.tiles[cell] >= TILE_CODE_COUNT)
       return fail_level_check(result, LEVEL_CHECK_TILE_CODE, cell, s.tiles[cell]);
   }
   if (!check_entities(result) || !check_portals(result)) return 0;
@@ -269,6 +266,14 @@ int read_level_file(int32_t file, LevelCheckResult* result) {
 }
 
 }  // namespace
+
+int32_t check_entity_record(const EntityRecord& e) {
+  if (e.x < 0 || e.x >= MAP_UNITS) return LEVEL_CHECK_ENTITY_X;
+  if (e.y < 0 || e.y >= MAP_UNITS) return LEVEL_CHECK_ENTITY_Y;
+  if (e.texture >= static_cast<uint32_t>(TEXTURE_SLOTS)) return LEVEL_CHECK_ENTITY_TEXTURE;
+  if (e.scale < 0 || e.scale > ENTITY_SCALE_MAX) return LEVEL_CHECK_ENTITY_SCALE;
+  return LEVEL_CHECK_OK;
+}
 
 int check_level_bytes(const uint8_t* data, uint32_t size, int32_t start_x, int32_t start_y,
                       int32_t start_angle, LevelCheckResult* result) {

@@ -226,6 +226,10 @@ int check_level_bytes(const uint8_t* data, uint32_t size, LevelCheckResult* resu
 int check_level_file(const char* name, int32_t start_x, int32_t start_y, int32_t start_angle,
                      LevelCheckResult* result);
 
+// The first of the entity checks (x, y, texture, scale) a decoded entity (x and y in map
+// units) fails, or LEVEL_CHECK_OK.
+int32_t check_entity_record(const EntityRecord& e);
+
 // The light record, count and sources with the rules of a stored level; reports the
 // first failure. validate_lights is this without the report.
 int check_lights(const LightConfig* config, const LightSource* sources, uint32_t count,

@@ -20,8 +20,8 @@ struct LevelData {
   uint16_t spawn_x = 0;
   uint16_t spawn_y = 0;
   uint16_t spawn_angle = 0;
-  uint32_t ceiling_color = 0x383838;  // as stored, top byte included
-  uint32_t floor_color = 0x222222;
+  uint32_t ceiling_color = DEFAULT_CEILING_COLOR;  // as stored, top byte included
+  uint32_t floor_color = DEFAULT_FLOOR_COLOR;
   uint16_t scene_flags = 0;  // stored in every version; read from version 4 on
   uint16_t reserved = 0;
   // The header's count words for the sections the version lacks (version 1 has no
