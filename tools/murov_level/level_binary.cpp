@@ -16,6 +16,23 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
+// count records of size bytes each from p into table.
+template <typename Record, typename Decode>
+void decode_table(std::vector<Record>& table, uint32_t count, const uint8_t* p, uint32_t size,
+                  Decode decode) {
+  table.resize(count);
+  for (Record& r : table) {
+    r = decode(p);
+    p += size;
+  }
+}
+
+SceneText decode_scene_text(const uint8_t* p) {
+  SceneText t;
+  std::memcpy(t.text, p, SCENE_TEXT_SIZE);
+  return t;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encode_level(const LevelData& level) {
@@ -127,40 +144,20 @@ bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::strin
     return false;
   }
 
-  std::memcpy(level.tiles.data(), data + layout.at[LEVEL_SECTION_TILES], LEVEL_TILES_SIZE);
-  const uint8_t* p = data + layout.at[LEVEL_SECTION_ENTITIES];
-  level.entities.resize(n.entities);
-  for (EntityRecord& e : level.entities) {
-    e = decode_entity_record(p);
-    p += LEVEL_ENTITY_SIZE;
-  }
-  p = data + layout.at[LEVEL_SECTION_PORTALS];
-  level.portals.resize(n.portals);
-  for (PortalRecord& r : level.portals) {
-    r = decode_portal_record(p);
-    p += LEVEL_PORTAL_SIZE;
-  }
-  p = data + layout.at[LEVEL_SECTION_EVENTS];
-  level.events.resize(n.events);
-  for (SceneEvent& e : level.events) {
-    e = decode_scene_event(p);
-    p += LEVEL_EVENT_SIZE;
-  }
-  p = data + layout.at[LEVEL_SECTION_TEXTS];
-  level.texts.resize(n.texts);
-  for (SceneText& t : level.texts) {
-    std::memcpy(t.text, p, SCENE_TEXT_SIZE);
-    p += LEVEL_TEXT_SIZE;
-  }
+  const auto at = [&](LevelSection section) { return data + layout.at[section]; };
+  std::memcpy(level.tiles.data(), at(LEVEL_SECTION_TILES), LEVEL_TILES_SIZE);
+  decode_table(level.entities, n.entities, at(LEVEL_SECTION_ENTITIES), LEVEL_ENTITY_SIZE,
+               decode_entity_record);
+  decode_table(level.portals, n.portals, at(LEVEL_SECTION_PORTALS), LEVEL_PORTAL_SIZE,
+               decode_portal_record);
+  decode_table(level.events, n.events, at(LEVEL_SECTION_EVENTS), LEVEL_EVENT_SIZE,
+               decode_scene_event);
+  decode_table(level.texts, n.texts, at(LEVEL_SECTION_TEXTS), LEVEL_TEXT_SIZE, decode_scene_text);
   if (version_has_lights(v)) {
-    level.light_config = decode_light_config(data + layout.at[LEVEL_SECTION_LIGHT_CONFIG]);
-    p = data + layout.at[LEVEL_SECTION_LIGHTS];
-    level.lights.resize(n.lights);
-    for (LightSource& l : level.lights) {
-      l = decode_light_source(p);
-      p += LEVEL_LIGHT_SIZE;
-    }
-    p = data + layout.at[LEVEL_SECTION_LIGHTMAP];
+    level.light_config = decode_light_config(at(LEVEL_SECTION_LIGHT_CONFIG));
+    decode_table(level.lights, n.lights, at(LEVEL_SECTION_LIGHTS), LEVEL_LIGHT_SIZE,
+                 decode_light_source);
+    const uint8_t* p = at(LEVEL_SECTION_LIGHTMAP);
     for (uint32_t& cell : level.lightmap) {
       cell = level_u32_at(p);
       p += 4;

@@ -57,27 +57,11 @@ Finding finding(FindingKind kind, RecordKind thing, size_t index, int32_t column
 
 // The cells the player walks to from the spawn: floors, doors (open or closed) and portals.
 std::vector<bool> reachable_cells(const LevelData& l) {
-  std::vector<bool> reached(MAP_CELLS, false);
-  if (l.spawn_x >= MAP_SIZE || l.spawn_y >= MAP_SIZE) return reached;
-  auto walkable = [&](uint32_t code) { return is_open_tile(code) || code == TILE_DOOR_CLOSED; };
-  const int32_t start = l.spawn_y * MAP_SIZE + l.spawn_x;
-  if (!walkable(l.tiles[static_cast<size_t>(start)])) return reached;
-  std::vector<int32_t> stack = {start};
-  reached[static_cast<size_t>(start)] = true;
-  while (!stack.empty()) {
-    const int32_t cell = stack.back();
-    stack.pop_back();
-    const int32_t x = cell % MAP_SIZE, y = cell / MAP_SIZE;
-    const int32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const auto& n : next) {
-      if (n[0] < 0 || n[1] < 0 || n[0] >= MAP_SIZE || n[1] >= MAP_SIZE) continue;
-      const int32_t c = n[1] * MAP_SIZE + n[0];
-      if (reached[static_cast<size_t>(c)] || !walkable(l.tiles[static_cast<size_t>(c)])) continue;
-      reached[static_cast<size_t>(c)] = true;
-      stack.push_back(c);
-    }
-  }
-  return reached;
+  if (l.spawn_x >= MAP_SIZE || l.spawn_y >= MAP_SIZE) return std::vector<bool>(MAP_CELLS, false);
+  return connected_cells(l.spawn_y * MAP_SIZE + l.spawn_x, [&](uint32_t cell) {
+    const uint8_t code = l.tiles[cell];
+    return is_open_tile(code) || code == TILE_DOOR_CLOSED;
+  });
 }
 
 void check_places(const LevelData& l, std::vector<Finding>& out) {
