@@ -235,7 +235,18 @@ void draw_scene(Ui& ui) {
     }
   }
   ImGui::SameLine();
-  if (ui.scene_playing) ImGui::Text("frame %d", ui.timeline.scene.scene_clock);
+  // What the game would play and where it would go, which the 3D view cannot show.
+  const SceneTimeline& t = ui.timeline;
+  if (ui.scene_playing) {
+    ImGui::Text("frame %d", t.scene.scene_clock);
+    if (t.sound >= 0) {
+      const char* name = t.scene.scene_texts[t.sound].text;
+      ImGui::Text("sound %.*s%s", static_cast<int>(strnlen(name, SCENE_TEXT_SIZE)), name,
+                  t.sound_loop ? " (loop)" : "");
+    }
+  } else if (t.portal >= 0) {
+    ImGui::Text("left through portal %d", t.portal);
+  }
   ImGui::BeginChild("events", ImVec2(300, 200), true);
   for (size_t i = 0; i < l.events.size(); ++i) {
     const std::string line = event_line(l.events[i]).substr(6);
