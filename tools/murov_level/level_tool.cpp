@@ -185,15 +185,10 @@ std::string loader_refusal(const std::vector<uint8_t>& bytes) {
 }
 
 int run_level_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-    (args.empty() ? err : out) << USAGE;
-    return args.empty() ? 1 : 0;
-  }
+  const int front =
+      tool_command_front("murov-level", USAGE, args, {"build", "dump", "check"}, out, err);
+  if (front != -1) return front;
   const std::string& command = args[0];
-  if (command != "build" && command != "dump" && command != "check") {
-    err << "murov-level: unknown command " << command << "\n" << USAGE;
-    return 1;
-  }
   Arguments a;
   std::string error;
   if (!parse_arguments(command, args, a, error)) {
