@@ -68,9 +68,8 @@ void read_preview_request(const uint8_t* block) {
 }
 
 int check_preview_request(const PreviewRequest& r) {
-  if (r.camera_x >= static_cast<uint32_t>(MAP_UNITS) ||
-      r.camera_y >= static_cast<uint32_t>(MAP_UNITS))
-    return 0;
+  constexpr uint32_t units = MAP_UNITS;
+  if (r.camera_x >= units || r.camera_y >= units) return 0;
   if (r.entity_count > static_cast<uint32_t>(MAX_ENTITIES)) return 0;
   for (uint8_t code : r.tiles) {
     if (code >= TILE_CODE_COUNT) return 0;
