@@ -3,6 +3,7 @@
 #include "gameplay/entities.h"
 
 #include "hud/toast.h"
+#include "level/entity_kinds.h"
 #include "level/level_file.h"
 #include "math/cp1251.h"
 #include "math/int_ops.h"
@@ -117,17 +118,11 @@ void init_entity_states() {
   entity_states = EntityState{};
   for (int32_t i = 0; i < world.entity_count && i < MAX_ENTITIES; ++i) {
     const uint32_t word = world.entities[i].behaviour;
-    if (word == 0) {
-      entity_states.kind[i] = kind_of_texture(world.entities[i].texture);
-      continue;
-    }
-    const int32_t health = static_cast<int32_t>((word >> 8) & 0xFF);
-    const int32_t speed = static_cast<int32_t>((word >> 16) & 0xFF);
-    const int32_t sight_cells = static_cast<int32_t>(word >> 24);
-    entity_states.kind[i] = static_cast<int32_t>(word & 0xFF);
-    if (health != 0) entity_states.health[i] = health;
-    if (speed != 0) entity_states.speed[i] = speed;
-    if (sight_cells != 0) entity_states.sight_range[i] = sight_cells * 64;
+    entity_states.kind[i] = entity_kind(word, world.entities[i].texture);
+    const EntityBehaviour b = decode_behaviour(word);
+    if (b.health != 0) entity_states.health[i] = static_cast<int32_t>(b.health);
+    if (b.speed != 0) entity_states.speed[i] = static_cast<int32_t>(b.speed);
+    if (b.sight_cells != 0) entity_states.sight_range[i] = static_cast<int32_t>(b.sight_cells) * 64;
   }
 }
 

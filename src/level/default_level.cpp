@@ -48,8 +48,8 @@ void build_default_level() {
   world.portal_count = 0;
   world.last_cell = -1;
 
-  world.ceiling_color = 0x383838;
-  world.floor_color = 0x222222;
+  world.ceiling_color = DEFAULT_CEILING_COLOR;
+  world.floor_color = DEFAULT_FLOOR_COLOR;
 
   reset_lights();
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "assets/texture_bank.h"
 #include "level/default_level.h"
 #include "level/level_records.h"
 #include "level/world_hooks.h"
@@ -18,6 +19,13 @@ namespace {
 
 // The file as read by load_level; a file larger than this fails the size check first.
 uint8_t file_bytes[LEVEL_FILE_MAX_SIZE];
+
+// The layout of the staged header's counts (0 already for the sections its version lacks).
+LevelLayout layout_of_staging() {
+  const LevelStaging& s = level_staging;
+  return level_layout(s.version, LevelCounts{s.entity_count, s.portal_count, s.scene_event_count,
+                                             s.scene_text_count, s.light_count});
+}
 
 // The header checks, in order; on success the staging holds the header's values with
 // the counts of absent sections at 0, and result->expected_size the size formula.
@@ -48,11 +56,11 @@ int check_header(const uint8_t* h, LevelCheckResult* result) {
   }
   s.ceiling_color = level_u32_at(h + LEVEL_AT_CEILING_COLOR);
   s.floor_color = level_u32_at(h + LEVEL_AT_FLOOR_COLOR);
-  s.portal_count = s.version >= 2 ? level_u16_at(h + LEVEL_AT_PORTAL_COUNT) : 0;
+  s.portal_count = version_has_portals(s.version) ? level_u16_at(h + LEVEL_AT_PORTAL_COUNT) : 0;
   if (s.portal_count > MAX_PORTALS) {
     return fail_level_check(result, LEVEL_CHECK_PORTAL_COUNT, -1, s.portal_count);
   }
-  if (s.version >= 4) {
+  if (version_has_scene(s.version)) {
     s.scene_event_count = level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT);
     if (s.scene_event_count > MAX_SCENE_EVENTS) {
       return fail_level_check(result, LEVEL_CHECK_SCENE_EVENT_COUNT, -1, s.scene_event_count);
@@ -63,7 +71,7 @@ int check_header(const uint8_t* h, LevelCheckResult* result) {
     }
     s.scene_flags = level_u16_at(h + LEVEL_AT_SCENE_FLAGS);  // checked with the scene
   }
-  if (s.version == 5) {
+  if (version_has_lights(s.version)) {
     const uint32_t reserved = level_u16_at(h + LEVEL_AT_RESERVED);
     if (reserved != 0) return fail_level_check(result, LEVEL_CHECK_HEADER_RESERVED, -1, reserved);
     s.light_count = level_u16_at(h + LEVEL_AT_LIGHT_COUNT);
@@ -71,48 +79,45 @@ int check_header(const uint8_t* h, LevelCheckResult* result) {
       return fail_level_check(result, LEVEL_CHECK_LIGHT_COUNT, -1, s.light_count);
     }
   }
-  result->expected_size = LEVEL_HEADER_SIZE + LEVEL_TILES_SIZE +
-                          LEVEL_ENTITY_SIZE * s.entity_count + LEVEL_PORTAL_SIZE * s.portal_count +
-                          LEVEL_EVENT_SIZE * s.scene_event_count +
-                          LEVEL_TEXT_SIZE * s.scene_text_count;
-  if (s.version == 5) {
-    result->expected_size +=
-        LEVEL_LIGHT_CONFIG_SIZE + LEVEL_LIGHT_SIZE * s.light_count + LEVEL_LIGHTMAP_SIZE;
-  }
+  result->expected_size = layout_of_staging().file_size;
   return 1;
 }
 
-// Decodes the sections that follow the header (their sizes already match the header)
-// into the staging, with the light defaults for files that carry no light data.
-void decode_sections(const uint8_t* p) {
+// Decodes the sections of file (their sizes already match the header) into the staging,
+// with the light defaults for files that carry no light data.
+void decode_sections(const uint8_t* file) {
   LevelStaging& s = level_staging;
+  const LevelLayout layout = layout_of_staging();
+  const uint8_t* p = file + layout.at[LEVEL_SECTION_TILES];
   std::memcpy(s.tiles, p, LEVEL_TILES_SIZE);
-  p += LEVEL_TILES_SIZE;
+  p = file + layout.at[LEVEL_SECTION_ENTITIES];
   for (uint32_t i = 0; i < s.entity_count; ++i, p += LEVEL_ENTITY_SIZE) {
     s.entities[i] = decode_entity_record(p);
-    if (s.version == 1) {  // stored as Fixed16 map units
-      s.entities[i].x >>= 16;
-      s.entities[i].y >>= 16;
-    }
+    s.entities[i].x = entity_map_units(s.version, s.entities[i].x);
+    s.entities[i].y = entity_map_units(s.version, s.entities[i].y);
   }
+  p = file + layout.at[LEVEL_SECTION_PORTALS];
   for (uint32_t i = 0; i < s.portal_count; ++i, p += LEVEL_PORTAL_SIZE) {
     s.portals[i] = decode_portal_record(p);
   }
+  p = file + layout.at[LEVEL_SECTION_EVENTS];
   for (uint32_t i = 0; i < s.scene_event_count; ++i, p += LEVEL_EVENT_SIZE) {
     s.scene_events[i] = decode_scene_event(p);
   }
+  p = file + layout.at[LEVEL_SECTION_TEXTS];
   for (uint32_t i = 0; i < s.scene_text_count; ++i, p += LEVEL_TEXT_SIZE) {
     std::memcpy(s.scene_texts[i].text, p, LEVEL_TEXT_SIZE);
   }
 
   s.light_config = DEFAULT_LIGHT_CONFIG;
   for (uint32_t& cell : s.lightmap) cell = LIGHTMAP_DEFAULT;
-  if (s.version != 5) return;
-  s.light_config = decode_light_config(p);
-  p += LEVEL_LIGHT_CONFIG_SIZE;
+  if (!version_has_lights(s.version)) return;
+  s.light_config = decode_light_config(file + layout.at[LEVEL_SECTION_LIGHT_CONFIG]);
+  p = file + layout.at[LEVEL_SECTION_LIGHTS];
   for (uint32_t i = 0; i < s.light_count; ++i, p += LEVEL_LIGHT_SIZE) {
     s.light_sources[i] = decode_light_source(p);
   }
+  p = file + layout.at[LEVEL_SECTION_LIGHTMAP];
   for (uint32_t& cell : s.lightmap) {
     cell = level_u32_at(p);
     p += 4;
@@ -123,17 +128,13 @@ int check_entities(LevelCheckResult* result) {
   const LevelStaging& s = level_staging;
   for (uint32_t n = 0; n < s.entity_count; ++n) {
     const EntityRecord& e = s.entities[n];
-    const int32_t i = static_cast<int32_t>(n);
-    if (e.x < 0 || e.x >= 2048) {
-      return fail_level_check(result, LEVEL_CHECK_ENTITY_X, i, static_cast<uint32_t>(e.x));
-    }
-    if (e.y < 0 || e.y >= 2048) {
-      return fail_level_check(result, LEVEL_CHECK_ENTITY_Y, i, static_cast<uint32_t>(e.y));
-    }
-    if (e.texture >= 16) return fail_level_check(result, LEVEL_CHECK_ENTITY_TEXTURE, i, e.texture);
-    if (e.scale < 0 || e.scale > 0x100000) {
-      return fail_level_check(result, LEVEL_CHECK_ENTITY_SCALE, i, static_cast<uint32_t>(e.scale));
-    }
+    const int32_t check = check_entity_record(e);
+    if (check == LEVEL_CHECK_OK) continue;
+    const uint32_t value = check == LEVEL_CHECK_ENTITY_X         ? static_cast<uint32_t>(e.x)
+                           : check == LEVEL_CHECK_ENTITY_Y       ? static_cast<uint32_t>(e.y)
+                           : check == LEVEL_CHECK_ENTITY_TEXTURE ? e.texture
+                                                                 : static_cast<uint32_t>(e.scale);
+    return fail_level_check(result, check, static_cast<int32_t>(n), value);
   }
   return 1;
 }
@@ -202,11 +203,11 @@ int check_start(int32_t start_x, int32_t start_y, int32_t start_angle, LevelChec
 }
 
 // Every check after the reads, in order, on the decoded sections.
-int check_sections(const uint8_t* sections, int32_t start_x, int32_t start_y, int32_t start_angle,
+int check_sections(const uint8_t* file, int32_t start_x, int32_t start_y, int32_t start_angle,
                    LevelCheckResult* result) {
-  decode_sections(sections);
+  decode_sections(file);
   LevelStaging& s = level_staging;
-  if (s.version == 5) {
+  if (version_has_lights(s.version)) {
     if (!check_lights(&s.light_config, s.light_sources, s.light_count, result)) return 0;
     for (int32_t cell = 0; cell < MAP_CELLS; ++cell) {
       if (s.lightmap[cell] > 0xFFFFFF) {
@@ -219,7 +220,7 @@ int check_sections(const uint8_t* sections, int32_t start_x, int32_t start_y, in
     return 0;
   }
   for (int32_t cell = 0; cell < MAP_CELLS; ++cell) {
-    if (s.tiles[cell] > 15)
+    if (s.tiles[cell] >= TILE_CODE_COUNT)
       return fail_level_check(result, LEVEL_CHECK_TILE_CODE, cell, s.tiles[cell]);
   }
   if (!check_entities(result) || !check_portals(result)) return 0;
@@ -254,26 +255,25 @@ int read_level_file(int32_t file, LevelCheckResult* result) {
   if (size != result->expected_size)
     return fail_level_check(result, LEVEL_CHECK_FILE_SIZE, -1, size);
 
-  const LevelStaging& s = level_staging;
-  uint32_t section_sizes[] = {
-      LEVEL_TILES_SIZE,
-      LEVEL_ENTITY_SIZE * s.entity_count,
-      LEVEL_PORTAL_SIZE * s.portal_count,
-      LEVEL_EVENT_SIZE * s.scene_event_count,
-      LEVEL_TEXT_SIZE * s.scene_text_count,
-      s.version == 5 ? LEVEL_LIGHT_CONFIG_SIZE : 0,
-      s.version == 5 ? LEVEL_LIGHT_SIZE * s.light_count : 0,
-      s.version == 5 ? LEVEL_LIGHTMAP_SIZE : 0,
-  };
-  uint32_t at = LEVEL_HEADER_SIZE;
-  for (uint32_t n : section_sizes) {
-    if (!read_exact(file, file_bytes + at, n, result, LEVEL_CHECK_SECTION_READ)) return 0;
-    at += n;
+  const LevelLayout layout = layout_of_staging();
+  for (uint32_t section = 0; section < LEVEL_SECTION_COUNT; ++section) {
+    if (!read_exact(file, file_bytes + layout.at[section], layout.size[section], result,
+                    LEVEL_CHECK_SECTION_READ)) {
+      return 0;
+    }
   }
   return 1;
 }
 
 }  // namespace
+
+int32_t check_entity_record(const EntityRecord& e) {
+  if (e.x < 0 || e.x >= MAP_UNITS) return LEVEL_CHECK_ENTITY_X;
+  if (e.y < 0 || e.y >= MAP_UNITS) return LEVEL_CHECK_ENTITY_Y;
+  if (e.texture >= static_cast<uint32_t>(TEXTURE_SLOTS)) return LEVEL_CHECK_ENTITY_TEXTURE;
+  if (e.scale < 0 || e.scale > ENTITY_SCALE_MAX) return LEVEL_CHECK_ENTITY_SCALE;
+  return LEVEL_CHECK_OK;
+}
 
 int check_level_bytes(const uint8_t* data, uint32_t size, int32_t start_x, int32_t start_y,
                       int32_t start_angle, LevelCheckResult* result) {
@@ -286,7 +286,7 @@ int check_level_bytes(const uint8_t* data, uint32_t size, int32_t start_x, int32
   if (!check_header(data, result)) return 0;
   if (size != result->expected_size)
     return fail_level_check(result, LEVEL_CHECK_FILE_SIZE, -1, size);
-  return check_sections(data + LEVEL_HEADER_SIZE, start_x, start_y, start_angle, result);
+  return check_sections(data, start_x, start_y, start_angle, result);
 }
 
 int check_level_bytes(const uint8_t* data, uint32_t size, LevelCheckResult* result) {
@@ -311,7 +311,7 @@ int check_level_file(const char* name, int32_t start_x, int32_t start_y, int32_t
   const int read = read_level_file(file, result);
   platform_file_close(file);
   if (!read) return 0;
-  return check_sections(file_bytes + LEVEL_HEADER_SIZE, start_x, start_y, start_angle, result);
+  return check_sections(file_bytes, start_x, start_y, start_angle, result);
 }
 
 int install_staged_level() {

@@ -12,50 +12,10 @@
 
 #include <cstdint>
 
+#include "level/level_layout.h"
 #include "lighting/light_state.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
-
-// --- Layout --------------------------------------------------------------------------
-
-constexpr uint8_t LEVEL_MAGIC[4] = {'M', 'U', 'R', 'V'};
-constexpr uint32_t LEVEL_VERSION_MIN = 1;
-constexpr uint32_t LEVEL_VERSION_MAX = 5;
-constexpr uint32_t LEVEL_HEADER_SIZE = 38;
-constexpr uint32_t LEVEL_TILES_SIZE = 1024;
-constexpr uint32_t LEVEL_ENTITY_SIZE = 24;
-constexpr uint32_t LEVEL_PORTAL_SIZE = 42;
-constexpr uint32_t LEVEL_EVENT_SIZE = 16;
-constexpr uint32_t LEVEL_TEXT_SIZE = 96;
-constexpr uint32_t LEVEL_LIGHT_CONFIG_SIZE = 32;
-constexpr uint32_t LEVEL_LIGHT_SIZE = 40;
-constexpr uint32_t LEVEL_LIGHTMAP_SIZE = 4096;
-// The largest file that can pass the header checks: every table at its capacity.
-constexpr uint32_t LEVEL_FILE_MAX_SIZE =
-    LEVEL_HEADER_SIZE + LEVEL_TILES_SIZE + LEVEL_ENTITY_SIZE * MAX_ENTITIES +
-    LEVEL_PORTAL_SIZE * MAX_PORTALS + LEVEL_EVENT_SIZE * MAX_SCENE_EVENTS +
-    LEVEL_TEXT_SIZE * MAX_SCENE_TEXTS + LEVEL_LIGHT_CONFIG_SIZE +
-    LEVEL_LIGHT_SIZE * MAX_LEVEL_LIGHTS + LEVEL_LIGHTMAP_SIZE;
-
-// Header byte offsets (all little-endian).
-enum LevelHeaderOffset : uint32_t {
-  LEVEL_AT_MAGIC = 0,
-  LEVEL_AT_VERSION = 4,
-  LEVEL_AT_WIDTH = 6,
-  LEVEL_AT_HEIGHT = 8,
-  LEVEL_AT_SPAWN_X = 10,
-  LEVEL_AT_SPAWN_Y = 12,
-  LEVEL_AT_SPAWN_ANGLE = 14,
-  LEVEL_AT_ENTITY_COUNT = 16,
-  LEVEL_AT_CEILING_COLOR = 18,
-  LEVEL_AT_FLOOR_COLOR = 22,
-  LEVEL_AT_PORTAL_COUNT = 26,
-  LEVEL_AT_SCENE_EVENT_COUNT = 28,
-  LEVEL_AT_SCENE_TEXT_COUNT = 30,
-  LEVEL_AT_SCENE_FLAGS = 32,
-  LEVEL_AT_LIGHT_COUNT = 34,
-  LEVEL_AT_RESERVED = 36,
-};
 
 // The default level file, and the folder relative names resolve under.
 constexpr const char* DEFAULT_LEVEL_FILE = "assets\\map.dat";
@@ -265,6 +225,10 @@ int check_level_bytes(const uint8_t* data, uint32_t size, LevelCheckResult* resu
 // asked for) and checks and stages it: everything load_level does before installing.
 int check_level_file(const char* name, int32_t start_x, int32_t start_y, int32_t start_angle,
                      LevelCheckResult* result);
+
+// The first of the entity checks (x, y, texture, scale) a decoded entity (x and y in map
+// units) fails, or LEVEL_CHECK_OK.
+int32_t check_entity_record(const EntityRecord& e);
 
 // The light record, count and sources with the rules of a stored level; reports the
 // first failure. validate_lights is this without the report.

@@ -27,18 +27,7 @@ static_assert(MAP_CELLS == PREVIEW_TILE_BYTES && MAX_ENTITIES == PREVIEW_ENTITY_
 
 namespace {
 
-constexpr uint32_t POSITION_LIMIT = 2048;   // map units across the level
-constexpr uint32_t SCALE_LIMIT = 0x100000;  // 16.0 in 16.16
-constexpr uint32_t TILE_CODE_MAX = 15;
 constexpr uint32_t FADE_MAX = 16;
-
-int entity_in_range(const EntityRecord& e) {
-  // Read as unsigned, so a negative position or scale is out of range too.
-  return static_cast<uint32_t>(e.x) < POSITION_LIMIT &&
-         static_cast<uint32_t>(e.y) < POSITION_LIMIT &&
-         e.texture < static_cast<uint32_t>(TEXTURE_SLOTS) &&
-         static_cast<uint32_t>(e.scale) <= SCALE_LIMIT;
-}
 
 }  // namespace
 
@@ -79,13 +68,14 @@ void read_preview_request(const uint8_t* block) {
 }
 
 int check_preview_request(const PreviewRequest& r) {
-  if (r.camera_x >= POSITION_LIMIT || r.camera_y >= POSITION_LIMIT) return 0;
+  constexpr uint32_t units = MAP_UNITS;
+  if (r.camera_x >= units || r.camera_y >= units) return 0;
   if (r.entity_count > static_cast<uint32_t>(MAX_ENTITIES)) return 0;
   for (uint8_t code : r.tiles) {
-    if (code > TILE_CODE_MAX) return 0;
+    if (code >= TILE_CODE_COUNT) return 0;
   }
   for (uint32_t i = 0; i < r.entity_count; ++i) {
-    if (!entity_in_range(r.entities[i])) return 0;
+    if (check_entity_record(r.entities[i]) != LEVEL_CHECK_OK) return 0;
   }
   if (!validate_lights(&r.light_config, r.lights, r.light_count)) return 0;
   for (uint32_t colour : r.lightmap) {

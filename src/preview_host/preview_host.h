@@ -1,14 +1,17 @@
 // The host side of the preview protocol, for level editors: create the shared block,
 // start the preview server on it, write what a frame shows, ask for the frame and wait
-// for it with a time-out, and stop the server, learning its exit code. Uses only the
-// platform layer; docs/preview-protocol.md describes the block and the handshake.
+// for it with a time-out, and stop the server, learning its exit code. Uses the platform
+// layer, and the world's and the light state's defaults for an empty request;
+// docs/preview-protocol.md describes the block and the handshake.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "lighting/light_state.h"
 #include "platform/platform.h"
 #include "preview_host/preview_block.h"
+#include "state/world_state.h"
 
 // Everything a request shows but the textures. The initial values are an empty level
 // seen from (160, 160) facing +x in the flat light mode, with the game's defaults for
@@ -17,18 +20,18 @@ struct PreviewScene {
   uint32_t camera_x = 160;
   uint32_t camera_y = 160;
   uint32_t camera_angle = 0;
-  uint32_t ceiling_color = 0x383838;
-  uint32_t floor_color = 0x222222;
+  uint32_t ceiling_color = DEFAULT_CEILING_COLOR;
+  uint32_t floor_color = DEFAULT_FLOOR_COLOR;
   uint32_t entity_count = 0;
   uint32_t scene_overlay = 0;  // nonzero: letterbox, subtitle and scene_fade
   uint32_t scene_fade = 0;
-  uint32_t light_mode = 0;
-  uint32_t ambient_level = 40;
-  uint32_t flashlight_on = 1;
+  uint32_t light_mode = DEFAULT_LIGHT_CONFIG.light_mode;
+  uint32_t ambient_level = DEFAULT_LIGHT_CONFIG.ambient_level;
+  uint32_t flashlight_on = DEFAULT_LIGHT_CONFIG.flashlight_on;
   uint32_t light_count = 0;
-  uint32_t flashlight_range = 384;
-  uint32_t flashlight_intensity = 240;
-  uint32_t flashlight_cone = 45;
+  uint32_t flashlight_range = DEFAULT_LIGHT_CONFIG.flashlight_range;
+  uint32_t flashlight_intensity = DEFAULT_LIGHT_CONFIG.flashlight_intensity;
+  uint32_t flashlight_cone = DEFAULT_LIGHT_CONFIG.flashlight_cone;
   uint32_t light_frame = 1;  // the animation frame of flickering and pulsing lights
   uint8_t tiles[PREVIEW_TILE_BYTES] = {};
   PreviewEntityRecord entities[PREVIEW_ENTITY_RECORDS] = {};
@@ -36,7 +39,7 @@ struct PreviewScene {
   PreviewLightRecord lights[PREVIEW_LIGHT_RECORDS] = {};
   std::array<uint32_t, PREVIEW_LIGHTMAP_CELLS> lightmap = [] {
     std::array<uint32_t, PREVIEW_LIGHTMAP_CELLS> cells{};
-    cells.fill(0x282828);
+    cells.fill(LIGHTMAP_DEFAULT);
     return cells;
   }();
 };

@@ -43,10 +43,10 @@ void draw_scene_overlay() {
 }
 
 void apply_fade() {
-  // fade_level 0, negative or above 16 leaves the frame alone. Tested on the level itself
-  // so that no value of it can overflow 16 - fade_level.
-  const int32_t level = scene.fade_level;
-  if (level < 1 || level > SCENE_FADE_BLACK) return;
+  // fade_level 0, negative or above 16 leaves the frame alone, so that no value of it can
+  // overflow 16 - fade_level.
+  const int32_t level = shown_fade(scene.fade_level);
+  if (level == 0) return;
   const uint32_t k = static_cast<uint32_t>(SCENE_FADE_BLACK - level);
   for (uint32_t& pixel : frame_buffer) {
     const uint32_t b = ((pixel & 0xFF) * k) >> 4;

@@ -1,5 +1,6 @@
-// start_scene and update_scene: the script runs on the scene clock, with the camera (the
-// player's own position and angle), subtitle, sound and fade interpolated frame by frame.
+// begin_scene and step_scene: the script runs on the scene clock, with the camera, subtitle,
+// sound and fade interpolated frame by frame; start_scene and update_scene run them on the
+// game's scene with the player as the camera.
 #include "scenes/scene_playback.h"
 
 #include <cstdio>
@@ -22,28 +23,91 @@ int32_t interpolate(int32_t start, int32_t target, int32_t elapsed, int32_t dura
   return static_cast<int32_t>(start + span * elapsed / duration);
 }
 
-void advance_interpolators() {
-  CameraMove& move = scene.camera_move;
+void advance_interpolators(SceneState& s, const SceneCamera& camera) {
+  CameraMove& move = s.camera_move;
   if (move.duration != 0) {
     move.elapsed += 1;
-    player.x = interpolate(move.start_x, move.target_x, move.elapsed, move.duration);
-    player.y = interpolate(move.start_y, move.target_y, move.elapsed, move.duration);
+    camera.x = interpolate(move.start_x, move.target_x, move.elapsed, move.duration);
+    camera.y = interpolate(move.start_y, move.target_y, move.elapsed, move.duration);
     if (move.elapsed >= move.duration) move.duration = 0;
   }
-  CameraTurn& turn = scene.camera_turn;
+  CameraTurn& turn = s.camera_turn;
   if (turn.duration != 0) {
     turn.elapsed += 1;
     const int64_t step = static_cast<int64_t>(turn.delta) * turn.elapsed / turn.duration;
-    player.angle = static_cast<int32_t>((turn.start + step) & ANGLE_MASK);
+    camera.angle = static_cast<int32_t>((turn.start + step) & ANGLE_MASK);
     if (turn.elapsed >= turn.duration) turn.duration = 0;
   }
-  FadeRamp& ramp = scene.fade_ramp;
+  FadeRamp& ramp = s.fade_ramp;
   if (ramp.duration != 0) {
     ramp.elapsed += 1;
-    scene.fade_level = interpolate(ramp.start, ramp.target, ramp.elapsed, ramp.duration);
+    s.fade_level = interpolate(ramp.start, ramp.target, ramp.elapsed, ramp.duration);
     if (ramp.elapsed >= ramp.duration) ramp.duration = 0;
   }
 }
+
+// The end of playback: the state reset, then the world told.
+void stop(SceneState& s, const SceneActions& a) {
+  reset_scene_playback(s);
+  if (a.stopped != nullptr) a.stopped(a.context);
+}
+
+enum EventResult { EVENT_NEXT, EVENT_HOLD, EVENT_RETURN };
+
+EventResult run_event(SceneState& s, const SceneCamera& camera, const SceneActions& a,
+                      const SceneEvent& e) {
+  switch (e.type) {
+    case SCENE_WAIT:
+      s.scene_wait = e.arg1;
+      return s.scene_wait != 0 ? EVENT_HOLD : EVENT_NEXT;
+    case SCENE_MOVE_CAMERA:
+      s.camera_move = CameraMove{camera.x, camera.y, e.arg1, e.arg2, e.arg3, 0};
+      if (e.arg3 == 0) {  // camera moves make no collision tests
+        camera.x = e.arg1;
+        camera.y = e.arg2;
+      }
+      return EVENT_NEXT;
+    case SCENE_TURN_CAMERA: {
+      // The shorter way round; an exact half turn goes the negative way.
+      const int32_t delta = ((e.arg1 - camera.angle + HALF_TURN) & ANGLE_MASK) - HALF_TURN;
+      s.camera_turn = CameraTurn{camera.angle, delta, e.arg2, 0};
+      if (e.arg2 == 0) camera.angle = e.arg1 & ANGLE_MASK;
+      return EVENT_NEXT;
+    }
+    case SCENE_SHOW_SUBTITLE:
+      s.subtitle_index = e.arg1;
+      s.subtitle_end = e.arg2 != 0 ? s.scene_clock + e.arg2 : 0;
+      return EVENT_NEXT;
+    case SCENE_HIDE_SUBTITLE:
+      s.subtitle_index = -1;
+      s.subtitle_end = 0;
+      return EVENT_NEXT;
+    case SCENE_PLAY_SOUND:
+      if (e.arg1 == -1) {
+        if (a.stop_sound != nullptr) a.stop_sound(a.context);
+      } else if (e.arg1 >= 0 && e.arg1 < s.scene_text_count) {
+        if (a.play_sound != nullptr) a.play_sound(a.context, e.arg1, e.flags & 1);
+      }
+      return EVENT_NEXT;
+    case SCENE_SET_FADE:
+      s.fade_ramp = FadeRamp{s.fade_level, e.arg1, e.arg2, 0};
+      if (e.arg2 == 0) s.fade_level = e.arg1;
+      return EVENT_NEXT;
+    case SCENE_ENTER_PORTAL: {
+      const int32_t fade = s.fade_level;
+      stop(s, a);
+      if (a.enter_portal != nullptr) a.enter_portal(a.context, e.arg1, fade);
+      return EVENT_RETURN;
+    }
+    default:  // end_scene, and any type the loader would not have let through
+      stop(s, a);
+      return EVENT_RETURN;
+  }
+}
+
+// --- The game's actions ---------------------------------------------------------------
+
+void game_stopped(void*) { leave_scene(); }
 
 // One line on standard error: which sound file was tried and why it does not play.
 void report_silent_sound(const char* path) {
@@ -57,7 +121,7 @@ void report_silent_sound(const char* path) {
 
 // "assets\sounds\" + the SceneText, played asynchronously; a missing file plays nothing
 // and says so on standard error.
-void play_scene_sound(int32_t text_index, int32_t loop) {
+void game_play_sound(void*, int32_t text_index, int32_t loop) {
   char path[96];  // the folder's 14 characters, a name of at most 63, the NUL
   const uint32_t prefix = static_cast<uint32_t>(std::strlen(SCENE_SOUND_FOLDER));
   std::memcpy(path, SCENE_SOUND_FOLDER, prefix);
@@ -69,97 +133,58 @@ void play_scene_sound(int32_t text_index, int32_t loop) {
   if (!platform_play_sound(path, loop)) report_silent_sound(path);
 }
 
-enum EventResult { EVENT_NEXT, EVENT_HOLD, EVENT_RETURN };
+void game_stop_sound(void*) { platform_stop_sound(); }
 
-EventResult run_event(const SceneEvent& e) {
-  switch (e.type) {
-    case SCENE_WAIT:
-      scene.scene_wait = e.arg1;
-      return scene.scene_wait != 0 ? EVENT_HOLD : EVENT_NEXT;
-    case SCENE_MOVE_CAMERA:
-      scene.camera_move = CameraMove{player.x, player.y, e.arg1, e.arg2, e.arg3, 0};
-      if (e.arg3 == 0) {  // camera moves make no collision tests
-        player.x = e.arg1;
-        player.y = e.arg2;
-      }
-      return EVENT_NEXT;
-    case SCENE_TURN_CAMERA: {
-      // The shorter way round; an exact half turn goes the negative way.
-      const int32_t delta = ((e.arg1 - player.angle + HALF_TURN) & ANGLE_MASK) - HALF_TURN;
-      scene.camera_turn = CameraTurn{player.angle, delta, e.arg2, 0};
-      if (e.arg2 == 0) player.angle = e.arg1 & ANGLE_MASK;
-      return EVENT_NEXT;
-    }
-    case SCENE_SHOW_SUBTITLE:
-      scene.subtitle_index = e.arg1;
-      scene.subtitle_end = e.arg2 != 0 ? scene.scene_clock + e.arg2 : 0;
-      return EVENT_NEXT;
-    case SCENE_HIDE_SUBTITLE:
-      scene.subtitle_index = -1;
-      scene.subtitle_end = 0;
-      return EVENT_NEXT;
-    case SCENE_PLAY_SOUND:
-      if (e.arg1 == -1) {
-        platform_stop_sound();
-      } else if (e.arg1 >= 0 && e.arg1 < scene.scene_text_count) {
-        play_scene_sound(e.arg1, e.flags & 1);
-      }
-      return EVENT_NEXT;
-    case SCENE_SET_FADE:
-      scene.fade_ramp = FadeRamp{scene.fade_level, e.arg1, e.arg2, 0};
-      if (e.arg2 == 0) scene.fade_level = e.arg1;
-      return EVENT_NEXT;
-    case SCENE_ENTER_PORTAL: {
-      const int32_t fade = scene.fade_level;
-      stop_scene();
-      if (e.arg1 >= 0 && e.arg1 < world.portal_count) {
-        const PortalRecord& p = world.portals[e.arg1];
-        if (scene_hooks.enter_portal != nullptr) scene_hooks.enter_portal(p);
-        // A scene that has faded to black goes on into the level change without a flash.
-        if (world.transition_state == TRANSITION_FADING_OUT &&
-            static_cast<uint32_t>(fade) > static_cast<uint32_t>(world.transition_fade)) {
-          world.transition_fade = fade;
-        }
-      }
-      return EVENT_RETURN;
-    }
-    default:  // end_scene, and any type the loader would not have let through
-      stop_scene();
-      return EVENT_RETURN;
+void game_enter_portal(void*, int32_t portal, int32_t fade) {
+  if (portal < 0 || portal >= world.portal_count) return;
+  if (scene_hooks.enter_portal != nullptr) scene_hooks.enter_portal(world.portals[portal]);
+  // A scene that has faded to black goes on into the level change without a flash.
+  if (world.transition_state == TRANSITION_FADING_OUT &&
+      static_cast<uint32_t>(fade) > static_cast<uint32_t>(world.transition_fade)) {
+    world.transition_fade = fade;
   }
 }
+
+constexpr SceneActions GAME_ACTIONS = {nullptr, game_stopped, game_play_sound, game_stop_sound,
+                                       game_enter_portal};
 
 }  // namespace
 
-int start_scene() {
-  scene.scene_pending = 0;
-  if (scene.scene_event_count == 0) return 0;
-  stop_scene();
-  scene.scene_clock = 0;
-  scene.scene_next = 0;
-  scene.scene_playing = 1;
+int begin_scene(SceneState& s, const SceneActions& actions) {
+  s.scene_pending = 0;
+  if (s.scene_event_count == 0) return 0;
+  stop(s, actions);
+  s.scene_clock = 0;
+  s.scene_next = 0;
+  s.scene_playing = 1;
   return 1;
 }
 
-void update_scene() {
-  advance_interpolators();
-  if (scene.subtitle_end != 0 && scene.scene_clock >= scene.subtitle_end) {
-    scene.subtitle_index = -1;
-    scene.subtitle_end = 0;
+void step_scene(SceneState& s, const SceneCamera& camera, const SceneActions& actions) {
+  advance_interpolators(s, camera);
+  if (s.subtitle_end != 0 && s.scene_clock >= s.subtitle_end) {
+    s.subtitle_index = -1;
+    s.subtitle_end = 0;
   }
   bool holding = false;
-  if (scene.scene_wait != 0) {
-    scene.scene_wait -= 1;
-    holding = scene.scene_wait != 0;
+  if (s.scene_wait != 0) {
+    s.scene_wait -= 1;
+    holding = s.scene_wait != 0;
   }
   // Every event whose time has come runs this frame, in file order, until a wait holds.
-  while (!holding && scene.scene_next < scene.scene_event_count &&
-         scene.scene_events[scene.scene_next].time <= scene.scene_clock) {
-    const SceneEvent& e = scene.scene_events[scene.scene_next];
-    scene.scene_next += 1;
-    const EventResult result = run_event(e);
+  while (!holding && s.scene_next < s.scene_event_count &&
+         s.scene_events[s.scene_next].time <= s.scene_clock) {
+    const SceneEvent& e = s.scene_events[s.scene_next];
+    s.scene_next += 1;
+    const EventResult result = run_event(s, camera, actions, e);
     if (result == EVENT_RETURN) return;
     holding = result == EVENT_HOLD;
   }
-  scene.scene_clock += 1;
+  s.scene_clock += 1;
+}
+
+int start_scene() { return begin_scene(scene, GAME_ACTIONS); }
+
+void update_scene() {
+  step_scene(scene, SceneCamera{player.x, player.y, player.angle}, GAME_ACTIONS);
 }

@@ -67,7 +67,14 @@ struct SceneState {
 
 extern SceneState scene;
 
-// Ends playback: resets the playback state, remembers the player's cell as the last cell
-// the walk-in portal test saw (so a portal under the camera does not fire at once), and
-// stops any sound.
+// Resets the playback state of s: not playing, no start pending, no subtitle, wait or
+// interpolation, the fade back at 0.
+void reset_scene_playback(SceneState& s);
+
+// What the world does when the game's scene stops: remembers the player's cell as the
+// last cell the walk-in portal test saw (so a portal under the camera does not fire at
+// once), and stops any sound.
+void leave_scene();
+
+// Ends playback: reset_scene_playback(scene), then leave_scene.
 void stop_scene();

@@ -9,10 +9,18 @@
 constexpr int32_t MAP_SIZE = 32;  // cells per side
 constexpr int32_t MAP_CELLS = MAP_SIZE * MAP_SIZE;
 constexpr int32_t CELL_SIZE = 64;  // map units per cell
+constexpr int32_t MAP_UNITS = MAP_SIZE * CELL_SIZE;  // positions are 0..MAP_UNITS - 1
 constexpr int32_t MAX_ENTITIES = 32;
 constexpr int32_t MAX_PORTALS = 16;
 constexpr uint32_t LEVEL_PATH_SIZE = 260;
 constexpr uint32_t PORTAL_NAME_SIZE = 32;
+
+constexpr uint32_t TILE_CODE_COUNT = 16;  // tile codes are 0..15
+
+// The colours of a world before any level, of the built-in default level, and of a level
+// source that names none.
+constexpr int32_t DEFAULT_CEILING_COLOR = 0x383838;
+constexpr int32_t DEFAULT_FLOOR_COLOR = 0x222222;
 
 enum TileCode : uint8_t {
   TILE_EMPTY = 0,
@@ -45,11 +53,12 @@ struct EntityRecord {
   int32_t x;
   int32_t y;
   uint32_t texture;    // 0: removed, neither updated, hit nor drawn
-  int32_t scale;       // Fixed16; 0 is drawn as 1.0
+  int32_t scale;       // Fixed16, at most ENTITY_SCALE_MAX; 0 is drawn as 1.0
   uint32_t distance2;  // rewritten by the sprite pass every frame
   uint32_t behaviour;  // kind, health, speed, sight range in four bytes
 };
 static_assert(sizeof(EntityRecord) == 24);
+constexpr int32_t ENTITY_SCALE_MAX = 0x100000;  // 16.0
 
 // 42 bytes, packed, the same layout in memory and in the level file.
 #pragma pack(push, 1)
@@ -75,8 +84,8 @@ struct WorldState {
   int32_t entity_count = 0;
   PortalRecord portals[MAX_PORTALS] = {};
   int32_t portal_count = 0;
-  int32_t ceiling_color = 0x383838;
-  int32_t floor_color = 0x222222;
+  int32_t ceiling_color = DEFAULT_CEILING_COLOR;
+  int32_t floor_color = DEFAULT_FLOOR_COLOR;
   int32_t last_cell = -1;
   int32_t load_error_timer = 0;
   int32_t transition_state = TRANSITION_IDLE;

@@ -1,10 +1,13 @@
 // The editor's commands on its model, without a window: every statement adds or sets what
 // the same line adds or sets in a source (murov-level's parser of a whole source is the
 // oracle), the verbs change what they name, bad commands say what is wrong and change
-// nothing, and undo puts the level back byte for byte, for each command and for long
-// random runs of them.
+// nothing, deleting a record renumbers only the events that name later ones, and undo puts
+// the level back byte for byte, for each command and for long random runs of them; a new
+// step after an undo drops what was undone, and a texture import undoes and redoes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_level/level_text.h"
+#include "murov_texpack/png_texture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -190,6 +194,52 @@ TEST(EditCommands, VerbsChangeWhatTheyName) {
   EXPECT_EQ(level.level.events[1].arg2, 90);
 }
 
+TEST(EditCommands, DeletingARecordRenumbersOnlyTheEventsNamingLaterOnes) {
+  // Texts 0..2 and portals 0..2; each event names one of them, and a stop names none.
+  const std::vector<std::string> scene = {
+      "tile 3 3 10",
+      "tile 4 3 10",
+      "tile 5 3 10",
+      "portal cell 3 3 level_name \"a.dat\" dest 2 2",
+      "portal cell 4 3 level_name \"b.dat\" dest 2 2",
+      "portal cell 5 3 level_name \"c.dat\" dest 2 2",
+      "text 0 \"zero\"",
+      "text 1 \"one.wav\"",
+      "text 2 \"two\"",
+      "event 0 show_subtitle text 0",
+      "event 0 show_subtitle text 1",
+      "event 0 play_sound text 1 loop",
+      "event 0 show_subtitle text 2",
+      "event 0 play_sound stop",
+      "event 1 enter_portal portal 0",
+      "event 1 enter_portal portal 1",
+      "event 1 enter_portal portal 2",
+  };
+  const struct {
+    const char* deletion;
+    int32_t arg1[8];  // each event's first argument afterwards
+    // clang-format off
+  } cases[] = {
+      {"delete text 1",   {0, 1, 1, 1, -1, 0, 1, 2}},  // the deleted one's events keep theirs
+      {"delete text 0",   {0, 0, 0, 1, -1, 0, 1, 2}},
+      {"delete text 2",   {0, 1, 1, 2, -1, 0, 1, 2}},
+      {"delete portal 1", {0, 1, 1, 2, -1, 0, 1, 1}},
+      {"delete portal 0", {0, 1, 1, 2, -1, 0, 0, 1}},
+      {"delete entity 0", {0, 1, 1, 2, -1, 0, 1, 2}},  // names no text or portal
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    EditLevel level = template_level();
+    for (const std::string& line : scene) ASSERT_EQ(apply(level, line), "") << line;
+    ASSERT_EQ(apply(level, "entity cell 6 6 texture 10"), "");
+    ASSERT_EQ(apply(level, c.deletion), "") << c.deletion;
+    ASSERT_EQ(level.level.events.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+      EXPECT_EQ(level.level.events[i].arg1, c.arg1[i]) << c.deletion << ", event " << i;
+    }
+  }
+}
+
 TEST(EditCommands, BadCommandsSayWhatIsWrongAndChangeNothing) {
   const struct {
     const char* line;
@@ -349,6 +399,98 @@ TEST(EditUndo, AGroupIsOneStep) {
   EXPECT_EQ(session.undo_steps()[0].text.substr(0, 10), "tile 3 5 2");
   ASSERT_TRUE(session.undo());
   EXPECT_EQ(bytes_of(session.level()), start);
+}
+
+// After an undo, a new step of any kind leaves nothing to redo: redo would otherwise put
+// back a step made on a level that no longer exists.
+TEST(EditUndo, ANewStepAfterAnUndoLeavesNothingToRedo) {
+  TempDir dir;
+  uint32_t texels[TEXTURE_SLOT_TEXELS];
+  for (uint32_t i = 0; i < TEXTURE_SLOT_TEXELS; ++i) texels[i] = 0x102030 + i;
+  std::string png, error;
+  ASSERT_TRUE(encode_png_texture(texels, png, error)) << error;
+  write_file("red.png", png);
+  {
+    EditSession other;
+    std::string out;
+    ASSERT_TRUE(other.run("tile 20 20 4", out, error));
+    ASSERT_TRUE(other.run("save other.txt", out, error)) << error;
+  }
+  const struct {
+    const char* step;
+    std::function<void(EditSession&)> make;
+  } cases[] = {
+      {"an edit",
+       [](EditSession& s) {
+         std::string out, e;
+         s.run("tile 6 6 3", out, e);
+       }},
+      {"a group",
+       [](EditSession& s) {
+         std::string out, e;
+         s.begin_group();
+         s.run("tile 6 6 3", out, e);
+         s.run("tile 7 6 3", out, e);
+         s.end_group();
+       }},
+      {"a texture import",
+       [](EditSession& s) {
+         std::string out, e;
+         s.run("texture 3 red.png", out, e);
+       }},
+      {"a restored autosave",
+       [](EditSession& s) {
+         std::string e;
+         s.restore_autosave("other.txt", e);
+       }},
+  };
+  for (const auto& c : cases) {
+    EditSession session;
+    std::string out;
+    ASSERT_TRUE(session.run("tile 5 5 2", out, error));
+    const std::vector<uint8_t> edited = bytes_of(session.level());
+    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.can_redo());
+    const size_t steps = session.undo_steps().size();
+    c.make(session);
+    ASSERT_EQ(session.undo_steps().size(), steps + 1) << c.step;
+    EXPECT_FALSE(session.can_redo()) << c.step;
+    EXPECT_FALSE(session.run("redo", out, error)) << c.step;
+    EXPECT_EQ(error, "redo 1: only 0 steps to redo") << c.step;
+    EXPECT_EQ(session.level().level.tiles[5 * 32 + 5], 0) << c.step;
+    EXPECT_NE(bytes_of(session.level()), edited) << c.step;
+  }
+}
+
+TEST(EditUndo, ATextureImportIsUndoneAndRedone) {
+  TempDir dir;
+  uint32_t texels[TEXTURE_SLOT_TEXELS];
+  for (uint32_t i = 0; i < TEXTURE_SLOT_TEXELS; ++i) texels[i] = (i * 2654435761u) & 0xFFFFFF;
+  std::string png, error, out;
+  ASSERT_TRUE(encode_png_texture(texels, png, error)) << error;
+  write_file("noise.png", png);
+  EditSession session;
+  const std::vector<uint32_t> before(session.texels(), session.texels() + ALL_TEXELS);
+  const uint64_t revision = session.texture_revision();
+  ASSERT_TRUE(session.run("texture 3 noise.png", out, error)) << error;
+  std::vector<uint32_t> after = before;
+  std::copy(texels, texels + TEXTURE_SLOT_TEXELS, after.begin() + 3 * TEXTURE_SLOT_TEXELS);
+  const auto now = [&] {
+    return std::vector<uint32_t>(session.texels(), session.texels() + ALL_TEXELS);
+  };
+  ASSERT_EQ(now(), after);
+  EXPECT_TRUE(session.dirty());
+  ASSERT_TRUE(session.can_undo());
+  EXPECT_EQ(session.undo_steps().back().text, "texture 3 noise.png");
+
+  ASSERT_TRUE(session.run("undo", out, error)) << error;
+  EXPECT_EQ(now(), before);  // every slot as it was, the imported one too
+  EXPECT_FALSE(session.dirty());
+  EXPECT_GT(session.texture_revision(), revision);  // the 3D view sends the slots again
+  const uint64_t undone = session.texture_revision();
+  ASSERT_TRUE(session.run("redo", out, error)) << error;
+  EXPECT_EQ(now(), after);
+  EXPECT_GT(session.texture_revision(), undone);
 }
 
 }  // namespace

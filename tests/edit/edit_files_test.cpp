@@ -10,6 +10,7 @@
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/model/level_source_file.h"
 #include "support/run_binary.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -111,6 +112,13 @@ TEST(EditFiles, WhatTheLoaderRefusesIsNotWrittenAsALevelFile) {
             "good.dat: not written, the loader refuses this level: start: start.cell: the start "
             "cell's tile code must be 0, 6 or 10 (value 1)");
   EXPECT_EQ(read_file("good.dat"), good_dat);  // the older file as it was
+  // allow_invalid writes a source the loader refuses, never a level file the game refuses.
+  EXPECT_FALSE(session.run("save good.dat allow_invalid", out, error));
+  EXPECT_EQ(error.substr(0, 55), "good.dat: not written, the loader refuses this level: s");
+  EXPECT_EQ(read_file("good.dat"), good_dat);
+  EXPECT_FALSE(session.run("save other.dat allow_invalid", out, error));
+  EXPECT_FALSE(fs::exists("other.dat"));
+  EXPECT_EQ(session.path(), "good.txt");  // a refused save keeps the current file
   EXPECT_FALSE(session.run("save good.txt", out, error));
   EXPECT_NE(error.find("not written, the loader refuses this level"), std::string::npos);
   EXPECT_EQ(read_file("good.txt"), good_txt);
@@ -120,6 +128,12 @@ TEST(EditFiles, WhatTheLoaderRefusesIsNotWrittenAsALevelFile) {
   const std::string saved = read_file("good.txt");
   EXPECT_NE(saved.find("\nallow_invalid\n"), std::string::npos);
   ASSERT_EQ(run_binary(MUROV_LEVEL_BINARY, "build good.txt -o invalid.dat").exit_code, 0);
+  // Nor does a source's own allow_invalid statement make a level file of it.
+  EditSession reopened;
+  ASSERT_TRUE(reopened.open("good.txt", error)) << error;
+  EXPECT_TRUE(reopened.level().allow_invalid);
+  EXPECT_FALSE(reopened.run("save reopened.dat", out, error));
+  EXPECT_FALSE(fs::exists("reopened.dat"));
   for (const fs::directory_entry& e : fs::directory_iterator(".")) {
     EXPECT_NE(e.path().extension(), ".tmp") << "a temporary file was left: " << e.path();
   }
@@ -141,6 +155,34 @@ TEST(EditFiles, AutosavesGoBesideTheFileAndRestore) {
   EXPECT_TRUE(later.dirty());
   run_ok(later, "save");
   EXPECT_FALSE(fs::exists("level.txt.autosave.txt"));  // a save makes the autosave stale
+}
+
+// A new level autosaves in the user's data directory; once it is saved under a name its
+// autosave is beside that file, and the new level's one is stale and goes.
+TEST(EditFiles, SavingANewLevelRemovesItsAutosave) {
+  TempDir dir;
+  ScopedEnv env;
+  env.set("XDG_DATA_HOME", dir.path() + "/data");
+  const std::string new_autosave = dir.path() + "/data/murov-edit/new-level.autosave.txt";
+  for (const char* name : {"first.txt", "first.dat"}) {
+    EditSession session;
+    EXPECT_EQ(session.autosave_path(), new_autosave);
+    run_ok(session, "tile 9 9 4");
+    std::string error;
+    ASSERT_TRUE(session.write_autosave(error)) << error;
+    ASSERT_TRUE(fs::exists(new_autosave)) << name;
+    run_ok(session, std::string("save ") + name);
+    EXPECT_FALSE(fs::exists(new_autosave)) << name;
+    EXPECT_EQ(session.autosave_path(), std::string(name) + ".autosave.txt");
+    // Another new level's autosave is its own again, and a failed save leaves it alone.
+    EditSession other;
+    run_ok(other, "tile 2 2 1");
+    ASSERT_TRUE(other.write_autosave(error)) << error;
+    std::string out;
+    EXPECT_FALSE(other.run(std::string("save refused.dat"), out, error));
+    EXPECT_TRUE(fs::exists(new_autosave)) << name;
+    fs::remove(new_autosave);
+  }
 }
 
 }  // namespace

@@ -1,17 +1,11 @@
 // What the 3D view shows: `render` gives the pixels murov-preview gives for the saved level
-// and the same camera, in each light mode and at a light frame; and the editor's scene
-// playback moves the camera, subtitle and fade frame by frame exactly as the game's own.
+// and the same camera, in each light mode and at a light frame (the scene view against the
+// game: edit_scene_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "level/level_file.h"
 #include "murov_edit/model/level_source_file.h"
-#include "murov_edit/model/scene_timeline.h"
-#include "scenes/scene_playback.h"
-#include "state/scene_state.h"
-#include "state/world_state.h"
-#include "support/engine_reset.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -53,37 +47,6 @@ TEST(EditView, RenderIsMurovPreviewsFrameInEveryLightMode) {
   }
   EXPECT_EQ(read_file("override.png"), read_file("preview1_1.png"));
   EXPECT_NE(read_file("edit0.png"), read_file("edit2.png"));
-}
-
-TEST(EditView, ScenePlaybackFollowsTheGame) {
-  reset_engine_state();
-  EditLevel level;
-  std::string error;
-  ASSERT_TRUE(open_level(LEVEL2, level, error)) << error;
-  const std::vector<uint8_t> bytes = encode_level(level.level);
-  ASSERT_EQ(check_level_bytes(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr), 1);
-  ASSERT_EQ(install_staged_level(), 1);
-  player.x = 900;
-  player.y = 700;
-  player.angle = 300;
-  SceneTimeline t;
-  ASSERT_TRUE(start_timeline(t, level.level, player.x, player.y, player.angle));
-  ASSERT_EQ(start_scene(), 1);
-  int frames = 0;
-  while (scene.scene_playing != 0) {
-    update_scene();
-    step_timeline(t, level.level);
-    ++frames;
-    ASSERT_EQ(t.x, player.x) << "frame " << frames;
-    ASSERT_EQ(t.y, player.y) << "frame " << frames;
-    ASSERT_EQ(t.angle, player.angle) << "frame " << frames;
-    ASSERT_EQ(t.subtitle, scene.subtitle_index) << "frame " << frames;
-    ASSERT_EQ(t.fade, scene.fade_level) << "frame " << frames;
-    ASSERT_EQ(t.playing, scene.scene_playing != 0) << "frame " << frames;
-  }
-  EXPECT_EQ(frames, 421);
-  platform_stop_sound();
-  reset_engine_state();
 }
 
 }  // namespace

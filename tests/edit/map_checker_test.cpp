@@ -1,15 +1,20 @@
 // The map checker on small fixtures, one per kind of finding, each naming its thing and
-// cell; the shipped levels have none; and the loader's verdict as a finding that names the
+// cell; what counts as a wall for the things inside it; a version 1 level's entities
+// marked at their cells; portal findings that follow the destination file as it changes on
+// disk; the shipped levels have none; and the loader's verdict as a finding that names the
 // record it blames.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
+#include "murov_level/level_data.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -132,6 +137,106 @@ TEST(MapChecker, TheLoadersVerdictNamesItsRecord) {
   EXPECT_EQ(found[0].thing, RecordKind::ENTITY);
   EXPECT_EQ(found[0].index, 1);
   EXPECT_EQ(found[0].text, "entity 1: entity.x: x must be 0..2047 (map units) (value 3000)");
+}
+
+// Glass, doors open and closed, and floor hold an entity or a light; every other code is a
+// wall for them.
+TEST(MapChecker, OnlyWallsHoldNoThings) {
+  const struct {
+    uint8_t code;
+    bool wall;
+  } cases[] = {{0, false}, {5, false}, {6, false}, {8, false}, {1, true},
+               {2, true},  {3, true},  {4, true},  {7, true},  {9, true}};
+  for (const auto& c : cases) {
+    const std::string code = std::to_string(c.code);
+    // Both in cell (9, 9), in the middle of the floor (behind glass the player cannot
+    // reach the entity, which is another finding).
+    const EditLevel level = fixture({"tile 9 9 " + code, "entity cell 9 9 texture 10",
+                                     "light cell 9 9 radius 100 intensity 100"});
+    std::vector<std::string> expected, in_wall;
+    if (c.wall) {
+      expected = {"entity 0: inside a wall at cell (9, 9)",
+                  "light 0: inside a wall at cell (9, 9)"};
+    }
+    for (const Finding& f : check_map(level, ".")) {
+      if (f.kind == FindingKind::IN_WALL) in_wall.push_back(f.text);
+    }
+    EXPECT_EQ(in_wall, expected) << "tile code " << code;
+  }
+}
+
+// Version 1 stores an entity's position as Fixed16 map units; each finding about one marks
+// the cell it stands in, as in any later version.
+TEST(MapChecker, AVersion1EntityIsMarkedAtItsCell) {
+  for (const char* version : {"version 1", "version 5"}) {
+    // In the west wall at cell (0, 6), and out of the texture range at cell (7, 9).
+    EditLevel level =
+        fixture({version, "entity x 40 y 416 texture 14", "entity cell 7 9 texture 16"});
+    ASSERT_EQ(level.level.entities.size(), 2u);
+    if (std::string(version) == "version 1") {
+      ASSERT_EQ(level.level.entities[1].x, (7 * 64 + 32) << 16) << "stored as Fixed16";
+    }
+    const std::vector<Finding> places = check_map(level, ".");
+    ASSERT_EQ(places.size(), 1u) << version << ": " << ::testing::PrintToString(texts(places));
+    EXPECT_EQ(places[0].text, "entity 0: inside a wall at cell (0, 6)") << version;
+    EXPECT_EQ(places[0].column, 0) << version;
+    EXPECT_EQ(places[0].row, 6) << version;
+    const std::vector<Finding> loader = check_loader(level);
+    ASSERT_EQ(loader.size(), 1u) << version;
+    EXPECT_EQ(loader[0].index, 1) << version;
+    EXPECT_EQ(loader[0].column, 7) << version;
+    EXPECT_EQ(loader[0].row, 9) << version;
+  }
+}
+
+// A portal's finding goes once its destination is mended on disk, however it was mended:
+// the file written anew at the same size, or at another size with its old time, a missing
+// file created, or the destination's source mended when no level file stands beside it.
+TEST(MapChecker, PortalFindingsFollowTheDestinationOnDisk) {
+  // Cell (5, 5) a wall refuses the arrival; the same level with floor there takes it.
+  const EditLevel walled = fixture({"tile 5 5 1"});
+  const EditLevel open = fixture({});
+  const EditLevel open_larger = fixture({"entity cell 9 9 texture 10"});
+  const auto save = [](const std::string& path, const EditLevel& level) {
+    std::string error;
+    EXPECT_TRUE(save_level(path, level, false, error)) << error;
+  };
+  const struct {
+    const char* how;
+    const char* file;
+    std::function<void()> before, mend;
+  } cases[] = {
+      {"rewritten at the same size", "d1.dat", [&] { save("d1.dat", walled); },
+       [&] {
+         const auto time = fs::last_write_time("d1.dat");
+         save("d1.dat", open);
+         fs::last_write_time("d1.dat", time + std::chrono::seconds(2));
+       }},
+      {"rewritten larger with its old time", "d2.dat", [&] { save("d2.dat", walled); },
+       [&] {
+         const auto time = fs::last_write_time("d2.dat");
+         save("d2.dat", open_larger);
+         fs::last_write_time("d2.dat", time);
+       }},
+      {"created", "d3.dat", [] {}, [&] { save("d3.dat", open); }},
+      {"its source mended", "d4.dat", [&] { save("d4.txt", walled); },
+       [&] {
+         const auto time = fs::last_write_time("d4.txt");
+         save("d4.txt", open);
+         fs::last_write_time("d4.txt", time + std::chrono::seconds(2));
+       }},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    c.before();
+    const EditLevel level = fixture(
+        {"tile 9 9 10", "portal cell 9 9 level_name \"" + std::string(c.file) + "\" dest 5 5"});
+    const std::vector<Finding> found = check_map(level, ".");
+    ASSERT_EQ(found.size(), 1u) << c.how;
+    EXPECT_EQ(found[0].kind, FindingKind::PORTAL_DESTINATION) << c.how;
+    c.mend();
+    EXPECT_EQ(texts(check_map(level, ".")), std::vector<std::string>{}) << c.how;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Whole-file reads and safe writes for the command-line tools.
+// Whole-file reads and safe writes for the command-line tools, and the front of their
+// command line.
 #include "common/tool_files.h"
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 bool read_file_bytes(const std::string& path, size_t max_size, std::vector<uint8_t>& bytes,
                      uint64_t& real_size, std::string& error) {
@@ -51,4 +53,18 @@ bool write_file_bytes(const std::string& path, const std::string& bytes, std::st
     return false;
   }
   return true;
+}
+
+int tool_command_front(const char* tool, const char* usage, const std::vector<std::string>& args,
+                       std::initializer_list<const char*> commands, std::ostream& out,
+                       std::ostream& err) {
+  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    (args.empty() ? err : out) << usage;
+    return args.empty() ? 1 : 0;
+  }
+  for (const char* command : commands) {
+    if (args[0] == command) return -1;
+  }
+  err << tool << ": unknown command " << args[0] << "\n" << usage;
+  return 1;
 }

@@ -16,19 +16,21 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-// The header's counts, as the layout reads them: 0 for the sections the version lacks.
-struct SectionCounts {
-  uint32_t entities, portals, events, texts, lights;
-};
-
-size_t layout_size(uint32_t version, const SectionCounts& n) {
-  size_t size = LEVEL_HEADER_SIZE + LEVEL_TILES_SIZE + size_t{LEVEL_ENTITY_SIZE} * n.entities +
-                size_t{LEVEL_PORTAL_SIZE} * n.portals + size_t{LEVEL_EVENT_SIZE} * n.events +
-                size_t{LEVEL_TEXT_SIZE} * n.texts;
-  if (version_has_lights(version)) {
-    size += LEVEL_LIGHT_CONFIG_SIZE + size_t{LEVEL_LIGHT_SIZE} * n.lights + LEVEL_LIGHTMAP_SIZE;
+// count records of size bytes each from p into table.
+template <typename Record, typename Decode>
+void decode_table(std::vector<Record>& table, uint32_t count, const uint8_t* p, uint32_t size,
+                  Decode decode) {
+  table.resize(count);
+  for (Record& r : table) {
+    r = decode(p);
+    p += size;
   }
-  return size;
+}
+
+SceneText decode_scene_text(const uint8_t* p) {
+  SceneText t;
+  std::memcpy(t.text, p, SCENE_TEXT_SIZE);
+  return t;
 }
 
 }  // namespace
@@ -123,62 +125,39 @@ bool decode_level(const uint8_t* data, size_t size, LevelData& level, std::strin
   level.scene_flags = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_SCENE_FLAGS));
   level.reserved = static_cast<uint16_t>(level_u16_at(h + LEVEL_AT_RESERVED));
 
-  SectionCounts n{level_u16_at(h + LEVEL_AT_ENTITY_COUNT), level_u16_at(h + LEVEL_AT_PORTAL_COUNT),
-                  level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT),
-                  level_u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT),
-                  level_u16_at(h + LEVEL_AT_LIGHT_COUNT)};
-  if (!version_has_portals(v)) {
-    level.unused_portal_count = static_cast<uint16_t>(n.portals);
-    n.portals = 0;
-  }
+  const LevelCounts words{
+      level_u16_at(h + LEVEL_AT_ENTITY_COUNT), level_u16_at(h + LEVEL_AT_PORTAL_COUNT),
+      level_u16_at(h + LEVEL_AT_SCENE_EVENT_COUNT), level_u16_at(h + LEVEL_AT_SCENE_TEXT_COUNT),
+      level_u16_at(h + LEVEL_AT_LIGHT_COUNT)};
+  if (!version_has_portals(v)) level.unused_portal_count = static_cast<uint16_t>(words.portals);
   if (!version_has_scene(v)) {
-    level.unused_scene_event_count = static_cast<uint16_t>(n.events);
-    level.unused_scene_text_count = static_cast<uint16_t>(n.texts);
-    n.events = n.texts = 0;
+    level.unused_scene_event_count = static_cast<uint16_t>(words.events);
+    level.unused_scene_text_count = static_cast<uint16_t>(words.texts);
   }
-  if (!version_has_lights(v)) {
-    level.unused_light_count = static_cast<uint16_t>(n.lights);
-    n.lights = 0;
-  }
-  const size_t expected = layout_size(v, n);
-  if (size != expected) {
-    error = std::string(size < expected ? "truncated: " : "oversized: ") + std::to_string(size) +
-            " bytes, but the header's counts make a version " + std::to_string(v) + " file of " +
-            std::to_string(expected) + " bytes";
+  if (!version_has_lights(v)) level.unused_light_count = static_cast<uint16_t>(words.lights);
+  const LevelCounts n = read_counts(v, words);
+  const LevelLayout layout = level_layout(v, words);
+  if (size != layout.file_size) {
+    error = std::string(size < layout.file_size ? "truncated: " : "oversized: ") +
+            std::to_string(size) + " bytes, but the header's counts make a version " +
+            std::to_string(v) + " file of " + std::to_string(layout.file_size) + " bytes";
     return false;
   }
 
-  const uint8_t* p = data + LEVEL_HEADER_SIZE;
-  std::memcpy(level.tiles.data(), p, LEVEL_TILES_SIZE);
-  p += LEVEL_TILES_SIZE;
-  level.entities.resize(n.entities);
-  for (EntityRecord& e : level.entities) {
-    e = decode_entity_record(p);
-    p += LEVEL_ENTITY_SIZE;
-  }
-  level.portals.resize(n.portals);
-  for (PortalRecord& r : level.portals) {
-    r = decode_portal_record(p);
-    p += LEVEL_PORTAL_SIZE;
-  }
-  level.events.resize(n.events);
-  for (SceneEvent& e : level.events) {
-    e = decode_scene_event(p);
-    p += LEVEL_EVENT_SIZE;
-  }
-  level.texts.resize(n.texts);
-  for (SceneText& t : level.texts) {
-    std::memcpy(t.text, p, SCENE_TEXT_SIZE);
-    p += LEVEL_TEXT_SIZE;
-  }
+  const auto at = [&](LevelSection section) { return data + layout.at[section]; };
+  std::memcpy(level.tiles.data(), at(LEVEL_SECTION_TILES), LEVEL_TILES_SIZE);
+  decode_table(level.entities, n.entities, at(LEVEL_SECTION_ENTITIES), LEVEL_ENTITY_SIZE,
+               decode_entity_record);
+  decode_table(level.portals, n.portals, at(LEVEL_SECTION_PORTALS), LEVEL_PORTAL_SIZE,
+               decode_portal_record);
+  decode_table(level.events, n.events, at(LEVEL_SECTION_EVENTS), LEVEL_EVENT_SIZE,
+               decode_scene_event);
+  decode_table(level.texts, n.texts, at(LEVEL_SECTION_TEXTS), LEVEL_TEXT_SIZE, decode_scene_text);
   if (version_has_lights(v)) {
-    level.light_config = decode_light_config(p);
-    p += LEVEL_LIGHT_CONFIG_SIZE;
-    level.lights.resize(n.lights);
-    for (LightSource& l : level.lights) {
-      l = decode_light_source(p);
-      p += LEVEL_LIGHT_SIZE;
-    }
+    level.light_config = decode_light_config(at(LEVEL_SECTION_LIGHT_CONFIG));
+    decode_table(level.lights, n.lights, at(LEVEL_SECTION_LIGHTS), LEVEL_LIGHT_SIZE,
+                 decode_light_source);
+    const uint8_t* p = at(LEVEL_SECTION_LIGHTMAP);
     for (uint32_t& cell : level.lightmap) {
       cell = level_u32_at(p);
       p += 4;

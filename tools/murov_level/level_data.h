@@ -13,8 +13,6 @@
 #include "state/scene_state.h"
 #include "state/world_state.h"
 
-// The light configuration a file without light data gets, and the stored marker.
-
 struct LevelData {
   uint16_t version = 5;
   uint16_t width = 32;
@@ -22,8 +20,8 @@ struct LevelData {
   uint16_t spawn_x = 0;
   uint16_t spawn_y = 0;
   uint16_t spawn_angle = 0;
-  uint32_t ceiling_color = 0x383838;  // as stored, top byte included
-  uint32_t floor_color = 0x222222;
+  uint32_t ceiling_color = DEFAULT_CEILING_COLOR;  // as stored, top byte included
+  uint32_t floor_color = DEFAULT_FLOOR_COLOR;
   uint16_t scene_flags = 0;  // stored in every version; read from version 4 on
   uint16_t reserved = 0;
   // The header's count words for the sections the version lacks (version 1 has no
@@ -49,11 +47,6 @@ struct LevelData {
     return cells;
   }
 };
-
-// Which sections a version carries.
-inline bool version_has_portals(uint32_t version) { return version >= 2; }
-inline bool version_has_scene(uint32_t version) { return version >= 4; }
-inline bool version_has_lights(uint32_t version) { return version == 5; }
 
 // The file's bytes. The level must fit its format: tables no longer than a u16 count,
 // and empty the tables the version lacks (the text parser sees to both).

@@ -249,12 +249,13 @@ class Parser {
     if (f.has("behaviour")) {
       e.behaviour = f.number("behaviour", Width::U32);
     } else if (by_name) {
-      const uint32_t kind =
-          f.has("kind") ? parse_named(f.value("kind"), line, "kind", ENTITY_KIND_NAMES, Width::U8)
-                        : 0;
-      e.behaviour = kind | f.number_or("health", Width::U8, 0) << 8 |
-                    f.number_or("speed", Width::U8, 0) << 16 |
-                    f.number_or("sight_cells", Width::U8, 0) << 24;
+      EntityBehaviour b;
+      if (f.has("kind"))
+        b.kind = parse_named(f.value("kind"), line, "kind", ENTITY_KIND_NAMES, Width::U8);
+      b.health = f.number_or("health", Width::U8, 0);
+      b.speed = f.number_or("speed", Width::U8, 0);
+      b.sight_cells = f.number_or("sight_cells", Width::U8, 0);
+      e.behaviour = encode_behaviour(b);
       if (e.behaviour == 0 && kind_of_texture(e.texture) != KIND_DECORATION) {
         fail(line,
              "entity: kind decoration with health, speed and sight_cells all 0 stores a "
@@ -509,14 +510,14 @@ class Parser {
     for (size_t i = 0; i < level_.entities.size(); ++i) {
       const PendingPosition& p = pending_.positions[i];
       EntityRecord& e = level_.entities[i];
-      if (v == 1) {
+      if (entity_positions_are_fixed16(v)) {
         if (p.x < -32768 || p.x > 32767 || p.y < -32768 || p.y > 32767) {
           fail(p.line,
                "entity: version 1 stores positions as Fixed16, so x and y must be "
                "-32768..32767");
         }
-        e.x = static_cast<int32_t>(static_cast<uint32_t>(p.x) << 16 | p.x_fraction);
-        e.y = static_cast<int32_t>(static_cast<uint32_t>(p.y) << 16 | p.y_fraction);
+        e.x = stored_entity_coordinate(v, static_cast<int32_t>(p.x), p.x_fraction);
+        e.y = stored_entity_coordinate(v, static_cast<int32_t>(p.y), p.y_fraction);
       } else {
         if (p.has_fraction)
           fail(p.line, "entity: x_fraction and y_fraction exist only in version 1");

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "level/entity_kinds.h"
 #include "murov_level/level_text.h"
 #include "murov_level/level_text_lines.h"
 #include "murov_level/level_words.h"
@@ -93,23 +94,21 @@ std::string event_line(const SceneEvent& e) {
 std::string entity_line(const EntityRecord& e, uint32_t version) {
   std::string line;
   // Version 1 stores positions as Fixed16: whole map units here, a raw fraction below.
-  line = "entity " + (version == 1 ? position(e.x >> 16, e.y >> 16) : position(e.x, e.y));
+  line = "entity " + position(entity_map_units(version, e.x), entity_map_units(version, e.y));
   line += " texture " + dec(e.texture);
   if (e.scale != 0) line += " scale " + fixed16(e.scale);
   if (e.behaviour != 0) {
-    line += " kind " + named(ENTITY_KIND_NAMES, e.behaviour & 0xFF);
-    const uint32_t health = (e.behaviour >> 8) & 0xFF;
-    const uint32_t speed = (e.behaviour >> 16) & 0xFF;
-    const uint32_t sight = e.behaviour >> 24;
-    if (health != 0) line += " health " + dec(health);
-    if (speed != 0) line += " speed " + dec(speed);
-    if (sight != 0) line += " sight_cells " + dec(sight);
+    const EntityBehaviour b = decode_behaviour(e.behaviour);
+    line += " kind " + named(ENTITY_KIND_NAMES, b.kind);
+    if (b.health != 0) line += " health " + dec(b.health);
+    if (b.speed != 0) line += " speed " + dec(b.speed);
+    if (b.sight_cells != 0) line += " sight_cells " + dec(b.sight_cells);
   }
   if (e.distance2 != 0) line += " distance2 " + dec(e.distance2);
-  if (version == 1) {
-    if ((e.x & 0xFFFF) != 0) line += " x_fraction " + hex(e.x & 0xFFFF, 4);
-    if ((e.y & 0xFFFF) != 0) line += " y_fraction " + hex(e.y & 0xFFFF, 4);
-  }
+  const uint32_t x_fraction = stored_entity_fraction(version, e.x);
+  const uint32_t y_fraction = stored_entity_fraction(version, e.y);
+  if (x_fraction != 0) line += " x_fraction " + hex(x_fraction, 4);
+  if (y_fraction != 0) line += " y_fraction " + hex(y_fraction, 4);
   return line;
 }
 

@@ -16,13 +16,6 @@ namespace {
 
 constexpr const char* USAGE = MUROV_LEVEL_USAGE;
 
-// No level file can be larger: every count word at 65535 with version 5's light data.
-constexpr size_t LARGEST_LAYOUT =
-    LEVEL_HEADER_SIZE + LEVEL_TILES_SIZE +
-    size_t{0xFFFF} * (LEVEL_ENTITY_SIZE + LEVEL_PORTAL_SIZE + LEVEL_EVENT_SIZE + LEVEL_TEXT_SIZE +
-                      LEVEL_LIGHT_SIZE) +
-    LEVEL_LIGHT_CONFIG_SIZE + LEVEL_LIGHTMAP_SIZE;
-
 std::string format_check(const LevelCheckResult& result) {
   char text[256];
   format_level_check(result, text, sizeof text);
@@ -129,11 +122,11 @@ int dump(const Arguments& a, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
   uint64_t size;
   std::string error;
-  if (!read_file_bytes(name, LARGEST_LAYOUT, bytes, size, error)) {
+  if (!read_file_bytes(name, LEVEL_LAYOUT_MAX_SIZE, bytes, size, error)) {
     err << error << "\n";
     return 1;
   }
-  if (size > LARGEST_LAYOUT) {
+  if (size > LEVEL_LAYOUT_MAX_SIZE) {
     err << name << ": oversized: " << size << " bytes, more than any level file can hold\n";
     return 1;
   }
@@ -192,15 +185,10 @@ std::string loader_refusal(const std::vector<uint8_t>& bytes) {
 }
 
 int run_level_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-    (args.empty() ? err : out) << USAGE;
-    return args.empty() ? 1 : 0;
-  }
+  const int front =
+      tool_command_front("murov-level", USAGE, args, {"build", "dump", "check"}, out, err);
+  if (front != -1) return front;
   const std::string& command = args[0];
-  if (command != "build" && command != "dump" && command != "check") {
-    err << "murov-level: unknown command " << command << "\n" << USAGE;
-    return 1;
-  }
   Arguments a;
   std::string error;
   if (!parse_arguments(command, args, a, error)) {

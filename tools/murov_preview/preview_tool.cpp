@@ -1,6 +1,7 @@
-// The murov-preview command: arguments, the level file through the loader's own checks,
-// the texture pack through the engine's own pack loader, then one request to a preview
-// server started for it, driven through the host library like any editor.
+// The murov-preview command: arguments, the level file through the loader's own checks and
+// into a request as the editor makes one, the texture pack through the engine's own pack
+// loader, then one request to a preview server started for it, driven through the host
+// library like any editor.
 #include "murov_preview/preview_tool.h"
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "murov_level/level_tool.h"
 #include "murov_level/level_words.h"
 #include "murov_preview/image_files.h"
+#include "murov_preview/preview_scene.h"
 #include "murov_texpack/texpack_tool.h"
 #include "preview_host/preview_host.h"
 #include "usage/murov_preview.h"
@@ -158,36 +160,6 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::string
   return error.empty();
 }
 
-// The level's part of the request, from the loader's staging of a level that passed.
-void scene_from_level(const Options& o, PreviewScene& s) {
-  const LevelStaging& level = level_staging;
-  s.camera_x = o.camera[0];
-  s.camera_y = o.camera[1];
-  s.camera_angle = o.camera[2];
-  // The game installs the colours with their top byte cleared.
-  s.ceiling_color = level.ceiling_color & 0xFFFFFF;
-  s.floor_color = level.floor_color & 0xFFFFFF;
-  s.entity_count = level.entity_count;
-  std::memcpy(s.tiles, level.tiles, sizeof s.tiles);
-  static_assert(sizeof s.entities == sizeof level.entities);
-  std::memcpy(s.entities, level.entities, sizeof s.entities);
-  const LightConfig& c = level.light_config;
-  s.light_mode = c.light_mode;
-  s.ambient_level = c.ambient_level;
-  s.flashlight_on = c.flashlight_on;
-  s.flashlight_range = c.flashlight_range;
-  s.flashlight_intensity = c.flashlight_intensity;
-  s.flashlight_cone = c.flashlight_cone;
-  s.light_count = level.light_count;
-  static_assert(sizeof s.lights == sizeof level.light_sources);
-  std::memcpy(s.lights, level.light_sources, sizeof s.lights);
-  std::memcpy(s.lightmap.data(), level.lightmap, sizeof level.lightmap);
-  s.light_frame = o.light_frame;
-  s.scene_overlay = o.overlay ? 1 : 0;
-  s.scene_fade = o.fade;
-  std::memcpy(s.subtitle, o.subtitle.data(), o.subtitle.size());
-}
-
 const char* host_failure(const PreviewHost& host) {
   switch (host.error) {
     case PREVIEW_HOST_TIMEOUT:
@@ -260,8 +232,20 @@ int run_preview_tool(const std::vector<std::string>& args, const std::string& de
     err << "murov-preview: " << o.level << ": the loader refuses this level: " << refusal << "\n";
     return 1;
   }
-  PreviewScene scene;
-  scene_from_level(o, scene);
+  LevelData level;
+  if (!decode_level(bytes.data(), bytes.size(), level, error)) {
+    err << "murov-preview: " << o.level << ": " << error << "\n";
+    return 1;
+  }
+  PreviewView view;
+  view.x = o.camera[0];
+  view.y = o.camera[1];
+  view.angle = o.camera[2];
+  view.light_frame = o.light_frame;
+  view.overlay = o.overlay;
+  view.subtitle = o.subtitle;
+  view.fade = o.fade;
+  const PreviewScene scene = preview_scene_of(level, view);
 
   // The pack goes over the procedural set, as at the game's start-up; without one the
   // server keeps its own procedural textures.

@@ -205,15 +205,10 @@ int unpack(const Arguments& a, std::ostream& err) {
 }  // namespace
 
 int run_texpack_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-    (args.empty() ? err : out) << USAGE;
-    return args.empty() ? 1 : 0;
-  }
+  const int front =
+      tool_command_front("murov-texpack", USAGE, args, {"build", "unpack", "check"}, out, err);
+  if (front != -1) return front;
   const std::string& command = args[0];
-  if (command != "build" && command != "unpack" && command != "check") {
-    err << "murov-texpack: unknown command " << command << "\n" << USAGE;
-    return 1;
-  }
   Arguments a;
   std::string error;
   if (!parse_arguments(command, args, a, error)) {

@@ -45,3 +45,24 @@ void fit_comments(EditLevel& e) {
   c.events.resize(e.level.events.size());
   c.lights.resize(e.level.lights.size());
 }
+
+std::vector<bool> connected_cells(uint32_t start, const std::function<bool(uint32_t cell)>& joins) {
+  std::vector<bool> joined(MAP_CELLS, false);
+  if (start >= static_cast<uint32_t>(MAP_CELLS) || !joins(start)) return joined;
+  std::vector<uint32_t> stack = {start};
+  joined[start] = true;
+  while (!stack.empty()) {
+    const uint32_t cell = stack.back();
+    stack.pop_back();
+    const uint32_t x = cell % MAP_SIZE, y = cell / MAP_SIZE;
+    const uint32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const auto& n : next) {
+      if (n[0] >= MAP_SIZE || n[1] >= MAP_SIZE) continue;  // unsigned: -1 is large too
+      const uint32_t c = n[1] * MAP_SIZE + n[0];
+      if (joined[c] || !joins(c)) continue;
+      joined[c] = true;
+      stack.push_back(c);
+    }
+  }
+  return joined;
+}

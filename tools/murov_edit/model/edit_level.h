@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,3 +57,7 @@ std::vector<LightmapStatement> lightmap_statements_of(const std::array<uint32_t,
 
 // The comment tables sized to the level's records (new records get none).
 void fit_comments(EditLevel& level);
+
+// The cells of the map joined to start through their four neighbours, each of them (start
+// too) one that joins accepts: the paint bucket's area and the player's reach.
+std::vector<bool> connected_cells(uint32_t start, const std::function<bool(uint32_t cell)>& joins);

@@ -98,9 +98,9 @@ void EditSession::load_textures() {
   texture_revision_ += 1;
 }
 
-void EditSession::new_level() {
-  level_ = template_level();
-  path_.clear();
+void EditSession::start_document(EditLevel level, const std::string& path) {
+  level_ = std::move(level);
+  path_ = path;
   undo_steps_.clear();
   redo_steps_.clear();
   saved_id_ = 0;
@@ -109,17 +109,12 @@ void EditSession::new_level() {
   load_textures();
 }
 
+void EditSession::new_level() { start_document(template_level(), ""); }
+
 bool EditSession::open(const std::string& path, std::string& error) {
   EditLevel opened;
   if (!open_level(path, opened, error)) return false;
-  level_ = std::move(opened);
-  path_ = path;
-  undo_steps_.clear();
-  redo_steps_.clear();
-  saved_id_ = 0;
-  group_depth_ = 0;
-  revision_ += 1;
-  load_textures();
+  start_document(std::move(opened), path);
   return true;
 }
 

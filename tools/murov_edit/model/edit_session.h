@@ -83,6 +83,8 @@ class EditSession {
   bool restore_autosave(const std::string& autosave, std::string& error);
 
  private:
+  // The level as the session's document, saved as it is, with no history.
+  void start_document(EditLevel level, const std::string& path);
   bool edit(const std::string& line, std::string& error);
   bool step(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool forward);
   void record(UndoStep step);

@@ -311,20 +311,10 @@ void fill(EditLevel& e, const std::vector<Token>& t) {
   auto& tiles = e.level.tiles;
   const uint8_t old = tiles[row * MAP_SIZE + col];
   if (old == code) return;
-  std::vector<uint32_t> stack = {row * MAP_SIZE + col};
-  tiles[stack[0]] = code;
-  while (!stack.empty()) {
-    const uint32_t cell = stack.back();
-    stack.pop_back();
-    const uint32_t x = cell % MAP_SIZE, y = cell / MAP_SIZE;
-    const uint32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const auto& n : next) {
-      if (n[0] >= MAP_SIZE || n[1] >= MAP_SIZE) continue;  // unsigned: -1 is large too
-      const uint32_t c = n[1] * MAP_SIZE + n[0];
-      if (tiles[c] != old) continue;
-      tiles[c] = code;
-      stack.push_back(c);
-    }
+  const std::vector<bool> area =
+      connected_cells(row * MAP_SIZE + col, [&](uint32_t cell) { return tiles[cell] == old; });
+  for (size_t cell = 0; cell < MAP_CELLS; ++cell) {
+    if (area[cell]) tiles[cell] = code;
   }
 }
 

@@ -57,34 +57,18 @@ Finding finding(FindingKind kind, RecordKind thing, size_t index, int32_t column
 
 // The cells the player walks to from the spawn: floors, doors (open or closed) and portals.
 std::vector<bool> reachable_cells(const LevelData& l) {
-  std::vector<bool> reached(MAP_CELLS, false);
-  if (l.spawn_x >= MAP_SIZE || l.spawn_y >= MAP_SIZE) return reached;
-  auto walkable = [&](uint32_t code) { return is_open_tile(code) || code == TILE_DOOR_CLOSED; };
-  const int32_t start = l.spawn_y * MAP_SIZE + l.spawn_x;
-  if (!walkable(l.tiles[static_cast<size_t>(start)])) return reached;
-  std::vector<int32_t> stack = {start};
-  reached[static_cast<size_t>(start)] = true;
-  while (!stack.empty()) {
-    const int32_t cell = stack.back();
-    stack.pop_back();
-    const int32_t x = cell % MAP_SIZE, y = cell / MAP_SIZE;
-    const int32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-    for (const auto& n : next) {
-      if (n[0] < 0 || n[1] < 0 || n[0] >= MAP_SIZE || n[1] >= MAP_SIZE) continue;
-      const int32_t c = n[1] * MAP_SIZE + n[0];
-      if (reached[static_cast<size_t>(c)] || !walkable(l.tiles[static_cast<size_t>(c)])) continue;
-      reached[static_cast<size_t>(c)] = true;
-      stack.push_back(c);
-    }
-  }
-  return reached;
+  if (l.spawn_x >= MAP_SIZE || l.spawn_y >= MAP_SIZE) return std::vector<bool>(MAP_CELLS, false);
+  return connected_cells(l.spawn_y * MAP_SIZE + l.spawn_x, [&](uint32_t cell) {
+    const uint8_t code = l.tiles[cell];
+    return is_open_tile(code) || code == TILE_DOOR_CLOSED;
+  });
 }
 
 void check_places(const LevelData& l, std::vector<Finding>& out) {
   const std::vector<bool> reached = reachable_cells(l);
   for (size_t i = 0; i < l.entities.size(); ++i) {
     const EntityRecord& e = l.entities[i];
-    const int32_t x = l.version == 1 ? e.x >> 16 : e.x, y = l.version == 1 ? e.y >> 16 : e.y;
+    const int32_t x = entity_map_units(l.version, e.x), y = entity_map_units(l.version, e.y);
     if (x < 0 || y < 0 || x >= 2048 || y >= 2048) continue;  // the loader's to refuse
     const int32_t col = cell_of(x), row = cell_of(y);
     const std::string name = "entity " + std::to_string(i);
@@ -203,7 +187,7 @@ void check_camera(const LevelData& l, std::vector<Finding>& out) {
   }
   std::vector<bool> reported(l.events.size(), false);
   for (int32_t frame = 0; frame < TIMELINE_FRAME_LIMIT && t.playing; ++frame) {
-    step_timeline(t, l);
+    step_timeline(t);
     if (t.last_event < 0 || reported[static_cast<size_t>(t.last_event)]) continue;
     const int32_t col = cell_of(t.x), row = cell_of(t.y);
     if (t.x >= 0 && t.y >= 0 && t.x < 2048 && t.y < 2048 && is_open_tile(tile(l, col, row)))
@@ -212,7 +196,8 @@ void check_camera(const LevelData& l, std::vector<Finding>& out) {
     reported[i] = true;
     out.push_back(finding(FindingKind::CAMERA_IN_WALL, RecordKind::EVENT, i, col, row,
                           event_name(l, i) + ": the camera is inside a wall at " +
-                              cell_text(col, row) + " in frame " + std::to_string(t.clock - 1)));
+                              cell_text(col, row) + " in frame " +
+                              std::to_string(t.scene.scene_clock - 1)));
   }
 }
 
@@ -297,9 +282,8 @@ std::vector<Finding> check_loader(const EditLevel& level) {
   if (f.has_thing && f.thing == RecordKind::ENTITY &&
       static_cast<size_t>(f.index) < l.entities.size()) {
     const EntityRecord& e = l.entities[static_cast<size_t>(f.index)];
-    const int32_t shift = l.version == 1 ? 22 : 6;
-    f.column = e.x >> shift;
-    f.row = e.y >> shift;
+    f.column = cell_of(entity_map_units(l.version, e.x));
+    f.row = cell_of(entity_map_units(l.version, e.y));
   } else if (f.has_thing && f.thing == RecordKind::PORTAL &&
              static_cast<size_t>(f.index) < l.portals.size()) {
     f.column = l.portals[static_cast<size_t>(f.index)].cell_x;

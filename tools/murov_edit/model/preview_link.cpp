@@ -1,68 +1,34 @@
 // The preview server's lifetime on the editor's side and the level's request.
 #include "murov_edit/model/preview_link.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "level/level_file.h"
+#include "math/angle_tables.h"
+#include "scenes/scene_playback.h"
 
 namespace {
 
 constexpr uint64_t RESTART_INTERVAL_US = 1000000;
 
-bool entity_shows(const EntityRecord& e) {
-  return e.x >= 0 && e.x < 2048 && e.y >= 0 && e.y < 2048 && e.texture < 16 && e.scale >= 0 &&
-         e.scale <= 0x100000;
-}
-
 }  // namespace
 
-PreviewScene preview_scene_of(const LevelData& l, const PreviewView& view) {
-  PreviewScene s;
-  s.camera_x = view.x;
-  s.camera_y = view.y;
-  s.camera_angle = view.angle;
-  s.ceiling_color = l.ceiling_color & 0xFFFFFF;
-  s.floor_color = l.floor_color & 0xFFFFFF;
-  for (size_t i = 0; i < MAP_CELLS; ++i) s.tiles[i] = l.tiles[i] <= 15 ? l.tiles[i] : 1;
-  uint32_t count = 0;
-  for (const EntityRecord& stored : l.entities) {
-    EntityRecord e = stored;
-    if (l.version == 1) {
-      e.x >>= 16;
-      e.y >>= 16;
-    }
-    if (count >= PREVIEW_ENTITY_RECORDS || !entity_shows(e)) continue;
-    static_assert(sizeof(PreviewEntityRecord) == sizeof(EntityRecord));
-    std::memcpy(&s.entities[count++], &e, sizeof e);
+PreviewView scene_view_of(const SceneTimeline& t, const PreviewView& view) {
+  PreviewView v = view;
+  const int32_t last = MAP_UNITS - 1;
+  v.x = static_cast<uint32_t>(std::clamp(t.x, 0, last));
+  v.y = static_cast<uint32_t>(std::clamp(t.y, 0, last));
+  v.angle = static_cast<uint32_t>(t.angle & ANGLE_MASK);
+  v.overlay = true;
+  v.fade = static_cast<uint32_t>(shown_fade(t.scene.fade_level));
+  v.subtitle.clear();
+  const int32_t shown = t.scene.subtitle_index;
+  if (shown >= 0 && shown < t.scene.scene_text_count) {
+    const char* text = t.scene.scene_texts[shown].text;
+    v.subtitle.assign(text, strnlen(text, SCENE_TEXT_SIZE - 1));
   }
-  s.entity_count = count;
-  if (version_has_lights(l.version)) {
-    const LightConfig& c = l.light_config;
-    const LightConfig config =
-        validate_lights(&c, nullptr, 0) ? c : LightConfig{0, 40, 1, 384, 240, 45, 1, 0};
-    s.light_mode = config.light_mode;
-    s.ambient_level = config.ambient_level;
-    s.flashlight_on = config.flashlight_on;
-    s.flashlight_range = config.flashlight_range;
-    s.flashlight_intensity = config.flashlight_intensity;
-    s.flashlight_cone = config.flashlight_cone;
-    uint32_t lights = 0;
-    for (const LightSource& light : l.lights) {
-      if (lights >= PREVIEW_LIGHT_RECORDS || !validate_lights(&config, &light, 1)) continue;
-      static_assert(sizeof(PreviewLightRecord) == sizeof(LightSource));
-      std::memcpy(&s.lights[lights++], &light, sizeof light);
-    }
-    s.light_count = lights;
-    for (size_t i = 0; i < MAP_CELLS; ++i) s.lightmap[i] = l.lightmap[i] & 0xFFFFFF;
-  }
-  if (view.light_mode >= 0) s.light_mode = static_cast<uint32_t>(view.light_mode);
-  s.light_frame = view.light_frame;
-  s.scene_overlay = view.overlay ? 1 : 0;
-  s.scene_fade = view.fade;
-  std::memcpy(s.subtitle, view.subtitle.data(),
-              view.subtitle.size() < PREVIEW_SUBTITLE_BYTES ? view.subtitle.size()
-                                                            : PREVIEW_SUBTITLE_BYTES - 1);
-  return s;
+  return v;
 }
 
 void preview_set_textures(PreviewLink& link, const uint32_t* texels) {

@@ -6,24 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "murov_edit/model/scene_timeline.h"
 #include "murov_level/level_data.h"
+#include "murov_preview/preview_scene.h"
 #include "preview_host/preview_host.h"
 
-// What the 3D view shows besides the level.
-struct PreviewView {
-  uint32_t x = 160, y = 160, angle = 0;  // the camera, map units and angle steps
-  int32_t light_mode = -1;               // 0, 1 or 2; -1 for the level's own
-  uint32_t light_frame = 1;
-  bool overlay = false;  // the scene letterbox, subtitle and fade
-  std::string subtitle;  // Windows-1251
-  uint32_t fade = 0;
-};
-
-// The request for a level: what the game's loader would install of it. Records and
-// settings that the loader would refuse are left out (an entity or light out of range,
-// light settings out of range as the defaults, tile codes above 15 as walls), so that a
-// level being edited still shows; a level the loader takes gives exactly its request.
-PreviewScene preview_scene_of(const LevelData& level, const PreviewView& view);
+// What the 3D view shows of a playing scene: view with the scene's camera (kept on the
+// map), its letterbox and subtitle, and the fade the game's frame would show.
+PreviewView scene_view_of(const SceneTimeline& timeline, const PreviewView& view);
 
 struct PreviewLink {
   PreviewHost host;

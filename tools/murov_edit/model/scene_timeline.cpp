@@ -1,123 +1,69 @@
-// The scene stepped one frame at a time, with the game's integer interpolation.
+// The editor's scene view on the game's scene playback: the actions note what the game
+// would do with its sounds and portals.
 #include "murov_edit/model/scene_timeline.h"
 
-#include "level/level_file.h"
+#include <algorithm>
+#include <cstring>
+
 #include "math/angle_tables.h"
+#include "scenes/scene_playback.h"
 
 namespace {
 
-int32_t interpolate(int32_t start, int32_t target, int32_t elapsed, int32_t duration) {
-  const int64_t span = static_cast<int64_t>(target) - start;
-  return static_cast<int32_t>(start + span * elapsed / duration);
+SceneTimeline& timeline(void* context) { return *static_cast<SceneTimeline*>(context); }
+
+void stopped(void* context) {
+  SceneTimeline& t = timeline(context);
+  t.sound = -1;
+  t.sound_loop = false;
 }
 
-void stop(SceneTimeline& t) {
-  t.playing = false;
-  t.subtitle = -1;
-  t.subtitle_end = 0;
-  t.fade = 0;
-  t.wait = 0;
-  t.move_frames = t.turn_frames = t.fade_frames = 0;
+void play_sound(void* context, int32_t text, int32_t loop) {
+  SceneTimeline& t = timeline(context);
+  t.sound = text;
+  t.sound_loop = loop != 0;
 }
 
-// Runs one event; false when the scene ends with it.
-bool run_event(SceneTimeline& t, const SceneEvent& e, int32_t index, bool& hold) {
-  switch (e.type) {
-    case SCENE_WAIT:
-      t.wait = e.arg1;
-      hold = t.wait != 0;
-      return true;
-    case SCENE_MOVE_CAMERA:
-      t.move_start_x = t.x;
-      t.move_start_y = t.y;
-      t.move_x = e.arg1;
-      t.move_y = e.arg2;
-      t.move_frames = e.arg3;
-      t.move_elapsed = 0;
-      t.last_event = index;
-      if (e.arg3 == 0) {
-        t.x = e.arg1;
-        t.y = e.arg2;
-      }
-      return true;
-    case SCENE_TURN_CAMERA:
-      t.turn_start = t.angle;
-      t.turn_delta = ((e.arg1 - t.angle + HALF_TURN) & ANGLE_MASK) - HALF_TURN;
-      t.turn_frames = e.arg2;
-      t.turn_elapsed = 0;
-      if (e.arg2 == 0) t.angle = e.arg1 & ANGLE_MASK;
-      return true;
-    case SCENE_SHOW_SUBTITLE:
-      t.subtitle = e.arg1;
-      t.subtitle_end = e.arg2 != 0 ? t.clock + e.arg2 : 0;
-      return true;
-    case SCENE_HIDE_SUBTITLE:
-      t.subtitle = -1;
-      t.subtitle_end = 0;
-      return true;
-    case SCENE_PLAY_SOUND:
-      return true;
-    case SCENE_SET_FADE:
-      t.fade_start = t.fade;
-      t.fade_target = e.arg1;
-      t.fade_frames = e.arg2;
-      t.fade_elapsed = 0;
-      if (e.arg2 == 0) t.fade = e.arg1;
-      return true;
-    default:  // end_scene, enter_portal and types the loader refuses
-      stop(t);
-      return false;
-  }
+void stop_sound(void* context) { stopped(context); }
+
+void enter_portal(void* context, int32_t portal, int32_t) { timeline(context).portal = portal; }
+
+SceneActions actions_of(SceneTimeline& t) {
+  return SceneActions{&t, stopped, play_sound, stop_sound, enter_portal};
+}
+
+// Once every event has run and nothing is under way, a script without an end has nothing
+// more to show (the game would hold its last frame until the player skips).
+bool settled(const SceneState& s) {
+  return s.scene_next >= s.scene_event_count && s.scene_wait == 0 && s.camera_move.duration == 0 &&
+         s.camera_turn.duration == 0 && s.fade_ramp.duration == 0 && s.subtitle_end == 0;
 }
 
 }  // namespace
 
 bool start_timeline(SceneTimeline& t, const LevelData& level, int32_t x, int32_t y, int32_t angle) {
   t = SceneTimeline{};
+  SceneState& s = t.scene;
+  s.scene_event_count =
+      static_cast<int32_t>(std::min<size_t>(level.events.size(), MAX_SCENE_EVENTS));
+  s.scene_text_count = static_cast<int32_t>(std::min<size_t>(level.texts.size(), MAX_SCENE_TEXTS));
+  std::copy_n(level.events.begin(), s.scene_event_count, s.scene_events);
+  std::copy_n(level.texts.begin(), s.scene_text_count, s.scene_texts);
+  s.scene_flags = level.scene_flags;
   t.x = x;
   t.y = y;
   t.angle = angle & ANGLE_MASK;
-  t.playing = !level.events.empty();
+  t.playing = begin_scene(s, actions_of(t)) != 0;
   return t.playing;
 }
 
-void step_timeline(SceneTimeline& t, const LevelData& level) {
+void step_timeline(SceneTimeline& t) {
   if (!t.playing) return;
-  if (t.move_frames != 0) {
-    t.move_elapsed += 1;
-    t.x = interpolate(t.move_start_x, t.move_x, t.move_elapsed, t.move_frames);
-    t.y = interpolate(t.move_start_y, t.move_y, t.move_elapsed, t.move_frames);
-    if (t.move_elapsed >= t.move_frames) t.move_frames = 0;
+  SceneState& s = t.scene;
+  const int32_t first = s.scene_next;
+  step_scene(s, SceneCamera{t.x, t.y, t.angle}, actions_of(t));
+  for (int32_t i = first; i < s.scene_next; ++i) {
+    if (s.scene_events[i].type == SCENE_MOVE_CAMERA) t.last_event = i;
   }
-  if (t.turn_frames != 0) {
-    t.turn_elapsed += 1;
-    const int64_t step = static_cast<int64_t>(t.turn_delta) * t.turn_elapsed / t.turn_frames;
-    t.angle = static_cast<int32_t>((t.turn_start + step) & ANGLE_MASK);
-    if (t.turn_elapsed >= t.turn_frames) t.turn_frames = 0;
-  }
-  if (t.fade_frames != 0) {
-    t.fade_elapsed += 1;
-    t.fade = interpolate(t.fade_start, t.fade_target, t.fade_elapsed, t.fade_frames);
-    if (t.fade_elapsed >= t.fade_frames) t.fade_frames = 0;
-  }
-  if (t.subtitle_end != 0 && t.clock >= t.subtitle_end) {
-    t.subtitle = -1;
-    t.subtitle_end = 0;
-  }
-  bool hold = false;
-  if (t.wait != 0) {
-    t.wait -= 1;
-    hold = t.wait != 0;
-  }
-  const int32_t count = static_cast<int32_t>(level.events.size());
-  while (!hold && t.next < count && level.events[static_cast<size_t>(t.next)].time <= t.clock) {
-    const int32_t index = t.next++;
-    if (!run_event(t, level.events[static_cast<size_t>(index)], index, hold)) return;
-  }
-  t.clock += 1;
-  // A script without an end: over once every event has run and nothing moves any more.
-  if (t.next >= count && t.wait == 0 && t.move_frames == 0 && t.turn_frames == 0 &&
-      t.fade_frames == 0 && t.subtitle_end == 0) {
-    t.playing = false;
-  }
+  t.playing = s.scene_playing != 0 && !settled(s);
 }

@@ -139,25 +139,12 @@ bool fly_camera(Ui& ui) {
 
 void step_scene(Ui& ui) {
   if (!ui.scene_playing) return;
-  const LevelData& l = ui.session.level().level;
-  step_timeline(ui.timeline, l);
+  step_timeline(ui.timeline);
   if (!ui.timeline.playing) {
     ui.scene_playing = false;
     return;
   }
-  PreviewView& v = ui.scene_view;
-  v = ui.view;
-  v.x = static_cast<uint32_t>(std::min(2047, std::max(0, ui.timeline.x)));
-  v.y = static_cast<uint32_t>(std::min(2047, std::max(0, ui.timeline.y)));
-  v.angle = static_cast<uint32_t>(ui.timeline.angle) & 511;
-  v.overlay = true;
-  v.fade = static_cast<uint32_t>(std::min(16, std::max(0, ui.timeline.fade)));
-  v.subtitle.clear();
-  const int32_t s = ui.timeline.subtitle;
-  if (s >= 0 && static_cast<size_t>(s) < l.texts.size()) {
-    v.subtitle.assign(l.texts[static_cast<size_t>(s)].text,
-                      strnlen(l.texts[static_cast<size_t>(s)].text, SCENE_TEXT_SIZE - 1));
-  }
+  ui.scene_view = scene_view_of(ui.timeline, ui.view);
 }
 
 void handle_shortcut(Ui& ui, const SDL_KeyboardEvent& k) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imgui.h"
+#include "level/entity_kinds.h"
 #include "level/level_file.h"
 #include "murov_edit/ui/editor_ui.h"
 
@@ -44,21 +45,14 @@ void draw_arrow(ImDrawList* d, ImVec2 at, uint32_t angle, float length, ImU32 co
 }
 
 int32_t entity_x(const LevelData& l, const EntityRecord& e) {
-  return l.version == 1 ? e.x >> 16 : e.x;
+  return entity_map_units(l.version, e.x);
 }
 int32_t entity_y(const LevelData& l, const EntityRecord& e) {
-  return l.version == 1 ? e.y >> 16 : e.y;
+  return entity_map_units(l.version, e.y);
 }
 
 ImU32 kind_colour(const EntityRecord& e) {
-  uint32_t kind = e.behaviour & 0xFF;
-  if (e.behaviour == 0) {
-    kind = e.texture == 13   ? 1
-           : e.texture == 14 ? 2
-           : e.texture == 15 ? 3
-           : e.texture == 11 ? 6
-                             : 0;
-  }
+  const uint32_t kind = static_cast<uint32_t>(entity_kind(e.behaviour, e.texture));
   static const uint32_t colours[] = {0xA0A0A0, 0xFF4040, 0x40FF40, 0xFFC040,
                                      0xFFFF40, 0x40C0FF, 0xC08040};
   return rgb(kind < 7 ? colours[kind] : 0xFFFFFF);

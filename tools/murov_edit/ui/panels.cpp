@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "imgui.h"
+#include "level/entity_kinds.h"
 #include "level/level_file.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/ui/editor_ui.h"
@@ -74,8 +75,8 @@ void inspect_entity(Ui& ui, const LevelData& l, int32_t i) {
   const EntityRecord& e = l.entities[static_cast<size_t>(i)];
   const std::string head = "set entity " + std::to_string(i) + " ";
   ImGui::Text("entity %d", i);
-  int_field(ui, "x", l.version == 1 ? e.x >> 16 : e.x, head + "x");
-  int_field(ui, "y", l.version == 1 ? e.y >> 16 : e.y, head + "y");
+  int_field(ui, "x", entity_map_units(l.version, e.x), head + "x");
+  int_field(ui, "y", entity_map_units(l.version, e.y), head + "y");
   int_field(ui, "texture", static_cast<int32_t>(e.texture), head + "texture");
   float scale = static_cast<float>(e.scale) / 65536.0f;
   ImGui::SetNextItemWidth(120);
@@ -85,10 +86,11 @@ void inspect_entity(Ui& ui, const LevelData& l, int32_t i) {
     std::snprintf(text, sizeof text, "%.4f", scale);
     issue(ui, head + "scale " + text);
   }
-  name_combo(ui, "kind", ENTITY_KIND_NAMES, e.behaviour & 0xFF, head + "kind");
-  int_field(ui, "health", static_cast<int32_t>((e.behaviour >> 8) & 0xFF), head + "health");
-  int_field(ui, "speed", static_cast<int32_t>((e.behaviour >> 16) & 0xFF), head + "speed");
-  int_field(ui, "sight", static_cast<int32_t>(e.behaviour >> 24), head + "sight_cells");
+  const EntityBehaviour b = decode_behaviour(e.behaviour);
+  name_combo(ui, "kind", ENTITY_KIND_NAMES, b.kind, head + "kind");
+  int_field(ui, "health", static_cast<int32_t>(b.health), head + "health");
+  int_field(ui, "speed", static_cast<int32_t>(b.speed), head + "speed");
+  int_field(ui, "sight", static_cast<int32_t>(b.sight_cells), head + "sight_cells");
 }
 
 void inspect_portal(Ui& ui, const LevelData& l, int32_t i) {
@@ -233,7 +235,18 @@ void draw_scene(Ui& ui) {
     }
   }
   ImGui::SameLine();
-  if (ui.scene_playing) ImGui::Text("frame %d", ui.timeline.clock);
+  // What the game would play and where it would go, which the 3D view cannot show.
+  const SceneTimeline& t = ui.timeline;
+  if (ui.scene_playing) {
+    ImGui::Text("frame %d", t.scene.scene_clock);
+    if (t.sound >= 0) {
+      const char* name = t.scene.scene_texts[t.sound].text;
+      ImGui::Text("sound %.*s%s", static_cast<int>(strnlen(name, SCENE_TEXT_SIZE)), name,
+                  t.sound_loop ? " (loop)" : "");
+    }
+  } else if (t.portal >= 0) {
+    ImGui::Text("left through portal %d", t.portal);
+  }
   ImGui::BeginChild("events", ImVec2(300, 200), true);
   for (size_t i = 0; i < l.events.size(); ++i) {
     const std::string line = event_line(l.events[i]).substr(6);
