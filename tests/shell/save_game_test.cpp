@@ -148,7 +148,10 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   std::string damaged = good;
   damaged[100] = static_cast<char>(damaged[100] ^ 0x01);
   std::string other_version = good;
-  other_version[4] = 2;
+  other_version[4] = static_cast<char>(SAVE_VERSION + 1);
+  // Version 1's layout word covered the blocks' names and sizes alone.
+  std::string version_1 = good;
+  version_1[4] = 1;
   // Whole, with its checksum made right, but with 99 entities in the world.
   std::string unfit = good;
   const size_t entity_count_at = 24 + sizeof world.tiles + sizeof world.entities;
@@ -173,6 +176,7 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
       {"not a save", "# some text in a save's place\n", "it is not a save game"},
       {"empty", "", "it is not a save game"},
       {"another version", other_version, "it is of another version"},
+      {"version 1", version_1, "it is of another version"},
       {"a count beyond its table", unfit, "its values do not fit the game's tables"},
   };
   for (const Case& c : cases) {
