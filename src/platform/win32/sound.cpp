@@ -1,8 +1,10 @@
 // Wave files played by name with PlaySoundA: asynchronous, no fallback sound when the file
 // cannot be played, looping on request; a call without a name stops the sound. PlaySoundA
 // does not say when a one-shot sound has ended, so its length from the start stands in.
-#include <mmsystem.h>
 #include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
