@@ -115,7 +115,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
   [ "$(field Architecture)" = amd64 ] && [ "$(field Section)" = games ] ||
   fail "the Debian package's control fields are wrong: $(dpkg-deb -f "$deb")"
 # apt, asked to install it as a simulation (which installs nothing), finds every dependency.
-apt-get -s -q install "$deb" >"$work/apt.log" 2>&1 && grep -q '^Inst murov ' "$work/apt.log" ||
+# --reinstall makes it plan the install whatever this machine has: without it, a murov of
+# the same version installed here would be "already the newest version" and planned not at
+# all, and an older or newer one is replaced by the package all the same.
+apt-get -s -q install --reinstall "$deb" >"$work/apt.log" 2>&1 &&
+  grep -q '^Inst murov ' "$work/apt.log" ||
   fail "apt could not install the Debian package: $(cat "$work/apt.log")"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
