@@ -73,15 +73,25 @@ TEST(SoundOutput, AWaveOpensTheDummyDeviceLoopsAndStops) {
   EXPECT_TRUE(poll_until([] { return sound_file().empty(); }));
 }
 
-TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
+// SDL's disk driver writing to a file of a scratch directory, and assets/sounds/tone.wav
+// there: 16-bit mono at 22050 Hz, 200 ms.
+struct ToneOnDisk {
   TempDir dir;
   ScopedEnv env;
   const std::string out = dir.path() + "/audio.raw";
-  env.set("SDL_AUDIODRIVER", "disk");
-  env.set("SDL_DISKAUDIOFILE", out);
-  std::filesystem::create_directories("assets/sounds");
-  const std::string samples = sample_bytes(8820);  // 16-bit mono at 22050 Hz, 200 ms
-  write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  const std::string samples = sample_bytes(8820);
+  ToneOnDisk() {
+    env.set("SDL_AUDIODRIVER", "disk");
+    env.set("SDL_DISKAUDIOFILE", out);
+    std::filesystem::create_directories("assets/sounds");
+    write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  }
+};
+
+TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
+  const ToneOnDisk tone;
+  const std::string& out = tone.out;
+  const std::string& samples = tone.samples;
   RealOutput output;
 
   EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
@@ -109,14 +119,9 @@ std::string at_volume(const std::string& samples, int32_t percent) {
 }
 
 TEST(SoundOutput, AVolumeSetWhileNothingPlaysIsTheNextSoundsVolume) {
-  TempDir dir;
-  ScopedEnv env;
-  const std::string out = dir.path() + "/audio.raw";
-  env.set("SDL_AUDIODRIVER", "disk");
-  env.set("SDL_DISKAUDIOFILE", out);
-  std::filesystem::create_directories("assets/sounds");
-  const std::string samples = sample_bytes(8820);  // 16-bit mono at 22050 Hz, 200 ms
-  write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  const ToneOnDisk tone;
+  const std::string& out = tone.out;
+  const std::string& samples = tone.samples;
   RealOutput output;
   struct Volume {
     ~Volume() { platform_set_volume(100); }
