@@ -4,6 +4,7 @@
 #include "shell/engine_state.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "assets/texture_bank.h"
 #include "gameplay/entities.h"
@@ -23,6 +24,7 @@
 #include "shell/main_loop.h"
 #include "shell/pad_keys.h"
 #include "shell/save_game.h"
+#include "shell/save_layout.h"
 #include "shell/settings.h"
 #include "state/input_state.h"
 #include "state/scene_state.h"
@@ -37,11 +39,18 @@ void value_initialise(T& object) {
 }
 
 template <auto& OBJECT>
-constexpr StateBlock block(const char* name, int32_t in_save = 0) {
-  return StateBlock{name, &OBJECT, sizeof OBJECT, [] { value_initialise(OBJECT); }, in_save};
+constexpr StateBlock block(const char* name) {
+  return StateBlock{name, &OBJECT, sizeof OBJECT, [] { value_initialise(OBJECT); }};
 }
 
-constexpr int32_t IN_SAVE = 1;
+// A block a save game holds, with the description of its fields.
+template <auto& OBJECT>
+constexpr StateBlock saved_block(const char* name) {
+  using T = std::remove_cvref_t<decltype(OBJECT)>;
+  static_assert(described_for_saves<T>, "a saved block needs a description of its fields");
+  return StateBlock{name, &OBJECT, sizeof OBJECT, [] { value_initialise(OBJECT); },
+                    saved_layout_of<T>};
+}
 
 void reset_frame_buffer() {
   for (uint32_t& pixel : frame_buffer) pixel = 0;
@@ -53,18 +62,18 @@ void reset_frame_buffer() {
 // shell's, the settings' and the platform's blocks belong to the run, not to the game.
 const StateBlock BLOCKS[] = {
     // The world and the player.
-    block<world>("world", IN_SAVE),
-    block<player>("player", IN_SAVE),
-    block<stats>("stats", IN_SAVE),
-    block<options>("options", IN_SAVE),
-    block<input>("input", IN_SAVE),
-    block<entity_states>("entity_states", IN_SAVE),
+    saved_block<world>("world"),
+    saved_block<player>("player"),
+    saved_block<stats>("stats"),
+    saved_block<options>("options"),
+    saved_block<input>("input"),
+    saved_block<entity_states>("entity_states"),
     block<level_staging>("level_staging"),
     // Light, scenes and messages.
-    block<lights>("lights", IN_SAVE),
+    saved_block<lights>("lights"),
     block<shading>("shading"),
-    block<scene>("scene", IN_SAVE),
-    block<toast>("toast", IN_SAVE),
+    saved_block<scene>("scene"),
+    saved_block<toast>("toast"),
     // The renderer.
     block<sprite_state>("sprite_state"),
     block<column_buffers>("column_buffers"),

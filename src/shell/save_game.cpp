@@ -2,7 +2,6 @@
 // load between two frames, and the notice that says what happened.
 #include "shell/save_game.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -37,24 +36,6 @@ uint8_t blocks_before[SAVE_MAX_BYTES];
 // The rows of the frame under the notice while it goes to the window.
 uint32_t under_notice[TOAST_BOX_HEIGHT * FB_WIDTH];
 
-constexpr std::array<uint32_t, 256> CRC_TABLE = [] {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}();
-
-// CRC-32 (the polynomial of zip and PNG), continued from crc.
-uint32_t crc32(const void* data, uint32_t n, uint32_t crc = 0) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  crc = ~crc;
-  for (uint32_t i = 0; i < n; ++i) crc = CRC_TABLE[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
 void put_u32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -63,21 +44,10 @@ uint32_t get_u32(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
-// The saved blocks' names and sizes, and the extras' size, as one word.
+// This build's layout word: its saved blocks' and the extras' descriptions.
 uint32_t layout_word() {
-  uint32_t count = 0;
-  const StateBlock* blocks = engine_state_blocks(&count);
-  uint32_t crc = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
-    uint8_t size[4];
-    put_u32(size, blocks[i].size);
-    crc = crc32(blocks[i].name, static_cast<uint32_t>(std::strlen(blocks[i].name)) + 1, crc);
-    crc = crc32(size, 4, crc);
-  }
-  uint8_t extras[4];
-  put_u32(extras, sizeof(SaveExtras));
-  return crc32(extras, 4, crc);
+  SavedBlock blocks[SAVE_MAX_BLOCKS];
+  return save_layout_word(blocks, saved_blocks(blocks));
 }
 
 uint32_t payload_size() {
@@ -85,7 +55,7 @@ uint32_t payload_size() {
   const StateBlock* blocks = engine_state_blocks(&count);
   uint32_t size = sizeof(SaveExtras);
   for (uint32_t i = 0; i < count; ++i) {
-    if (blocks[i].in_save) size += blocks[i].size;
+    if (blocks[i].saved != nullptr) size += blocks[i].size;
   }
   return size;
 }
@@ -95,7 +65,7 @@ void copy_blocks_out(uint8_t* bytes) {
   uint32_t count = 0;
   const StateBlock* blocks = engine_state_blocks(&count);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
+    if (blocks[i].saved == nullptr) continue;
     std::memcpy(bytes, blocks[i].data, blocks[i].size);
     bytes += blocks[i].size;
   }
@@ -105,7 +75,7 @@ void copy_blocks_in(const uint8_t* bytes) {
   uint32_t count = 0;
   const StateBlock* blocks = engine_state_blocks(&count);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
+    if (blocks[i].saved == nullptr) continue;
     std::memcpy(blocks[i].data, bytes, blocks[i].size);
     bytes += blocks[i].size;
   }
@@ -280,6 +250,19 @@ int32_t load_newest(const char* prefix) {
 
 }  // namespace
 
+uint32_t saved_blocks(SavedBlock (&out)[SAVE_MAX_BLOCKS]) {
+  uint32_t count = 0;
+  const StateBlock* blocks = engine_state_blocks(&count);
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (blocks[i].saved != nullptr && n + 1 < SAVE_MAX_BLOCKS) {
+      out[n++] = SavedBlock{blocks[i].name, blocks[i].saved};
+    }
+  }
+  out[n++] = SavedBlock{"extras", &SAVED_EXTRAS};
+  return n;
+}
+
 const char* save_refusal_text(int32_t refusal) {
   switch (refusal) {
     case SAVE_LOADED:
@@ -314,7 +297,7 @@ uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence) {
   put_u32(out + 8, sequence);
   put_u32(out + 12, layout_word());
   put_u32(out + 16, payload);
-  put_u32(out + 20, crc32(out + SAVE_HEADER_SIZE, payload));
+  put_u32(out + 20, save_crc32(out + SAVE_HEADER_SIZE, payload));
   return SAVE_HEADER_SIZE + payload;
 }
 
@@ -328,7 +311,7 @@ int32_t check_save(const uint8_t* data, uint32_t size) {
   }
   if (size < SAVE_HEADER_SIZE + payload) return SAVE_CUT_SHORT;
   if (size > SAVE_HEADER_SIZE + payload) return SAVE_DAMAGED;
-  if (crc32(data + SAVE_HEADER_SIZE, payload) != get_u32(data + 20)) return SAVE_DAMAGED;
+  if (save_crc32(data + SAVE_HEADER_SIZE, payload) != get_u32(data + 20)) return SAVE_DAMAGED;
   return SAVE_LOADED;
 }
 

@@ -9,20 +9,25 @@
 //   0  "MVSV"
 //   4  u32 version (SAVE_VERSION)
 //   8  u32 sequence: larger is newer
-//   12 u32 layout: a CRC-32 of the saved blocks' names and sizes, so a save of a build
-//      whose state is laid out otherwise counts as one of another version
+//   12 u32 layout: the save layout word (shell/save_layout.h), a CRC-32 over each saved
+//      block's name and size and over every field of it and of the SaveExtras: the field's
+//      name, offset, size, kind of number (signed, unsigned, char) and array counts, and
+//      the same for the fields of each struct it is made of. A save of a build whose saved
+//      state differs in any of these counts as one of another version.
 //   16 u32 payload size
 //   20 u32 CRC-32 of the payload
 //   24 the payload: each saved block's bytes in table order, then a SaveExtras
+// Version 1 had a layout word of the blocks' names and sizes alone.
 #pragma once
 
 #include <cstdint>
 
 #include "hud/toast.h"
 #include "platform/platform.h"
+#include "shell/save_layout.h"
 
 constexpr uint8_t SAVE_MAGIC[4] = {'M', 'V', 'S', 'V'};
-constexpr uint32_t SAVE_VERSION = 1;
+constexpr uint32_t SAVE_VERSION = 2;
 constexpr uint32_t SAVE_HEADER_SIZE = 24;
 constexpr uint32_t SAVE_MAX_BYTES = 1u << 16;
 constexpr int32_t QUICKSAVE_SLOTS = 3;
@@ -74,6 +79,11 @@ struct SaveGameState {
 };
 
 extern SaveGameState saves;
+
+// The blocks of this build's saves, in the order of the file: the state table's blocks a
+// save holds, then "extras" (the SaveExtras). Returns their number.
+constexpr uint32_t SAVE_MAX_BLOCKS = 32;
+uint32_t saved_blocks(SavedBlock (&out)[SAVE_MAX_BLOCKS]);
 
 // The words for a refusal, e.g. "it is cut short".
 const char* save_refusal_text(int32_t refusal);

@@ -37,7 +37,7 @@ std::vector<uint8_t> saved_blocks() {
   uint32_t count = 0;
   const StateBlock* blocks = engine_state_blocks(&count);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
+    if (blocks[i].saved == nullptr) continue;
     const auto* data = static_cast<const uint8_t*>(blocks[i].data);
     bytes.insert(bytes.end(), data, data + blocks[i].size);
   }
@@ -49,7 +49,7 @@ void put_back(const std::vector<uint8_t>& bytes) {
   const StateBlock* blocks = engine_state_blocks(&count);
   size_t at = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    if (!blocks[i].in_save) continue;
+    if (blocks[i].saved == nullptr) continue;
     std::memcpy(blocks[i].data, bytes.data() + at, blocks[i].size);
     at += blocks[i].size;
   }

@@ -6,8 +6,9 @@
 # Each game is started headless from another directory, with HOME and the user's data
 # directories in scratch space, and plays the Windows checks' demos: its state dumps and
 # screenshots must equal those of the build tree's game. The packages must hold exactly
-# the files listed here, the Debian package's programs may need no library that its
-# Depends leaves out, and the Linux archive carries the same programs.
+# the files listed here, each dated at the time of the sources (the last commit's, unless
+# SOURCE_DATE_EPOCH says otherwise), the Debian package's programs may need no library
+# that its Depends leaves out, and the Linux archive carries the same programs.
 # Usage: run_package_checks.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,7 +19,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "== packages: $* ($(( $(date +%s) - started )) s)"; }
 
 step "scripts/package.sh"
-bash "$source_dir/scripts/package.sh" "$linux_build" "$windows_build"
+# The time every file of the packages carries: the one the caller gives, else the last
+# commit's, as package.sh takes it.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=$epoch bash "$source_dir/scripts/package.sh" "$linux_build" "$windows_build"
 version=$("$linux_build/murov" --version)
 version=${version#murov }
 deb=$source_dir/dist/murov_${version}_amd64.deb
@@ -115,7 +119,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
   [ "$(field Architecture)" = amd64 ] && [ "$(field Section)" = games ] ||
   fail "the Debian package's control fields are wrong: $(dpkg-deb -f "$deb")"
 # apt, asked to install it as a simulation (which installs nothing), finds every dependency.
-apt-get -s -q install "$deb" >"$work/apt.log" 2>&1 && grep -q '^Inst murov ' "$work/apt.log" ||
+# --reinstall makes it plan the install whatever this machine has: without it, a murov of
+# the same version installed here would be "already the newest version" and planned not at
+# all, and an older or newer one is replaced by the package all the same.
+apt-get -s -q install --reinstall "$deb" >"$work/apt.log" 2>&1 &&
+  grep -q '^Inst murov ' "$work/apt.log" ||
   fail "apt could not install the Debian package: $(cat "$work/apt.log")"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -154,6 +162,31 @@ same_files "the Linux archive" "$work/linux.list" linux_programs "${linux_files[
 same_files "the Windows archive" "$work/windows.list" windows_programs "${windows_files[@]}"
 linux_dir=$work/linux/$linux_name
 windows_dir=$work/windows/$windows_name
+
+step "the packages' file times"
+# Every entry, directories too, dated at the one time: the Debian package's and the Linux
+# archive's to the second, the Windows archive's in the zip format's local time of even
+# seconds (zip rounds an odd second up).
+dpkg-deb --fsys-tarfile "$deb" >"$work/deb-files.tar"
+python3 - "$epoch" "$work/deb-files.tar" "$source_dir/dist/$linux_name.tar.gz" \
+    "$source_dir/dist/$windows_name.zip" >"$work/times.txt" <<'EOF_PY' ||
+import sys, tarfile, time, zipfile
+epoch = int(sys.argv[1])
+for what, path in zip(["the Debian package", "the Linux archive"], sys.argv[2:4]):
+    with tarfile.open(path) as archive:
+        for entry in archive:
+            if entry.mtime != epoch:
+                print(f"{what}: {entry.name} at @{entry.mtime}")
+with zipfile.ZipFile(sys.argv[4]) as archive:
+    for entry in archive.infolist():
+        at = int(time.mktime(entry.date_time + (0, 0, -1)))
+        if not 0 <= at - epoch <= 1:
+            print(f"the Windows archive: {entry.filename} at @{at}")
+EOF_PY
+  fail "the packages' file times could not be read: $(cat "$work/times.txt")"
+[ -s "$work/times.txt" ] &&
+  fail "the packages' files do not all carry the time @$epoch:
+$(head -n 20 "$work/times.txt")"
 # The Linux archive's programs are the Debian package's, so they need no other library.
 for program in "${deb_programs[@]}"; do
   cmp "$root/$program" "$linux_dir/${program##*/}" ||

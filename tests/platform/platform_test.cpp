@@ -1,15 +1,19 @@
 // The host layer: the rebuilt command line, engine paths on the host file system and
 // exact reads. Sound has its own file.
 #include <gtest/gtest.h>
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -80,5 +84,83 @@ TEST(PlatformFiles, AFifoIsNoFileAndNeverBlocks) {
 }
 
 #endif  // !_WIN32
+
+// Environment variables set for the host's own lookups, put back as they were at the end.
+class HostEnv {
+ public:
+  void set(const char* name, const char* value) {
+    kept_.push_back(Kept{name, get(name)});
+    put(name, value);
+  }
+  ~HostEnv() {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+      put(it->name, it->was_set ? it->value.c_str() : nullptr);
+    }
+  }
+
+ private:
+  struct Kept {
+    const char* name;
+    bool was_set;
+    std::string value;
+    Kept(const char* n, const char* v) : name(n), was_set(v != nullptr), value(v ? v : "") {}
+  };
+  static const char* get(const char* name) {
+#if defined(_WIN32)
+    static char value[32768];
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? value : nullptr;
+#else
+    return std::getenv(name);
+#endif
+  }
+  static void put(const char* name, const char* value) {  // nullptr: unset
+#if defined(_WIN32)
+    SetEnvironmentVariableA(name, value);
+#else
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+#endif
+  }
+  std::vector<Kept> kept_;
+};
+
+// The user's data directory joined into a buffer that holds it and its terminator exactly,
+// and into one a byte shorter: the first gets it whole, the second nothing, and neither is
+// written beyond its end.
+TEST(PlatformUserData, ADirectoryThatJustFitsIsJoinedOneByteMoreIsRefused) {
+  struct Case {
+    const char* name;  // the variable the directory comes from
+    const char* value;
+    const char* unset;   // a variable that would be asked first; nullptr for none
+    const char* suffix;  // what the directory adds to the value
+  };
+#if defined(_WIN32)
+  const Case cases[] = {{"APPDATA", "C:\\Users\\player\\AppData\\Roaming", nullptr, "\\murov\\"}};
+#else
+  const Case cases[] = {
+      {"XDG_DATA_HOME", "/home/player/.data", nullptr, "/murov/"},
+      {"HOME", "/home/player", "XDG_DATA_HOME", "/.local/share/murov/"},
+  };
+#endif
+  ASSERT_EQ(platform_state.portable, 0);
+  for (const Case& c : cases) {
+    HostEnv env;
+    if (c.unset != nullptr) env.set(c.unset, nullptr);
+    env.set(c.name, c.value);
+    const std::string expected = std::string(c.value) + c.suffix;
+    for (const uint32_t size :
+         {static_cast<uint32_t>(expected.size()) + 1, static_cast<uint32_t>(expected.size())}) {
+      const bool fits = size > expected.size();
+      std::vector<char> out(size + 1, '#');  // the last byte is beyond the buffer
+      EXPECT_EQ(platform_user_data_dir(out.data(), size), fits ? 1 : 0) << c.name << " " << size;
+      EXPECT_EQ(std::string(out.data()), fits ? expected : "") << c.name << " " << size;
+      EXPECT_EQ(out[size], '#') << c.name << " " << size << ": written past the buffer";
+    }
+  }
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/platform.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -160,5 +161,55 @@ TEST(DataDirectory, AnInstalledGameWritesForThePlayerIntoTheUsersDataDirectory) 
     EXPECT_EQ(json_number(read_file("s.json"), "frame"), 3) << c.what;
   }
 }
+
+#if !defined(_WIN32)
+// A directory path of exactly length bytes under base, in parts a file system takes.
+std::string dir_of_length(const std::string& base, size_t length) {
+  std::string path = base;
+  while (path.size() < length) {
+    const size_t left = length - path.size();  // '/' and the part
+    size_t part = left - 1;
+    // At most 200 bytes a part, and never a single byte left over for the next one.
+    if (part > 200) part = left - 201 == 1 ? 150 : 200;
+    path += "/" + std::string(part, 'd');
+  }
+  return path;
+}
+
+// An installed game whose user data directory and "screenshot.bmp" join to a path that
+// just fits the game's path buffers, and to one a byte too long: the first screenshot goes
+// into the user's directory, the second into the current one, and neither run writes past
+// a buffer (which the sanitizer build would report).
+TEST(DataDirectory, AUserFilePathThatJustFitsIsTakenOneByteMoreIsNot) {
+  struct Case {
+    const char* what;
+    size_t path_length;  // of the user's directory and the file's name joined
+    bool in_user_dir;
+  };
+  const size_t limit = PLATFORM_DIR_SIZE - 1;  // the terminator takes the last byte
+  const Case cases[] = {
+      {"just fits", limit, true},
+      {"a byte too long", limit + 1, false},
+  };
+  const std::string name = "screenshot.bmp";
+  const std::string suffix = "/murov/";
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path game = place_game(INSTALLED, dir.path());
+    const fs::path here = fs::path(dir.path()) / "play";
+    fs::create_directories(here);
+    fs::current_path(here);
+    write_file("shot.demo", "2: W\nF12\n");
+    const std::string data_home =
+        dir_of_length(dir.path() + "/data", c.path_length - name.size() - suffix.size());
+    ASSERT_EQ(data_home.size() + suffix.size() + name.size(), c.path_length);
+    const CommandRun run = run_binary(game.string(), "--headless --playdemo shot.demo",
+                                      "XDG_DATA_HOME=" + shell_quote(data_home));
+    ASSERT_EQ(run.exit_code, 0) << c.what << ": " << run.all();
+    EXPECT_EQ(fs::exists(data_home + suffix + name), c.in_user_dir) << c.what;
+    EXPECT_EQ(fs::exists(here / name), !c.in_user_dir) << c.what;
+  }
+}
+#endif
 
 }  // namespace

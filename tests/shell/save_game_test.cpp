@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "level/entity_kinds.h"
+#include "shell/engine_state.h"
 #include "shell/main_loop.h"
 #include "shell/save_game.h"
 #include "state/input_state.h"
+#include "state/scene_state.h"
 #include "state/world_state.h"
 #include "support/engine_reset.h"
 #include "support/level_builder.h"
@@ -26,12 +28,14 @@ namespace {
 
 // The levels of the moments. save.dat: a door right in front of the start, a fading portal
 // behind it into second.dat, and a scene that plays a looping sound, shows a subtitle and
-// moves the camera. deadly.dat: four enemies around the start.
+// moves the camera. deadly.dat: four enemies around the start. once.dat: a scene that plays
+// the one-second sound once.
 void write_levels() {
   LevelBuilder save;
   LevelBuilder second;
   LevelBuilder deadly;
-  for (LevelBuilder* b : {&save, &second, &deadly}) {
+  LevelBuilder once;
+  for (LevelBuilder* b : {&save, &second, &deadly, &once}) {
     for (int i = 0; i < 32; ++i) b->tile(i, 0, 1).tile(i, 31, 1).tile(0, i, 1).tile(31, i, 1);
   }
   save.tile(3, 2, TILE_DOOR_CLOSED)
@@ -42,12 +46,14 @@ void write_levels() {
       .event(0, SCENE_SHOW_SUBTITLE, 1, 0)
       .event(10, SCENE_MOVE_CAMERA, 160, 600, 200)
       .event(300, SCENE_END);
+  once.text("hum.wav").event(0, SCENE_PLAY_SOUND, 0).event(600, SCENE_END);
   for (int32_t dx : {-40, 40}) deadly.entity(160 + dx, 160, TEXTURE_SLOT_ENEMY);
   for (int32_t dy : {-40, 40}) deadly.entity(160, 160 + dy, TEXTURE_SLOT_ENEMY);
   std::filesystem::create_directories("assets/sounds");
   write_file("assets/save.dat", save.bytes());
   write_file("assets/second.dat", second.bytes());
   write_file("assets/deadly.dat", deadly.bytes());
+  write_file("assets/once.dat", once.bytes());
   write_file("assets/sounds/hum.wav", wave_file(8, 1, 8000, sample_bytes(8000)));
 }
 
@@ -95,6 +101,12 @@ const Moment MOMENTS[] = {
      "30: -\nF12\n"},
     {"door_opened_far_away", "save.dat", "E\n-\n32: RIGHT\n100: W\n", "\"y\": 460",
      "100: S\n32: LEFT\nE\n", "10: S\nF12\n"},
+    {"holding_the_shotgun", "save.dat", "3\n10: W\n", "\"current_weapon\": 2", "1\n10: W\n",
+     "10: S\nF12\n"},
+    // Saved half a second into the sound, which ends during the rest of the run: after the
+    // load it goes on from where it was, not from its beginning.
+    {"scene_with_a_one_shot_sound", "once.dat", "C\n30: -\n", "hum.wav\", \"loop\": 0}",
+     "20: -\n", "40: -\nF12\n"},
 };
 // clang-format on
 
@@ -138,6 +150,34 @@ std::string one_save(const std::string& demo = "20: W\nF5\n5: -\n") {
   return read_file("saves/quick1.sav");
 }
 
+// Where the named block starts in a save's bytes.
+size_t block_at(const char* block) {
+  size_t at = SAVE_HEADER_SIZE;
+  uint32_t count = 0;
+  const StateBlock* blocks = engine_state_blocks(&count);
+  for (uint32_t i = 0; i < count && std::strcmp(blocks[i].name, block) != 0; ++i) {
+    if (blocks[i].saved != nullptr) at += blocks[i].size;
+  }
+  return at;
+}
+
+int32_t int_at(const std::string& save, const char* block, size_t offset) {
+  int32_t v = 0;
+  std::memcpy(&v, save.data() + block_at(block) + offset, sizeof v);
+  return v;
+}
+
+// The save with the 32-bit value at offset within the named block set to value, and its
+// checksum made right: a whole save as a build that means something else might write it.
+std::string crafted(const std::string& save, const char* block, size_t offset, int32_t value) {
+  std::string out = save;
+  std::memcpy(out.data() + block_at(block) + offset, &value, sizeof value);
+  const uint32_t crc = save_crc32(out.data() + SAVE_HEADER_SIZE,
+                                  static_cast<uint32_t>(out.size() - SAVE_HEADER_SIZE));
+  for (int i = 0; i < 4; ++i) out[20 + i] = static_cast<char>(crc >> (8 * i));
+  return out;
+}
+
 TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   TempDir dir;
   write_levels();
@@ -151,7 +191,10 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   std::string damaged = good;
   damaged[100] = static_cast<char>(damaged[100] ^ 0x01);
   std::string other_version = good;
-  other_version[4] = 2;
+  other_version[4] = static_cast<char>(SAVE_VERSION + 1);
+  // Version 1's layout word covered the blocks' names and sizes alone.
+  std::string version_1 = good;
+  version_1[4] = 1;
   // Whole, with its checksum made right, but with 99 entities in the world.
   std::string unfit = good;
   const size_t entity_count_at = 24 + sizeof world.tiles + sizeof world.entities;
@@ -163,6 +206,11 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   }
   crc = ~crc;
   for (int i = 0; i < 4; ++i) unfit[20 + i] = static_cast<char>(crc >> (8 * i));
+  // A scene position past the end of the scene's events.
+  const int32_t events = int_at(good, "scene", offsetof(SceneState, scene_event_count));
+  ASSERT_GT(events, 0);
+  const std::string past_the_scene =
+      crafted(good, "scene", offsetof(SceneState, scene_next), events + 1);
   struct Case {
     const char* what;
     std::string bytes;
@@ -176,7 +224,10 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
       {"not a save", "# some text in a save's place\n", "it is not a save game"},
       {"empty", "", "it is not a save game"},
       {"another version", other_version, "it is of another version"},
+      {"version 1", version_1, "it is of another version"},
       {"a count beyond its table", unfit, "its values do not fit the game's tables"},
+      {"a scene position beyond its scene", past_the_scene,
+       "its values do not fit the game's tables"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("saves");
@@ -194,12 +245,38 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
     EXPECT_EQ(read_file("saves/quick1.sav"), c.bytes) << c.what << ": the file is left as it was";
   }
 
+  // A scene position at the end of the scene's events is where every scene ends: it loads.
+  const std::string at_the_end = crafted(good, "scene", offsetof(SceneState, scene_next), events);
+  reset_engine_for_test();
+  EXPECT_EQ(load_save_bytes(reinterpret_cast<const uint8_t*>(at_the_end.data()),
+                            static_cast<uint32_t>(at_the_end.size())),
+            SAVE_LOADED);
+  EXPECT_EQ(scene.scene_next, events);
+
   std::filesystem::remove_all("saves");
   write_file("refused.demo", demo_with);
   const CommandRun none =
       run_murov("save.dat --headless --playdemo refused.demo --dump-state refused.json");
   EXPECT_EQ(none.err, "murov: there is no save game in " + host_path_text("saves/") + "\n");
   EXPECT_EQ(read_file("refused.json"), reference.dump);
+}
+
+TEST(SaveGames, ASaveReplacesTheOldFileThroughATemporaryOneLeavingItWholeTillThen) {
+  TempDir dir;
+  write_levels();
+  ASSERT_EQ(run("save.dat", "10: W\nF5\n10: W\nF5\n10: W\nF5\n").exit_code, 0);
+  const std::string first = read_file("saves/quick1.sav");
+  // A second name for the first slot's file: what a reader that has it open sees.
+  std::error_code error;
+  std::filesystem::create_hard_link("saves/quick1.sav", "held.sav", error);
+  ASSERT_FALSE(error) << error.message();
+  // The fourth save goes to the first slot: a new file takes the name, the old one stays.
+  ASSERT_EQ(run("save.dat", "10: RIGHT\nF5\n").exit_code, 0);
+  const std::string fourth = read_file("saves/quick1.sav");
+  ASSERT_EQ(fourth.compare(0, 4, "MVSV"), 0);
+  EXPECT_NE(fourth, first);
+  EXPECT_EQ(read_file("held.sav"), first) << "the save was written into the old file";
+  EXPECT_FALSE(std::filesystem::exists("saves/quick1.sav.new"));
 }
 
 uint32_t sequence_of(const std::string& save) {

@@ -136,12 +136,63 @@ TEST(SettingsFile, ADamagedFileIsIgnoredWithOneLineAndWrittenAnew) {
 }
 
 TEST(SettingsFile, SettingsThatCannotBeWrittenAreSaidAndTheExitCodeStays) {
-  TempDir dir;
-  write_file("data", "a file where the data directory should be");
-  CommandRun run = windowed(dir, "--frames 2");
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "murov: the settings could not be written to " + dir.path() +
-                         host_path_text("/data/murov/settings.ini") + "\n");
+  struct Case {
+    const char* what;
+    void (*lay_out)();
+  };
+  const Case cases[] = {
+      {"a file where the data directory should be",
+       [] { write_file("data", "a file where the data directory should be"); }},
+      // The temporary file is written, but cannot take the settings file's name.
+      {"a folder where the settings file should be",
+       [] { std::filesystem::create_directories("data/murov/settings.ini"); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.lay_out();
+    CommandRun run = windowed(dir, "--frames 2");
+    EXPECT_EQ(run.exit_code, 0) << c.what;
+    EXPECT_EQ(run.err, "murov: the settings could not be written to " + dir.path() +
+                           host_path_text("/data/murov/settings.ini") + "\n")
+        << c.what;
+    EXPECT_FALSE(std::filesystem::exists("data/murov/settings.ini.new"))
+        << c.what << ": the temporary file is left behind";
+  }
+}
+
+TEST(SettingsFile, ARecordingPlaysBackWithTheSettingsItWasMadeWith) {
+  struct Case {
+    const char* settings;  // the settings file of the recording game
+    const char* set_line;  // the recording's SET line; "" for none
+    const char* sound;     // the replay's dump
+    long long minimap_on;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"volume=0\n", "SET volume=0\n", "{\"file\": \"\", \"loop\": 0, \"volume\": 0}", 1},
+      {"volume=40\nminimap=0\n", "SET minimap=0 volume=40\n",
+       "{\"file\": \"\", \"loop\": 0, \"volume\": 40}", 0},
+      {"volume=100\n", "", "{\"file\": \"\", \"loop\": 0}", 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directories("data/murov");
+    write_file("data/murov/settings.ini", c.settings);
+    const CommandRun recording = windowed(dir, "--frames 3 --record rec.demo");
+    ASSERT_EQ(recording.exit_code, 0) << c.settings << recording.all();
+    const std::string recorded = read_file("rec.demo");
+    if (c.set_line[0] == 0) {
+      EXPECT_EQ(recorded.find("SET"), std::string::npos) << recorded;
+    } else {
+      EXPECT_NE(recorded.find(std::string("\n") + c.set_line), std::string::npos) << recorded;
+    }
+    const CommandRun replay = run_murov("--headless --playdemo rec.demo --dump-state replay.json");
+    ASSERT_EQ(replay.exit_code, 0) << replay.all();
+    const std::string dump = read_file("replay.json");
+    EXPECT_EQ(json_value(dump, "sound"), c.sound) << c.settings;
+    EXPECT_EQ(json_number(dump, "minimap_on"), c.minimap_on) << c.settings;
+  }
 }
 
 TEST(SettingsFile, APortableGameKeepsThemInTheCurrentDirectory) {

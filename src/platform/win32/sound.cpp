@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
+
 #include "platform/backend.h"
 #include "platform/platform.h"
 

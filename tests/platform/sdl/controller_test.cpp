@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "state/scene_state.h"
 #include "state/world_state.h"
 #include "support/engine_reset.h"
+#include "support/level_builder.h"
 #include "support/run_binary.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -245,6 +247,40 @@ TEST_F(ControllerGame, ButtonsChooseByThePauseMenuDeathAndBack) {
   pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
   pad.button(SDL_CONTROLLER_BUTTON_A, true);
   EXPECT_EQ(held_keys(), std::vector<int>{'C'});
+}
+
+TEST_F(ControllerGame, BackAndAInThePauseMenuDuringASceneGoOnAndSkipIt) {
+  // A start level with a scene of ten seconds.
+  LevelBuilder level;
+  level.event(600, SCENE_END);
+  std::filesystem::create_directories("assets");
+  write_file("assets/map.dat", level.bytes());
+  start();
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  frames(2);
+  ASSERT_EQ(scene.scene_event_count, 1);
+  // Back, then A with Back held: C, the scene starts.
+  pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
+  frames(2);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  frames(2);
+  pad.button(SDL_CONTROLLER_BUTTON_A, false);
+  pad.button(SDL_CONTROLLER_BUTTON_BACK, false);
+  frames(5);
+  ASSERT_EQ(scene.scene_playing, 1);
+  pad.button(SDL_CONTROLLER_BUTTON_START, true);
+  frames(2);
+  pad.button(SDL_CONTROLLER_BUTTON_START, false);
+  frames(2);
+  ASSERT_EQ(input.paused, 1);
+  // In the pause menu Back changes no button: A is [1] and Back is Tab, together too, so
+  // the menu closes and the scene is skipped in the same frame.
+  pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(held_keys(), (std::vector<int>{VK_TAB, '1'}));
+  EXPECT_EQ(input.paused, 0);
+  EXPECT_EQ(scene.scene_playing, 0);
 }
 
 TEST_F(ControllerGame, ControllersPluggedInAndOutWhileTheGameRunsAllCount) {

@@ -73,15 +73,25 @@ TEST(SoundOutput, AWaveOpensTheDummyDeviceLoopsAndStops) {
   EXPECT_TRUE(poll_until([] { return sound_file().empty(); }));
 }
 
-TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
+// SDL's disk driver writing to a file of a scratch directory, and assets/sounds/tone.wav
+// there: 16-bit mono at 22050 Hz, 200 ms.
+struct ToneOnDisk {
   TempDir dir;
   ScopedEnv env;
   const std::string out = dir.path() + "/audio.raw";
-  env.set("SDL_AUDIODRIVER", "disk");
-  env.set("SDL_DISKAUDIOFILE", out);
-  std::filesystem::create_directories("assets/sounds");
-  const std::string samples = sample_bytes(8820);  // 16-bit mono at 22050 Hz, 200 ms
-  write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  const std::string samples = sample_bytes(8820);
+  ToneOnDisk() {
+    env.set("SDL_AUDIODRIVER", "disk");
+    env.set("SDL_DISKAUDIOFILE", out);
+    std::filesystem::create_directories("assets/sounds");
+    write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  }
+};
+
+TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
+  const ToneOnDisk tone;
+  const std::string& out = tone.out;
+  const std::string& samples = tone.samples;
   RealOutput output;
 
   EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
@@ -91,6 +101,40 @@ TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
       << "output holds " << read_file(out).size() << " bytes";
   platform_stop_sound();
   EXPECT_EQ(sound_file(), "");
+}
+
+// The 16-bit little-endian samples at a percentage of their loudness, as SDL mixes them
+// into silence (the product divided by the full volume, towards zero).
+std::string at_volume(const std::string& samples, int32_t percent) {
+  const int32_t mix = percent * SDL_MIX_MAXVOLUME / 100;
+  std::string out = samples;
+  for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+    const auto s = static_cast<int16_t>(static_cast<uint8_t>(samples[i]) |
+                                        static_cast<uint8_t>(samples[i + 1]) << 8);
+    const auto v = static_cast<uint16_t>(static_cast<int16_t>(s * mix / SDL_MIX_MAXVOLUME));
+    out[i] = static_cast<char>(v & 0xFF);
+    out[i + 1] = static_cast<char>(v >> 8);
+  }
+  return out;
+}
+
+TEST(SoundOutput, AVolumeSetWhileNothingPlaysIsTheNextSoundsVolume) {
+  const ToneOnDisk tone;
+  const std::string& out = tone.out;
+  const std::string& samples = tone.samples;
+  RealOutput output;
+  struct Volume {
+    ~Volume() { platform_set_volume(100); }
+  } full_again;
+
+  platform_set_volume(50);
+  ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
+  const std::string half = at_volume(samples, 50);
+  ASSERT_NE(half, samples);
+  EXPECT_TRUE(poll_until([&] { return read_file(out).find(half) != std::string::npos; }))
+      << "output holds " << read_file(out).size() << " bytes, not the tone at half its loudness";
+  EXPECT_EQ(read_file(out).find(samples), std::string::npos) << "the tone at full loudness";
+  platform_stop_sound();
 }
 
 // SDL's loader as a second opinion: how long SDL would play a file, 0 when it would not.
