@@ -41,7 +41,8 @@ cleanup() {
 trap cleanup EXIT
 
 # --- What each package holds ------------------------------------------------------------
-# The shipped content, in the data directory of each package.
+# The shipped content, in the data directory of each package: the assets folder the bare
+# game reads, and the same episode as a package in episodes/.
 assets=(
   assets/level2.dat
   assets/level3.dat
@@ -57,6 +58,7 @@ assets=(
   assets/sounds/teleport.wav
   assets/sounds/wind.wav
   assets/textures/texturepack.bin
+  episodes/station.zip
 )
 deb_files=(
   usr/bin/murov-edit
