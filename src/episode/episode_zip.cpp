@@ -155,7 +155,11 @@ int read_episode_zip(const uint8_t* bytes, uint32_t size, const char* archive, E
   if (source != nullptr) zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   int ok = 0;
   if (zip == nullptr) {
-    refuse_zip(why, archive, "it is not a zip file that can be read", &error);
+    refuse_zip(why, archive,
+               zip_error_code_zip(&error) == ZIP_ER_EXISTS
+                   ? "it holds two entries of one name"
+                   : "it is not a zip file that can be read",
+               &error);
     if (source != nullptr) zip_source_free(source);  // still ours when the open failed
   } else {
     ok = read_archive(zip, archive, out, why);
