@@ -10,6 +10,7 @@
 #include "assets/texture_pack.h"
 #include "common/tool_files.h"
 #include "math/angle_tables.h"
+#include "murov_edit/model/episode_export.h"
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
@@ -349,6 +350,10 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
     return true;
   }
   if (verb == "render") return render(w, error);
+  if (verb == "export_episode") {
+    EpisodeExport e;
+    return parse_export_episode(line, e, error) && export_episode(*this, e, error);
+  }
   if (verb == "texture") {
     uint32_t slot = 0;
     if (w.size() != 3 || !parse_count(w[1], 0, 15, slot)) {
