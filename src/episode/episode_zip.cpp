@@ -57,8 +57,10 @@ int check_listed(zip_t* zip, zip_uint64_t i, uint64_t* total, uint64_t* names_by
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE) {
     return refuse_episode(why, name, "it is encrypted");
   }
-  if (!*directory && !zip_compression_method_supported(st.comp_method, 0)) {
-    return refuse_episode(why, name, "it is packed with a method the game does not read");
+  // Stored and deflated only, on every host alike (Debian's libzip reads more methods than
+  // the Windows build's).
+  if (!*directory && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+    return refuse_episode(why, name, "it is packed with a method other than stored or deflated");
   }
   if (*directory && st.size != 0) return refuse_episode(why, name, "a folder entry with data");
   if (!check_episode_entry(name, st.size, static_cast<uint32_t>(i + 1), total, why)) return 0;

@@ -61,7 +61,9 @@ TEST(EpisodePlay, AFolderAZipAndAnInstalledEpisodePlayAsTheSameFilesInAssets) {
   EXPECT_NE(half.dump.find("\"level_name\": \"a.dat\""), std::string::npos) << half.dump;
   // The run went where it should: through the portal and back, the scene's sound playing.
   EXPECT_NE(bare.dump.find("\"level_path\": \"a.dat\""), std::string::npos);
-  EXPECT_NE(bare.dump.find("assets/sounds/hum.wav"), std::string::npos) << bare.dump;
+  const size_t sound = bare.dump.find("\"sound\": {\"file\": \"assets");
+  EXPECT_TRUE(sound != std::string::npos && bare.dump.find("hum.wav", sound) != std::string::npos)
+      << bare.dump;
   ASSERT_FALSE(bare.screenshot.empty());
   const Played folder =
       play("bare", "--episode " + shell_quote((fs::current_path() / "episode").string()));
