@@ -90,3 +90,57 @@ TEST(EpisodeExport, AnExportOfALevelWithAMissingDestinationIsRefused) {
     EXPECT_NE(error.find("usage: export_episode"), std::string::npos) << bad << ": " << error;
   }
 }
+
+TEST(EpisodeExport, ALevelOfAnEpisodeOpensReadOnlyAndLeavesAsANewVersion) {
+  TempDir dir;
+  EpisodeFileMap files = small_episode();
+  files["episode.ini"] += "name_en=Small\nmusic.a.dat=music/a.ogg\n";
+  files["music/a.ogg"] = "OggS and the rest";
+  write_file("small.zip", episode_zip(files));
+  EditSession session;
+  std::string out, error;
+  ASSERT_TRUE(session.run("open small.zip b.dat", out, error)) << error;
+  ASSERT_NE(session.episode(), nullptr);
+  EXPECT_EQ(session.episode()->level, "b.dat");
+  ASSERT_TRUE(session.run("open small.zip", out, error)) << error;
+  EXPECT_EQ(session.episode()->level, "a.dat");  // the start level
+  EXPECT_TRUE(session.textures_custom());        // the episode's pack
+  ASSERT_TRUE(session.run("tile 8 8 2", out, error)) << error;
+  EXPECT_FALSE(session.run("save", out, error));
+  EXPECT_NE(error.find("read from the episode small.zip"), std::string::npos) << error;
+  EXPECT_EQ(read_file("small.zip"), episode_zip(files));  // untouched
+
+  ASSERT_TRUE(session.run(
+      R"(export_episode small-1.1.zip name "Малый эпизод" start a.dat author "Tests" version "1.1")",
+      out, error))
+      << error;
+  auto packed = std::make_unique<EpisodeFiles>();
+  EpisodeRefusal why;
+  ASSERT_TRUE(read_episode_files("small-1.1.zip", packed.get(), &why)) << why.reason;
+  for (const char* same : {"b.dat", "sounds/hum.wav", "textures/texturepack.bin", "music/a.ogg"}) {
+    const PlatformMountedFile* f = find_episode_file(*packed, same);
+    ASSERT_NE(f, nullptr) << same;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f->data), f->size), files[same]) << same;
+  }
+  const PlatformMountedFile* start = find_episode_file(*packed, "a.dat");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->data[38 + 8 * 32 + 8], 2);
+  const PlatformMountedFile* ini = find_episode_file(*packed, "episode.ini");
+  ASSERT_NE(ini, nullptr);
+  const std::string manifest(reinterpret_cast<const char*>(ini->data), ini->size);
+  EXPECT_NE(manifest.find("version=1.1\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("name_en=Small\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("music.a.dat=music/a.ogg\n"), std::string::npos) << manifest;
+  release_episode_files(packed.get());
+
+  struct Case {
+    const char* version;
+    const char* next;
+  };
+  for (const Case& c : {Case{"1.0", "1.1"}, Case{"2", "3"}, Case{"1.9", "1.10"},
+                        Case{"beta", "beta.1"}, Case{"", ".1"}}) {
+    EXPECT_EQ(next_episode_version(c.version), c.next) << c.version;
+  }
+  EXPECT_FALSE(session.run("open small.zip c.dat", out, error));
+  EXPECT_NE(error.find("holds no level c.dat"), std::string::npos) << error;
+}

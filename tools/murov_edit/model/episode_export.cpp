@@ -117,12 +117,19 @@ bool export_episode(const EditSession& session, const EpisodeExport& e, std::str
     }
   }
   const fs::path folder = session.folder().empty() ? fs::path(".") : fs::path(session.folder());
-  const std::string self = own_name(session);
+  const EpisodeSource* source = session.episode();
+  const std::string self = source != nullptr ? source->level : own_name(session);
   const EpisodeFinder find = [&](const std::string& name, std::vector<uint8_t>& bytes,
                                  std::string& why) {
     std::error_code ec;
     if (name == self) {
       bytes = encode_level(session.level().level);
+      return true;
+    }
+    if (source != nullptr) {  // a new version of an episode: the rest comes from it
+      const auto it = source->files.find(name);
+      if (it == source->files.end()) return false;
+      bytes = it->second;
       return true;
     }
     if (is_level_file_name(name)) {
@@ -148,8 +155,15 @@ bool export_episode(const EditSession& session, const EpisodeExport& e, std::str
     if (fs::is_regular_file(folder / name, ec)) return read_whole(folder / name, bytes, why);
     return false;
   };
-  const std::string manifest =
-      episode_manifest_text(e.name, e.author, e.version, e.start, e.description);
+  std::string manifest = episode_manifest_text(e.name, e.author, e.version, e.start, e.description);
+  if (source != nullptr) {
+    // What the fields do not hold stays as the episode had it.
+    const EpisodeManifest& m = source->manifest;
+    if (m.name_en[0] != 0) manifest += std::string("name_en=") + m.name_en + "\n";
+    for (uint32_t i = 0; i < m.music_count; ++i) {
+      manifest += std::string("music.") + m.music[i].level + "=" + m.music[i].file + "\n";
+    }
+  }
   EpisodeDraft draft;
   if (!gather_episode(manifest, find, draft, error)) {
     error = "export_episode: " + error;

@@ -29,6 +29,7 @@ std::string export_episode_line(const EpisodeExport& e);
 
 // Gathers, checks and writes the episode of e from the session's level and its folder. The
 // level being edited stands for the file of its own name (NAME.dat for NAME.txt or
-// NAME.dat), as it is now, saved or not. False with error: the problems, one a line, and
-// nothing written.
+// NAME.dat), as it is now, saved or not. For a level opened from an episode's zip file
+// every other file comes from that episode, with its manifest's name_en and music: a new
+// version of it. False with error: the problems, one a line, and nothing written.
 bool export_episode(const EditSession& session, const EpisodeExport& e, std::string& error);

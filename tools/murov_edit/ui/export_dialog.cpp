@@ -16,6 +16,23 @@ namespace {
 
 void fill(Ui& ui) {
   ExportDialog& d = ui.export_dialog;
+  d.problems.clear();
+  if (const EpisodeSource* source = ui.session.episode()) {
+    // A new version of the episode the level came from, beside it.
+    const EpisodeManifest& m = source->manifest;
+    const std::string version = next_episode_version(m.version);
+    const fs::path archive(source->archive);
+    std::snprintf(d.out, sizeof d.out, "%s",
+                  (archive.parent_path() / (archive.stem().string() + "-" + version + ".zip"))
+                      .string()
+                      .c_str());
+    std::snprintf(d.name, sizeof d.name, "%s", m.name);
+    std::snprintf(d.start, sizeof d.start, "%s", m.start);
+    std::snprintf(d.author, sizeof d.author, "%s", m.author);
+    std::snprintf(d.version, sizeof d.version, "%s", version.c_str());
+    std::snprintf(d.description, sizeof d.description, "%s", m.description);
+    return;
+  }
   const fs::path level =
       ui.session.path().empty() ? fs::path("level.dat") : fs::path(ui.session.path());
   const std::string stem = level.stem().string();
@@ -25,7 +42,6 @@ void fill(Ui& ui) {
   std::snprintf(d.start, sizeof d.start, "%s", (stem + ".dat").c_str());
   if (d.author[0] == 0) std::snprintf(d.author, sizeof d.author, "unknown");
   std::snprintf(d.version, sizeof d.version, "1.0");
-  d.problems.clear();
 }
 
 }  // namespace
@@ -41,8 +57,14 @@ void draw_export_dialog(Ui& ui) {
   if (!ImGui::BeginPopupModal("Export episode", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
     return;
   }
-  ImGui::Text("The start level, every level its portals reach, the texture pack and the");
-  ImGui::Text("sounds they use, from the level's folder, as one zip file.");
+  if (ui.session.episode() != nullptr) {
+    ImGui::Text("The level is read from %s, read only: this writes a new version of the",
+                ui.session.episode()->archive.c_str());
+    ImGui::Text("episode with the changes, every other file taken from the episode.");
+  } else {
+    ImGui::Text("The start level, every level its portals reach, the texture pack and the");
+    ImGui::Text("sounds they use, from the level's folder, as one zip file.");
+  }
   struct Field {
     const char* label;
     char* text;

@@ -13,7 +13,7 @@ struct ExportDialog {
   char start[32] = {};
   char author[128] = {};
   char version[32] = {};
-  char description[512] = {};
+  char description[1024] = {};
   std::string problems;  // of the last try, shown in the dialog
 };
 
