@@ -85,6 +85,8 @@ int32_t platform_find_data_dir() {
 
 int32_t platform_data_place() { return data_place; }
 
+const char* platform_data_dir() { return data_dir; }
+
 int platform_absolute_path(const char* path, char* out, uint32_t size) {
   if (path == nullptr || path[0] == 0) return 0;
   const int absolute = path[0] == '/' || path[0] == '\\' || (path[1] == ':');

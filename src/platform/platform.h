@@ -196,6 +196,53 @@ int platform_file_remove(const char* path);
 // directory exists afterwards.
 int platform_make_directories(const char* path);
 
+// --- A mounted source for the assets folder --------------------------------------------
+// An episode (a folder or a zip file) is read whole into memory at start-up and mounted in
+// place of the assets folder: from then on every relative engine path into it
+// ("assets\NAME" or "assets/NAME", the folder's name in any case) opens the mounted file
+// called NAME ('\' read as '/', letter case exact), and a name the table does not hold is
+// a missing file. So the level loader, the texture pack, the scene sounds and anything
+// else that reads the assets folder see the episode's files without knowing where they
+// come from. Mounted files are read only: a write into the assets folder fails.
+
+struct PlatformMountedFile {
+  const char* name;  // relative, '/' between folders: "level2.dat", "sounds/hum.wav"
+  const uint8_t* data;
+  uint32_t size;
+};
+
+// Mounts count files in place of the assets folder; nullptr or 0 files mounts nothing, and
+// the assets folder is read from the disk again. The table and the bytes it points at must
+// stay as they are while mounted; files still open keep reading the old bytes.
+void platform_mount_assets(const PlatformMountedFile* files, uint32_t count);
+
+// 1 while a mount serves the assets folder.
+int platform_assets_mounted();
+
+// --- Directories ------------------------------------------------------------------------
+
+enum PlatformEntryKind : int32_t {
+  PLATFORM_ENTRY_MISSING = 0,
+  PLATFORM_ENTRY_FILE = 1,       // a regular file
+  PLATFORM_ENTRY_DIRECTORY = 2,  // a directory
+  PLATFORM_ENTRY_LINK = 3,       // a symbolic link (or, on Windows, any reparse point)
+  PLATFORM_ENTRY_OTHER = 4,      // a device, a FIFO, a socket
+};
+
+// What lies at a host path, links not followed.
+int32_t platform_entry_kind(const char* path);
+
+// Calls each(name, kind, context) for every entry of the directory at path (a host path)
+// but "." and "..", in the host's order, until each returns 0. Returns 1 when the
+// directory could be read to its end (or each stopped it), 0 when it cannot be opened.
+int platform_list_directory(const char* path,
+                            int (*each)(const char* name, int32_t kind, void* context),
+                            void* context);
+
+// The absolute path of what path names, with every link resolved; 0 when it does not exist
+// or the result does not fit in size bytes.
+int platform_real_path(const char* path, char* out, uint32_t size);
+
 // --- Where the game's files lie ---------------------------------------------------------
 // The shipped data (the assets folder: levels, texture pack, sounds) is read from the
 // current directory in a build tree, as the engine paths say. An installed game and an
@@ -223,8 +270,10 @@ constexpr const char* PLATFORM_UNPACKED_MARK = "portable.txt";
 // Returns the place chosen.
 int32_t platform_find_data_dir();
 
-// The place platform_find_data_dir chose.
+// The place platform_find_data_dir chose, and its directory: "" for PLATFORM_DATA_HERE
+// (the current directory), otherwise a host directory that ends with a separator.
 int32_t platform_data_place();
+const char* platform_data_dir();
 
 // The directory of the running program's file (links resolved), ending with a separator;
 // "" when the host cannot tell.

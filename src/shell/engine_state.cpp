@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "assets/texture_bank.h"
+#include "episode/episode.h"
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "level/level_file.h"
@@ -91,8 +92,10 @@ const StateBlock BLOCKS[] = {
     // The player's settings.
     block<settings>("settings"),
     block<view_settings>("view_settings"),
-    // The platform: headless or not, the clock, the sound that plays.
+    // The platform: headless or not, the clock, the sound that plays, the mounted files.
     block<platform_state>("platform_state"),
+    // The episode played, for the saves (its files are content, read once, like the pack).
+    block<episode>("episode"),
 };
 
 }  // namespace

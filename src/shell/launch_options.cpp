@@ -251,6 +251,8 @@ int32_t parse_run_options(int argc, char** argv) {
       if (!needs_value(run_options.record)) return usage_error("missing file after", arg);
     } else if (std::strcmp(arg, "--dump-state") == 0) {
       if (!needs_value(run_options.dump_state)) return usage_error("missing file after", arg);
+    } else if (std::strcmp(arg, "--episode") == 0) {
+      if (!needs_value(run_options.episode)) return usage_error("missing episode after", arg);
     } else {
       return usage_error("unknown option", arg);
     }

@@ -7,6 +7,7 @@
 
 #include "assets/texture_bank.h"
 #include "assets/texture_pack.h"
+#include "episode/episode.h"
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
@@ -104,6 +105,58 @@ void apply_demo_settings(const DemoSettings& d) {
   if (d.volume != -1) platform_set_volume(d.volume);
 }
 
+// --episode: finds the episode, reads and checks it whole, mounts it in place of the assets
+// folder and makes its start level the level to play. An episode that cannot be used is
+// said in one line (the episode, the file, the reason) and the game ends with code 2
+// before anything else is prepared.
+int start_episode() {
+  const char* value = run_options.episode;
+  char line[PLATFORM_DIR_SIZE + 600];
+  auto refuse = [&](const char* file, const char* reason) {
+    std::snprintf(line, sizeof line, "murov: the episode %s cannot be played: %s: %s", value, file,
+                  reason);
+    platform_print_error(line);
+    return 0;
+  };
+  if (world.level_path[0] != 0) {
+    return refuse(world.level_path,
+                  "an episode plays its own start level; name no level beside it");
+  }
+  // Installed episodes are looked for in the user's data directory as the environment
+  // names it, headless runs too (only --portable and an unpacked archive make it the
+  // current directory); what the run then keeps its saves in is set again after.
+  platform_use_portable_data(run_options.portable ||
+                             platform_data_place() == PLATFORM_DATA_UNPACKED);
+  char path[PLATFORM_DIR_SIZE];
+  const int found = locate_episode(value, path, sizeof path);
+  platform_use_portable_data(portable_run(platform_is_headless()));
+  if (!found) {
+    return refuse(value,
+                  "there is no such folder or zip file, and no installed episode of that name");
+  }
+  EpisodeRefusal why;
+  if (!open_episode(path, &played_episode, &why)) return refuse(why.file, why.reason);
+  const char* start = played_episode.manifest.start;
+  if (!is_portal_file_name(start)) {
+    return refuse(EPISODE_MANIFEST,
+                  "start must name a level file (a bare name of at most 31 characters "
+                  "ending in .dat)");
+  }
+  mount_episode(played_episode);
+  std::snprintf(world.level_path, sizeof world.level_path, "%s", start);
+  LevelCheckResult result;
+  if (!check_level_file(world.level_path, -1, -1, 0, &result)) {
+    char reason[400];
+    char words[300];
+    format_level_check(result, words, sizeof words);
+    std::snprintf(reason, sizeof reason, "the loader refuses the start level: %s", words);
+    unmount_episode();
+    world.level_path[0] = 0;
+    return refuse(start, reason);
+  }
+  return 1;
+}
+
 int file_exists(const char* path) {
   const int32_t file = platform_file_open_read(path);
   platform_file_close(file);
@@ -119,7 +172,11 @@ int32_t start_up() {
   if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) {
     run_preview_server(world.level_path + PREVIEW_PREFIX_LENGTH);
   }
-  place_named_level();
+  if (run_options.episode != nullptr) {
+    if (!start_episode()) return START_UP_REFUSED;
+  } else {
+    place_named_level();
+  }
   install_engine_hooks();
   // A portable run, an unpacked archive's and a build tree's headless one keep their saves
   // in the current directory; only a game with a window reads and writes the settings file.
@@ -292,6 +349,10 @@ int process_entry(int argc, char** argv) {
   if (run_options.frame_limit_set && run_options.frame_limit == 0) shell.running = 0;
 
   int32_t started = start_up();
+  if (started == START_UP_REFUSED) {
+    demo_record_close();
+    return 2;
+  }
   if (started == START_UP_NO_WINDOW) {
     platform_print_error("murov: no display is available (set DISPLAY, or run with --headless)");
     demo_record_close();

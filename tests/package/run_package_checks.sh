@@ -41,7 +41,8 @@ cleanup() {
 trap cleanup EXIT
 
 # --- What each package holds ------------------------------------------------------------
-# The shipped content, in the data directory of each package.
+# The shipped content, in the data directory of each package: the assets folder the bare
+# game reads, and the same episode as a package in episodes/.
 assets=(
   assets/level2.dat
   assets/level3.dat
@@ -57,6 +58,7 @@ assets=(
   assets/sounds/teleport.wav
   assets/sounds/wind.wav
   assets/textures/texturepack.bin
+  episodes/station.zip
 )
 deb_files=(
   usr/bin/murov-edit
@@ -253,6 +255,15 @@ play deb-preview "$root/usr/bin/murov-preview" "$root/usr/share/games/murov/asse
 cmp "$work/deb-preview/view.png" "$work/build-tree-view.png" ||
   fail "the Debian package's murov-preview draws another frame than the build tree's"
 
+# The shipped episode installed under episodes/, played by its name from elsewhere: the
+# same run as the build tree's game on the build's episode package.
+play build-tree-episode "$linux_build/murov" --episode "$linux_build/episodes/station.zip" \
+     --headless --playdemo scene.demo --dump-state state.json
+play deb-episode "$root/usr/games/murov" --episode station --headless --playdemo scene.demo \
+     --dump-state state.json
+cmp "$work/deb-episode/state.json" "$work/build-tree-episode/state.json" ||
+  fail "the Debian package's game does not play its installed episode as the build tree's does"
+
 step "the Linux archive's game"
 run_demos linux "$linux_dir/murov"
 same_runs linux .
@@ -277,6 +288,14 @@ for demo in "${demos[@]}"; do
   fi
 done
 same_runs windows .
+try_play windows-episode "$wine" "$windows_dir/murov.exe" --episode station --headless \
+         --playdemo scene.demo --dump-state state.json ||
+  try_play windows-episode "$wine" "$windows_dir/murov.exe" --episode station --headless \
+           --playdemo scene.demo --dump-state state.json ||
+  fail "murov.exe --episode station failed: $(cat "$work/windows-episode.log")"
+sed '/^    "sound": {"file": /s|\\\\|/|g' "$work/windows-episode/state.json" |
+  cmp - "$work/build-tree-episode/state.json" ||
+  fail "the Windows archive's game does not play its episode as the build tree's does"
 
 step "done"
 echo "package checks passed in $(( $(date +%s) - started )) s"

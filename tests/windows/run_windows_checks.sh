@@ -23,14 +23,15 @@ step() { echo "== windows: $* ($(( $(date +%s) - started )) s)"; }
 source "$source_dir/scripts/wine_session.sh"
 wine_find || fail "wine is not installed"
 
-step "libpng for mingw-w64"
-# Built once from Debian's source package and kept in the build directory.
+step "libpng and libzip for mingw-w64"
+# Built once from Debian's source packages and kept in the build directory.
 bash "$source_dir/scripts/mingw_libpng.sh" "$windows_build/libpng"
+bash "$source_dir/scripts/mingw_libzip.sh" "$windows_build/libzip"
 
 step "cross build"
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DMUROV_MINGW_PREFIX="$windows_build/libpng" -DMUROV_WERROR=ON >/dev/null
+      -DMUROV_MINGW_PREFIX="$windows_build/libpng;$windows_build/libzip" -DMUROV_WERROR=ON >/dev/null
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
 # Wine's sound output goes to a file through ALSA's file plugin, where the sound tests
@@ -72,8 +73,9 @@ for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe tests/m
   fi
 done
 
-step "shipped levels and texture pack built by murov-level.exe and murov-texpack.exe"
-for asset in "$linux_build"/assets/*.dat "$linux_build/assets/textures/texturepack.bin"; do
+step "shipped levels, texture pack and episode built by murov-level.exe and murov-texpack.exe"
+for asset in "$linux_build"/assets/*.dat "$linux_build/assets/textures/texturepack.bin" \
+             "$linux_build/episodes/station.zip"; do
   name=${asset#"$linux_build/"}
   cmp "$asset" "$windows_build/$name" || fail "$name differs between the Linux and the Windows build"
 done
@@ -120,7 +122,7 @@ fi
 headless_run() {  # NAME BUILD_DIR COMMAND...
   local dir=$work/$1
   mkdir -p "$dir"
-  cp -r "$2/assets" "$dir/"
+  cp -r "$2/assets" "$2/episodes" "$dir/"
   shift 2
   cp "$source_dir"/tests/windows/*.demo "$dir/"
   (cd "$dir" && "$@") >"$dir.log" 2>&1 || fail "$* exited with $?: $(cat "$dir.log")"
@@ -150,6 +152,10 @@ grep -q '"level_path": "level2.dat"' "$work/windows-level2/state.json" ||
 compare_runs scene scene.demo
 grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-scene/state.json" ||
   fail "the Windows dump does not name the scene's sound by its Windows path"
+# The shipped episode's package, read from memory and mounted in place of assets/.
+compare_runs episode scene.demo --episode episodes/station.zip
+grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-episode/state.json" ||
+  fail "the Windows run of the episode does not play the scene's sound from the episode"
 
 # The three tools on both systems, from two copies of the same inputs: the same exit code,
 # the same standard output and error (Windows ends text lines with CRLF, read here as LF)
@@ -158,6 +164,9 @@ tools_linux=$work/tools-linux tools_windows=$work/tools-windows
 mkdir -p "$tools_linux/assets/textures" "$tools_linux/textures" "$tools_linux/levels"
 cp "$linux_build"/assets/*.dat "$tools_linux/assets/"
 cp "$linux_build/assets/textures/texturepack.bin" "$tools_linux/assets/textures/"
+cp -r "$linux_build/assets/sounds" "$tools_linux/assets/"
+cp "$linux_build/episodes/station.zip" "$source_dir/content/episode.ini" "$tools_linux/"
+head -c 5000 "$linux_build/episodes/station.zip" >"$tools_linux/cut.zip"
 cp "$source_dir"/content/textures/*.png "$tools_linux/textures/"
 cp "$source_dir"/content/levels/*.txt "$tools_linux/levels/"
 printf 'spawn 1 1 0\nmap\n' >"$tools_linux/bad.txt"
@@ -187,6 +196,9 @@ same_tool_run level-check-cut murov-level check cut.dat
 same_tool_run level-dump murov-level dump assets/map.dat
 same_tool_run level-build murov-level build levels/level2.txt -o out/level2.dat
 same_tool_run level-build-bad murov-level build bad.txt -o out/bad.dat
+same_tool_run episode-check murov-level check-episode station.zip
+same_tool_run episode-check-cut murov-level check-episode cut.zip
+same_tool_run episode-pack murov-level pack-episode assets --manifest episode.ini -o out/station.zip
 same_tool_run level-usage murov-level
 same_tool_run pack-build murov-texpack build --slot 13=textures/enemy.png --slot 2=textures/key.png \
               -o out/pack.bin

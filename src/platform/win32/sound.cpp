@@ -1,5 +1,6 @@
 // Wave files played by name with PlaySoundA: asynchronous, no fallback sound when the file
-// cannot be played, looping on request; a call without a name stops the sound. PlaySoundA
+// cannot be played, looping on request; a call without a name stops the sound. A file of a
+// mounted episode plays from its bytes in memory, which stay put while mounted. PlaySoundA
 // does not say when a one-shot sound has ended, so its length from the start stands in.
 #include <windows.h>
 #include <mmsystem.h>
@@ -8,12 +9,18 @@
 #include <mmsystem.h>
 
 #include "platform/backend.h"
+#include "platform/mounted_files.h"
 #include "platform/platform.h"
 
-int win32_play_sound(const char*, const char* host, int loop) {
-  DWORD flags = SND_FILENAME | SND_ASYNC | SND_NODEFAULT;
+int win32_play_sound(const char* path, const char* host, int loop) {
+  DWORD flags = SND_ASYNC | SND_NODEFAULT;
   if (loop) flags |= SND_LOOP;
-  return PlaySoundA(host, nullptr, flags) ? 1 : 0;
+  const uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+  if (mounted_bytes(path, &bytes, &size)) {
+    return PlaySoundA(reinterpret_cast<const char*>(bytes), nullptr, flags | SND_MEMORY) ? 1 : 0;
+  }
+  return PlaySoundA(host, nullptr, flags | SND_FILENAME) ? 1 : 0;
 }
 
 void win32_stop_sound() { PlaySoundA(nullptr, nullptr, 0); }

@@ -10,6 +10,7 @@
 #include "assets/texture_pack.h"
 #include "common/tool_files.h"
 #include "math/angle_tables.h"
+#include "murov_edit/model/episode_export.h"
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
@@ -101,6 +102,7 @@ void EditSession::load_textures() {
 void EditSession::start_document(EditLevel level, const std::string& path) {
   level_ = std::move(level);
   path_ = path;
+  episode_.reset();
   undo_steps_.clear();
   redo_steps_.clear();
   saved_id_ = 0;
@@ -111,7 +113,8 @@ void EditSession::start_document(EditLevel level, const std::string& path) {
 
 void EditSession::new_level() { start_document(template_level(), ""); }
 
-bool EditSession::open(const std::string& path, std::string& error) {
+bool EditSession::open(const std::string& path, std::string& error, const std::string& level) {
+  if (is_episode_archive(path)) return open_from_episode(path, level, error);
   EditLevel opened;
   if (!open_level(path, opened, error)) return false;
   start_document(std::move(opened), path);
@@ -124,6 +127,10 @@ bool EditSession::save(const std::string& path, bool allow_invalid, std::string&
     error = "save needs a file name: the level has none yet";
     return false;
   }
+  if (episode_ && (target == path_ || is_episode_archive(target))) {
+    error = episode_read_only_text(*episode_);
+    return false;
+  }
   if (!save_level(target, level_, allow_invalid, error)) return false;
   const std::string old_autosave = autosave_path();
   std::error_code ec;
@@ -131,6 +138,7 @@ bool EditSession::save(const std::string& path, bool allow_invalid, std::string&
   path_ = target;
   fs::remove(autosave_path(), ec);
   saved_id_ = undo_steps_.empty() ? 0 : undo_steps_.back().id;
+  episode_.reset();  // saved as a level of its own now
   revision_ += 1;
   return true;
 }
@@ -309,11 +317,11 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
     return true;
   }
   if (verb == "open") {
-    if (w.size() != 2) {
-      error = "usage: open FILE";
+    if (w.size() != 2 && !(w.size() == 3 && is_episode_archive(w[1]))) {
+      error = "usage: open FILE, or open EPISODE.zip [LEVEL.dat]";
       return false;
     }
-    return open(w[1], error);
+    return open(w[1], error, w.size() == 3 ? w[2] : "");
   }
   if (verb == "save") {
     const bool allow = w.size() >= 2 && w.back() == "allow_invalid";
@@ -349,6 +357,10 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
     return true;
   }
   if (verb == "render") return render(w, error);
+  if (verb == "export_episode") {
+    EpisodeExport e;
+    return parse_export_episode(line, e, error) && export_episode(*this, e, error);
+  }
   if (verb == "texture") {
     uint32_t slot = 0;
     if (w.size() != 3 || !parse_count(w[1], 0, 15, slot)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "murov_edit/model/edit_level.h"
+#include "murov_edit/model/episode_source.h"
 #include "murov_edit/model/level_delta.h"
 #include "murov_edit/model/preview_link.h"
 
@@ -38,9 +39,12 @@ class EditSession {
   void begin_group();
   void end_group();
 
-  // A new level from the template, or a level file or source read from path.
+  // A new level from the template, or a level file or source read from path, or a level
+  // of an episode's zip file (its start level unless level names another), read only.
   void new_level();
-  bool open(const std::string& path, std::string& error);
+  bool open(const std::string& path, std::string& error, const std::string& level = "");
+  // The episode the level was read from; nullptr for a level of its own file.
+  const EpisodeSource* episode() const { return episode_.get(); }
   // Saves to path ("" for the current file); a .txt of a level the loader refuses only
   // with allow_invalid. The current file becomes path.
   bool save(const std::string& path, bool allow_invalid, std::string& error);
@@ -90,6 +94,7 @@ class EditSession {
   void record(UndoStep step);
   void load_textures();
   bool render(const std::vector<std::string>& words, std::string& error);
+  bool open_from_episode(const std::string& archive, const std::string& level, std::string& error);
 
   EditLevel level_;
   std::string path_;
@@ -107,6 +112,7 @@ class EditSession {
   uint64_t texture_revision_ = 1;
   uint64_t texture_revision_sent_ = 0;
   std::unique_ptr<PreviewLink> preview_;
+  std::shared_ptr<const EpisodeSource> episode_;
 };
 
 // `murov-edit --run SCRIPT [FILE]`: opens FILE (or a new level), runs the script's lines

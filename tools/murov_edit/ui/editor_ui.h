@@ -13,6 +13,7 @@
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/model/map_checker.h"
 #include "murov_edit/model/scene_timeline.h"
+#include "murov_edit/ui/export_dialog.h"
 
 enum class Tool { PAINT, RECT, FILL, PICK, SELECT, LIGHTMAP, CAMERA };
 
@@ -74,6 +75,7 @@ struct Ui {
   bool path_for_save = false;  // the path dialog saves (else opens)
   char path_input[512] = {};
   char texture_input[512] = {};
+  ExportDialog export_dialog;
   std::string autosave_offer;
   std::string status;
   std::vector<std::string> recent;

@@ -348,6 +348,7 @@ int run_editor_window(const EditorOptions& options) {
     draw_map(ui);
     draw_panels(ui);
     draw_dialogs(ui);
+    draw_export_dialog(ui);
     ImGui::Render();
     // The windows have no backgrounds of their own: the clear paints them all at once.
     SDL_SetRenderDrawBlendMode(ui.renderer, SDL_BLENDMODE_NONE);

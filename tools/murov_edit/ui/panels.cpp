@@ -545,6 +545,7 @@ void draw_menu(Ui& ui) {
       ui.ask_path = true;
       ui.path_for_save = true;
     }
+    if (ImGui::MenuItem("Export episode...")) ui.export_dialog.ask = true;
     ImGui::Separator();
     if (ImGui::MenuItem("Quit")) request_quit(ui);
     ImGui::EndMenu();
