@@ -2,6 +2,12 @@
 // shadowed 8x8 characters, text and unsigned decimal numbers.
 #include "render/frame_buffer.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #ifdef MUROV_GUARDED_FRAME_BUFFER
 #include <sanitizer/asan_interface.h>
 
@@ -32,6 +38,25 @@ namespace {
 
 constexpr uint32_t SHADOW_COLOUR = 0x000000;
 
+#if defined(__SSE2__)
+// For each glyph row byte, eight lanes in two halves: all ones where the bit is set, bit 7
+// (the leftmost pixel) in lane 0.
+struct ByteLanes {
+  alignas(16) uint32_t lanes[256][8];
+};
+constexpr ByteLanes BYTE_LANES = [] {
+  ByteLanes t{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    for (uint32_t lane = 0; lane < 8; ++lane) t.lanes[n][lane] = (n & (0x80u >> lane)) != 0 ? ~0u : 0;
+  }
+  return t;
+}();
+
+__m128i byte_lanes(uint32_t byte, int32_t half) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[byte] + 4 * half));
+}
+#endif
+
 int64_t clamp_to(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
@@ -41,37 +66,63 @@ void put_pixel(int32_t x, int32_t y, uint32_t colour) {
   frame_buffer[y * FB_WIDTH + x] = colour;
 }
 
+namespace {
+
+// A row span: four pixels a store, and a long span (the view's ceiling and floor) sixty-four
+// a turn of the loop. Inline, as the HUD fills many short rows.
+inline void fill_row(uint32_t* pixel, int32_t count, uint32_t colour) {
+  int32_t n = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int32_t>(colour));
+  for (; n + 64 <= count; n += 64) {
+    auto* at = reinterpret_cast<__m128i*>(pixel + n);
+#pragma GCC unroll 16
+    for (int32_t k = 0; k < 16; ++k) _mm_storeu_si128(at + k, four);
+  }
+  for (; n + 4 <= count; n += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + n), four);
+#endif
+  for (; n < count; ++n) pixel[n] = colour;
+}
+
+}  // namespace
+
+void fill_span(uint32_t* pixel, int32_t count, uint32_t colour) { fill_row(pixel, count, colour); }
+
 void fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   if (w <= 0 || h <= 0) return;
-  // HUD panels are filled every frame: clip once, then fill whole row spans. The far
-  // edges are reckoned in 64 bits so a huge size cannot wrap.
+  // Clipped once, then filled in whole row spans. The far edges are reckoned in 64 bits so
+  // a huge size cannot wrap.
   int32_t x0 = static_cast<int32_t>(clamp_to(x, 0, FB_WIDTH));
   int32_t x1 = static_cast<int32_t>(clamp_to(int64_t{x} + w, 0, FB_WIDTH));
   int32_t y0 = static_cast<int32_t>(clamp_to(y, 0, FB_HEIGHT));
   int32_t y1 = static_cast<int32_t>(clamp_to(int64_t{y} + h, 0, FB_HEIGHT));
-  for (int32_t row = y0; row < y1; ++row) {
-    uint32_t* line = frame_buffer + row * FB_WIDTH;
-    for (int32_t col = x0; col < x1; ++col) line[col] = colour;
-  }
+  if (x0 >= x1) return;
+  for (int32_t row = y0; row < y1; ++row) fill_row(frame_buffer + row * FB_WIDTH + x0, x1 - x0, colour);
 }
 
 void frame_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   if (w <= 0 || h <= 0) return;
-  int64_t right = int64_t{x} + w - 1;
-  int64_t bottom = int64_t{y} + h - 1;
-  // Each edge is walked only over its visible stretch. An edge that lies off screen is
-  // moved to just outside it (-1 or the size), where put_pixel drops it as before.
-  int32_t left = static_cast<int32_t>(clamp_to(x, -1, FB_WIDTH));
-  int32_t right_col = static_cast<int32_t>(clamp_to(right, -1, FB_WIDTH));
-  int32_t top = static_cast<int32_t>(clamp_to(y, -1, FB_HEIGHT));
-  int32_t bottom_row = static_cast<int32_t>(clamp_to(bottom, -1, FB_HEIGHT));
-  for (int32_t col = left; col <= right_col; ++col) {
-    put_pixel(col, top, colour);
-    put_pixel(col, bottom_row, colour);
+  const int64_t right = int64_t{x} + w - 1;
+  const int64_t bottom = int64_t{y} + h - 1;
+  // Every pixel of the outline has the same colour, so the order of the edges does not
+  // matter: the top and bottom edges are filled as spans over their visible stretch, the
+  // side edges pixel by pixel over theirs.
+  const int32_t col0 = static_cast<int32_t>(clamp_to(x, 0, FB_WIDTH));
+  const int32_t col1 = static_cast<int32_t>(clamp_to(right + 1, 0, FB_WIDTH));
+  if (col0 < col1) {
+    if (y >= 0 && y < FB_HEIGHT) fill_row(frame_buffer + y * FB_WIDTH + col0, col1 - col0, colour);
+    if (bottom >= 0 && bottom < FB_HEIGHT) {
+      fill_row(frame_buffer + bottom * FB_WIDTH + col0, col1 - col0, colour);
+    }
   }
-  for (int32_t row = top; row <= bottom_row; ++row) {
-    put_pixel(left, row, colour);
-    put_pixel(right_col, row, colour);
+  const int32_t row0 = static_cast<int32_t>(clamp_to(y, 0, FB_HEIGHT));
+  const int32_t row1 = static_cast<int32_t>(clamp_to(bottom + 1, 0, FB_HEIGHT));
+  const bool left_shown = x >= 0 && x < FB_WIDTH;
+  const bool right_shown = right >= 0 && right < FB_WIDTH;
+  for (int32_t row = row0; row < row1; ++row) {
+    uint32_t* line = frame_buffer + row * FB_WIDTH;
+    if (left_shown) line[x] = colour;
+    if (right_shown) line[right] = colour;
   }
 }
 
@@ -79,6 +130,47 @@ void draw_char(int32_t x, int32_t y, int32_t code, uint32_t colour) {
   // The glyph covers x..x+7 and its shadow x+1..x+8; beyond that nothing can land.
   if (x < -8 || x >= FB_WIDTH || y < -8 || y >= FB_HEIGHT) return;
   const uint8_t* glyph = font_8x8[code & 0xFF];
+  if (x <= FB_WIDTH - 9 && y >= 0 && y <= FB_HEIGHT - 9 && x >= 0) {
+    // Wholly on screen: the glyph and its shadow cover nine rows of nine pixels. Drawn pixel
+    // by pixel, the shadow of row r lands on row r + 1 before that row's lit pixels, which
+    // cover it; so in the end a pixel is the colour where the glyph is lit, black where only
+    // the shadow falls, and untouched elsewhere. Each row is written that way at once.
+    uint32_t* line = frame_buffer + y * FB_WIDTH + x;
+    uint32_t above = 0;  // the glyph row above: its shadow falls on this row
+#if defined(__SSE2__)
+    // Columns 0..7 as two groups of four pixels: each group keeps the pixels its masks leave
+    // clear, takes black where the shadow falls and the colour where the glyph is lit.
+    const __m128i ink = _mm_set1_epi32(static_cast<int32_t>(colour));
+    for (int32_t r = 0; r <= 8; ++r, line += FB_WIDTH) {
+      const uint32_t lit = r < 8 ? glyph[r] : 0;
+      const uint32_t shadow = above >> 1;
+      if ((lit | shadow | (above & 1)) == 0) {
+        above = lit;
+        continue;
+      }
+      for (int32_t half = 0; half < 2; ++half) {
+        const __m128i lit_lanes = byte_lanes(lit, half);
+        const __m128i covered = _mm_or_si128(lit_lanes, byte_lanes(shadow, half));
+        auto* at = reinterpret_cast<__m128i*>(line + 4 * half);
+        const __m128i kept = _mm_andnot_si128(covered, _mm_loadu_si128(at));
+        _mm_storeu_si128(at, _mm_or_si128(kept, _mm_and_si128(lit_lanes, ink)));
+      }
+      if ((above & 1) != 0) line[8] = SHADOW_COLOUR;
+      above = lit;
+    }
+#else
+    const uint32_t ink[2] = {SHADOW_COLOUR, colour};
+    for (int32_t r = 0; r <= 8; ++r, line += FB_WIDTH) {
+      const uint32_t lit = r < 8 ? static_cast<uint32_t>(glyph[r]) << 1 : 0;
+      for (uint32_t bits = lit | above; bits != 0; bits &= bits - 1) {
+        const int32_t bit = std::countr_zero(bits);
+        line[8 - bit] = ink[(lit >> bit) & 1];
+      }
+      above = lit >> 1;
+    }
+#endif
+    return;
+  }
   for (int32_t r = 0; r < 8; ++r) {
     uint8_t bits = glyph[r];
     for (int32_t c = 0; c < 8; ++c) {

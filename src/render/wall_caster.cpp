@@ -38,14 +38,6 @@ struct Face {
   int32_t u;  // texture column 0..127
 };
 
-// Half the screen in one pass; unrolled, as the loop is all stores.
-void fill_rows(int32_t first_row, int32_t row_count, uint32_t colour) {
-  uint32_t* pixel = frame_buffer + first_row * FB_WIDTH;
-  const int32_t count = row_count * FB_WIDTH;
-#pragma GCC unroll 8
-  for (int32_t n = 0; n < count; ++n) pixel[n] = colour;
-}
-
 // side 0: the ray crossed a line x = const last, side 1 a line y = const; raw is the ray
 // length to that line in 1/256 map unit.
 Face face_geometry(int32_t column, int32_t side, int32_t raw, Fixed16 dir_x, Fixed16 dir_y) {
@@ -216,8 +208,8 @@ void render_view() {
     ceiling = add_channels_saturated(ceiling, boost);
     floor = add_channels_saturated(floor, boost);
   }
-  fill_rows(0, VIEW_HORIZON, ceiling);
-  fill_rows(VIEW_HORIZON, VIEW_ROWS - VIEW_HORIZON, floor);
+  fill_span(frame_buffer, VIEW_HORIZON * FB_WIDTH, ceiling);
+  fill_span(frame_buffer + VIEW_HORIZON * FB_WIDTH, (VIEW_ROWS - VIEW_HORIZON) * FB_WIDTH, floor);
 
   if (lights.light_mode == LIGHT_MODE_FLAT) {
     for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<true>(column);

@@ -19,6 +19,7 @@ NOT_STATE = {
     ("scene_playback.cpp.o", "scene_hooks"): "wiring, installed by start-up and by the reset",
     ("engine_state.cpp.o", "(anonymous namespace)::BLOCKS"): "the state table itself",
     ("sprite_runs.cpp.o", "sprite_run_cache"): "derived from the texture bank and checked against it on each frame's first use",
+    ("minimap.cpp.o", "minimap_picture"): "derived from the tile map and checked against it on every draw",
     ("level_checks.cpp.o", "(anonymous namespace)::CHECK_INFO"): "constant words of the checks",
     ("level_checks.cpp.o", "(anonymous namespace)::UNKNOWN_CHECK"): "constant words of the checks",
     ("demo.cpp.o", "(anonymous namespace)::DEMO_KEYS"): "constant key names",
