@@ -86,6 +86,16 @@ inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
   const __m128i shaded = _mm_srli_epi16(_mm_mullo_epi16(channels, f.lanes), 8);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shaded, shaded)));
 }
+
+// Four texels at once, the same integers as shade_texel gives each: two texels to a
+// register of 16-bit lanes, both times the multipliers (b, g, r, 0 twice).
+inline __m128i shade_four_texels(__m128i texels, ShadeFactors f) {
+  const __m128i twice = _mm_unpacklo_epi64(f.lanes, f.lanes);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), twice), 8);
+  const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), twice), 8);
+  return _mm_packus_epi16(low, high);
+}
 #else
 struct ShadeFactors {
   uint32_t r, g, b;

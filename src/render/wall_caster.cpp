@@ -3,6 +3,10 @@
 // then the two sprite passes around the glass pass.
 #include "render/wall_caster.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "assets/texture_bank.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
@@ -17,8 +21,10 @@
 #include "state/world_state.h"
 
 ColumnBuffers column_buffers;
+WallTextures wall_textures;
 
 namespace {
+
 
 constexpr int32_t VIEW_ROWS = FB_HEIGHT;
 constexpr int32_t LAST_ROW = VIEW_ROWS - 1;
@@ -65,29 +71,112 @@ Face face_geometry(int32_t column, int32_t side, int32_t raw, Fixed16 dir_x, Fix
   return face;
 }
 
-// What a wall texel becomes on screen: flat light halves it HALVINGS times; light modes 1
-// and 2 multiply it by the column's shade.
+// The texels of one texture column, lit for the column being drawn: made from a contiguous
+// column of the wall textures, four texels at a time, for the texture rows the slice shows,
+// then read by the rows with no work per pixel but the read. Columns side by side on one
+// face often show the same texture column with the same light; the texels made for one are
+// then used again for the next. Index 128 is texture row 0 again: the floor row of a face
+// whose height divides the texture exactly reads it.
+struct LitColumn {
+  alignas(16) uint32_t texels[TEXTURE_SIZE + 4];
+  const uint32_t* source = nullptr;  // the texture column they were made from
+  uint32_t look = 0;                 // and how: the multipliers, or the halvings in flat light
+  int32_t first = 1, last = 0;       // the texture rows made
+};
+
+// What a texel becomes on screen: flat light halves it HALVINGS times; light modes 1 and 2
+// multiply it by the column's shade.
 template <int32_t HALVINGS>
 struct Halved {
+  uint32_t key() const { return static_cast<uint32_t>(HALVINGS); }
   uint32_t operator()(uint32_t texel) const { return halve_channels_times<HALVINGS>(texel); }
+#if defined(__SSE2__)
+  __m128i four(__m128i texels) const {
+    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(halving_mask<HALVINGS>()));
+    return _mm_srli_epi32(_mm_and_si128(texels, mask), HALVINGS);
+  }
+#endif
 };
 
 struct Shaded {
   ShadeFactors shade;
+  uint32_t r, g, b;
+  uint32_t key() const { return 0x80000000u | r << 18 | g << 9 | b; }
   uint32_t operator()(uint32_t texel) const { return shade_texel(texel, shade); }
+#if defined(__SSE2__)
+  __m128i four(__m128i texels) const { return shade_four_texels(texels, shade); }
+#endif
 };
 
-// The per-pixel loop. Every choice that is fixed for a column (texture, side, depth band,
-// light) is made before it, so a row costs a shift, a mask, a texel read, the look's few
-// operations and a store.
+// Texture rows first..last (last at most 128) of the column, through the look.
+template <typename Look>
+void make_lit_column(LitColumn& lit, const uint32_t* column, int32_t first, int32_t last,
+                     Look look) {
+  const uint32_t key = look.key();
+  if (lit.source == column && lit.look == key && lit.first <= first && last <= lit.last) return;
+  const int32_t end = last < TEXTURE_SIZE ? last : TEXTURE_SIZE - 1;
+  int32_t t = first & ~3;
+#if defined(__SSE2__)
+  for (; t <= end; t += 4) {
+    const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(column + t));
+    _mm_store_si128(reinterpret_cast<__m128i*>(lit.texels + t), look.four(texels));
+  }
+#else
+  for (; t <= end; ++t) lit.texels[t] = look(column[t]);
+#endif
+  if (last == TEXTURE_SIZE) lit.texels[TEXTURE_SIZE] = look(column[0]);
+  lit.source = column;
+  lit.look = key;
+  lit.first = first;
+  lit.last = last;
+}
+
+// The per-pixel loops. Every choice that is fixed for a column (texture, side, depth band,
+// light) is made before them. A texel is read from the texture column and goes through the
+// look, or is read ready from a lit column.
 template <typename Look>
 void draw_texture_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v, uint32_t vstep,
                        int32_t rows, Look look) {
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
-    *pixel = look(texture_column[((v >> 16) & 127) * TEXTURE_SIZE]);
+    *pixel = look(texture_column[(v >> 16) & 127]);
     pixel += FB_WIDTH;
     v += vstep;
+  }
+}
+
+void draw_lit_rows(uint32_t* pixel, const uint32_t* lit, uint32_t v, uint32_t vstep, int32_t rows) {
+#pragma GCC unroll 4
+  for (; rows > 0; --rows) {
+    *pixel = lit[v >> 16];
+    pixel += FB_WIDTH;
+    v += vstep;
+  }
+}
+
+// The texture row on the face's first drawn row: 0 for a whole face; a face taller than
+// the screen starts part-way down.
+uint32_t first_texture_row(const Face& face, uint32_t vstep) {
+  return static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
+}
+
+// A slice through the look: through a lit column when its rows outweigh the texture rows
+// to be made (a near face shows each texture row on several screen rows), else texel by
+// texel; row_weight is what a row read from a lit column saves against the look's work on
+// one texel, in units of a texel made.
+template <typename Look>
+void draw_slice(uint32_t* pixel, const uint32_t* column, const Face& face, LitColumn& lit,
+                Look look, int32_t row_weight) {
+  const int32_t rows = face.bottom - face.top + 1;
+  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
+  const uint32_t v = first_texture_row(face, vstep);
+  const int32_t first = static_cast<int32_t>(v >> 16);
+  const int32_t last = static_cast<int32_t>((v + static_cast<uint32_t>(rows - 1) * vstep) >> 16);
+  if (rows * row_weight > (last - first) + 24) {
+    make_lit_column(lit, column, first, last, look);
+    draw_lit_rows(pixel, lit.texels, v, vstep, rows);
+  } else {
+    draw_texture_rows(pixel, column, v, vstep, rows, look);
   }
 }
 
@@ -98,41 +187,35 @@ void draw_flat_rows(uint32_t* pixel, uint32_t colour, int32_t rows) {
   }
 }
 
-// The texture row on the face's first drawn row: 0 for a whole face; a face taller than
-// the screen starts part-way down.
-uint32_t first_texture_row(const Face& face, uint32_t vstep) {
-  return static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
-}
-
 // Flat light: halved once for a y side and once more from FLAT_FADE_DEPTH; one dark grey
-// from FLAT_DARK_DEPTH on, whatever the side.
-void draw_flat_lit_slice(uint32_t* pixel, const uint32_t* texture_column, const Face& face,
-                         int32_t side) {
-  const int32_t rows = face.bottom - face.top + 1;
+// from FLAT_DARK_DEPTH on, whatever the side. Unhalved texels are read straight from the
+// texture column; halved ones go through a lit column where that is cheaper.
+void draw_flat_lit_slice(uint32_t* pixel, const uint32_t* column, const Face& face, int32_t side,
+                         LitColumn& lit) {
   if (face.depth >= FLAT_DARK_DEPTH) {
-    draw_flat_rows(pixel, FLAT_DARK_COLOUR, rows);
+    draw_flat_rows(pixel, FLAT_DARK_COLOUR, face.bottom - face.top + 1);
     return;
   }
-  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
-  const uint32_t v = first_texture_row(face, vstep);
   switch (side + (face.depth >= FLAT_FADE_DEPTH ? 1 : 0)) {
-    case 0:
-      draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<0>{});
+    case 0: {
+      const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
+      draw_texture_rows(pixel, column, first_texture_row(face, vstep), vstep,
+                        face.bottom - face.top + 1, Halved<0>{});
       break;
+    }
     case 1:
-      draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<1>{});
+      draw_slice(pixel, column, face, lit, Halved<1>{}, 2);
       break;
     default:
-      draw_texture_rows(pixel, texture_column, v, vstep, rows, Halved<2>{});
+      draw_slice(pixel, column, face, lit, Halved<2>{}, 2);
       break;
   }
 }
 
 // Light modes 1 and 2: every texel times the multipliers shade_wall left for the column.
-void draw_shaded_slice(uint32_t* pixel, const uint32_t* texture_column, const Face& face) {
-  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
-  draw_texture_rows(pixel, texture_column, first_texture_row(face, vstep), vstep,
-                    face.bottom - face.top + 1, Shaded{current_shade()});
+void draw_shaded_slice(uint32_t* pixel, const uint32_t* column, const Face& face, LitColumn& lit) {
+  draw_slice(pixel, column, face, lit,
+             Shaded{current_shade(), shading.shade_r, shading.shade_g, shading.shade_b}, 3);
 }
 
 void record_glass(int32_t column, const Face& face, int32_t side) {
@@ -148,7 +231,7 @@ void record_glass(int32_t column, const Face& face, int32_t side) {
 // nearest glass face passed on the way, then draw that cell's wall slice, flat lit or
 // shaded (the light mode is the same for every column).
 template <bool FLAT_LIGHT>
-void cast_column(int32_t column) {
+void cast_column(int32_t column, LitColumn& lit) {
   const int32_t angle = wrap_add(column_angle[column], player.angle) & ANGLE_MASK;
   const Fixed16 dir_x = cos_table[angle];
   const Fixed16 dir_y = sin_table[angle];
@@ -181,19 +264,32 @@ void cast_column(int32_t column) {
 
   const Face face = face_geometry(column, side, raw, dir_x, dir_y);
   column_buffers.wall_depth[column] = face.depth;
-  const uint32_t* texture =
-      tile == TILE_PORTAL ? texture_bank.portal : texture_bank.slots[tile & (TEXTURE_SLOTS - 1)];
+  const int32_t slot = tile == TILE_PORTAL ? WALL_TEXTURE_PORTAL : tile & (TEXTURE_SLOTS - 1);
+  const uint32_t* texture_column = wall_textures.columns[slot][face.u];
   uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
   if constexpr (FLAT_LIGHT) {
-    draw_flat_lit_slice(pixel, texture + face.u, face, side);
+    draw_flat_lit_slice(pixel, texture_column, face, side, lit);
   } else {
     shade_wall(walk.cell_x, walk.cell_y, side, walk.step_x, walk.step_y, raw, face.depth, dir_x,
                dir_y);
-    draw_shaded_slice(pixel, texture + face.u, face);
+    draw_shaded_slice(pixel, texture_column, face, lit);
   }
 }
 
 }  // namespace
+
+void make_wall_textures() {
+  const uint32_t count = texture_bank_change_count();
+  if (wall_textures.made_at == count) return;
+  for (int32_t slot = 0; slot <= WALL_TEXTURE_PORTAL; ++slot) {
+    const uint32_t* texels = slot == WALL_TEXTURE_PORTAL ? texture_bank.portal : texture_bank.slots[slot];
+    for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
+      uint32_t* column = wall_textures.columns[slot][u];
+      for (int32_t v = 0; v < TEXTURE_SIZE; ++v) column[v] = texels[texel_index(u, v)];
+    }
+  }
+  wall_textures.made_at = count;
+}
 
 void render_view() {
   begin_shading_frame();
@@ -211,10 +307,12 @@ void render_view() {
   fill_span(frame_buffer, VIEW_HORIZON * FB_WIDTH, ceiling);
   fill_span(frame_buffer + VIEW_HORIZON * FB_WIDTH, (VIEW_ROWS - VIEW_HORIZON) * FB_WIDTH, floor);
 
+  make_wall_textures();
+  LitColumn lit;
   if (lights.light_mode == LIGHT_MODE_FLAT) {
-    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<true>(column);
+    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<true>(column, lit);
   } else {
-    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<false>(column);
+    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<false>(column, lit);
   }
 
   // Sprites behind glass (and in columns without it) first, then the glass over them, then
