@@ -21,6 +21,9 @@ constexpr int32_t FOG_FAR = 720;
 constexpr uint32_t FOG_FLOOR = 32;
 // A face crossed along a line y = const takes three quarters of the light.
 constexpr uint32_t SIDE_FACTOR = 192;
+// A wall's samples lie along its cell's stretch of the face give or take the rounding of
+// the ray's hit point; a face's light list holds this far past both ends.
+constexpr int32_t FACE_MARGIN = 16;
 
 // With fewer flashes the muzzle flash lights a quarter as much.
 uint32_t seen_amount(int32_t slot, uint32_t amount) {
@@ -38,6 +41,27 @@ int32_t list_lights(int32_t* slots) {
     }
   }
   return count;
+}
+
+// Within a frame: what the light of a slot gives at (x, y), d (below its radius) away, its
+// line answered by light_line_seen.
+uint32_t framed_light(int32_t slot, int32_t x, int32_t y, uint32_t d) {
+  const LightSource& light = lights.light_slots[slot];
+  if ((light.flags & LIGHT_SHADOWS) != 0 && !light_line_seen(slot, light.x, light.y, x, y)) return 0;
+  return static_cast<uint32_t>(light_falloff(light, d));
+}
+
+// Within a frame, at a sample of the face whose lights were listed: only those lights can
+// reach it.
+void add_face_lights(int32_t x, int32_t y) {
+  for (int32_t n = 0; n < shading.face_light_count; ++n) {
+    const int32_t slot = shading.face_lights[n];
+    const LightSource& light = lights.light_slots[slot];
+    const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
+    if (d >= static_cast<uint32_t>(light.radius)) continue;
+    const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d));
+    if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
+  }
 }
 
 #if defined(__SSE2__)
@@ -80,10 +104,8 @@ void add_framed_lights(int32_t x, int32_t y) {
     for (; reach != 0; reach &= reach - 1) {
       const int32_t k = std::countr_zero(reach);
       const int32_t slot = shading.frame_lights[group + k];
-      const LightSource& light = lights.light_slots[slot];
-      const uint32_t amount =
-          seen_amount(slot, static_cast<uint32_t>(light_within_reach(light, x, y, d[k])));
-      if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
+      const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d[k]));
+      if (amount != 0) add_light(static_cast<uint32_t>(lights.light_slots[slot].color), amount);
     }
   }
 }
@@ -118,6 +140,7 @@ void add_flashlight(int32_t x, int32_t y) {
   const uint32_t off_axis = abs_u32(lat);
   if (half <= 0 || off_axis >= static_cast<uint32_t>(half)) return;
   strength = (static_cast<uint32_t>(half) - off_axis) * strength / static_cast<uint32_t>(half);
+  // The player moves most frames, so the flashlight's lines are not kept.
   if (light_visible(player.x, player.y, x, y)) add_light(0xFFFFFF, strength);
 }
 
@@ -129,7 +152,11 @@ void add_light(uint32_t color, uint32_t amount) {
   shading.light_r += ((color >> 16) & 255) * amount / 255;
 }
 
-void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
+namespace {
+
+// shade_point, with the lights of the face being shaded when face_lights is set (within a
+// frame, for a sample that lies where the face's list holds).
+void shade_sample(int32_t x, int32_t y, int32_t distance, int32_t side, bool face_lights) {
   shading.shade_r = shading.shade_g = shading.shade_b = 256;
   if (lights.light_mode == LIGHT_MODE_FLAT) return;
 
@@ -141,13 +168,18 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
   shading.light_r = base >> 16;
 
   if (lights.light_mode == LIGHT_MODE_DYNAMIC) {
+    bool added = false;
+    if (face_lights) {
+      add_face_lights(x, y);
+      added = true;
+    }
 #if defined(__SSE2__)
-    const bool batched = shading.frame_active != 0;
-    if (batched) add_framed_lights(x, y);
-#else
-    const bool batched = false;
+    if (!added && shading.frame_active != 0) {
+      add_framed_lights(x, y);
+      added = true;
+    }
 #endif
-    if (!batched) {
+    if (!added) {
       int32_t slots[LIGHT_SLOTS];
       const int32_t count = list_lights(slots);
       for (int32_t n = 0; n < count; ++n) {
@@ -167,6 +199,42 @@ void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
   shading.shade_b = shade(shading.light_b);
 }
 
+// Positions within this of 0 are differenced without wrapping.
+constexpr int32_t PLAIN_RANGE = 1 << 24;
+bool plain(int32_t v) { return v > -PLAIN_RANGE && v < PLAIN_RANGE; }
+
+// The lights that may reach a sample of the face a ray found: the samples lie on the line
+// across = const one map unit in front of the face, and along that line within along_lo ..
+// along_hi while the list holds (side 0: across is x, along is y). A light is left out only
+// when every such point is out of its reach: approx_distance is at least the larger of the
+// two distances, and those are at least |across - light| and the distance of the light to
+// the stretch.
+void list_face_lights(int32_t side, int32_t across, int32_t along_lo, int32_t along_hi) {
+  int32_t count = 0;
+  for (int32_t n = 0; n < shading.frame_light_count; ++n) {
+    const int32_t slot = shading.frame_lights[n];
+    const LightSource& light = lights.light_slots[slot];
+    const int32_t light_across = side == 0 ? light.x : light.y;
+    const int32_t light_along = side == 0 ? light.y : light.x;
+    if (plain(light_across) && plain(light_along)) {
+      const uint32_t off = abs_u32(across - light_across);
+      const int32_t gap = light_along < along_lo   ? along_lo - light_along
+                          : light_along > along_hi ? light_along - along_hi
+                                                   : 0;
+      const uint32_t bound = off > static_cast<uint32_t>(gap) ? off : static_cast<uint32_t>(gap);
+      if (bound >= static_cast<uint32_t>(light.radius)) continue;
+    }
+    shading.face_lights[count++] = slot;
+  }
+  shading.face_light_count = count;
+}
+
+}  // namespace
+
+void shade_point(int32_t x, int32_t y, int32_t distance, int32_t side) {
+  shade_sample(x, y, distance, side, false);
+}
+
 void begin_shading_frame() {
   if (lights.light_mode != LIGHT_MODE_DYNAMIC) return;
   const int32_t count = list_lights(shading.frame_lights);
@@ -178,6 +246,7 @@ void begin_shading_frame() {
     shading.frame_radius[n] = light != nullptr ? light->radius : 0;
   }
   shading.frame_active = 1;
+  shading.face_valid = 0;
   begin_light_frame();
 }
 
@@ -197,7 +266,27 @@ void shade_wall(int32_t cell_x, int32_t cell_y, int32_t side, int32_t step_x, in
   } else {
     hy = wrap_add(wrap_mul(cell_y, 64), step_y > 0 ? -1 : 65);
   }
-  shade_point(hx, hy, depth, side);
+  // Within a light-mode-2 frame the columns of one face share the list of lights that may
+  // reach it; a sample that strays from the face's stretch takes every light.
+  bool face = false;
+  if (shading.frame_active != 0 && plain(cell_x) && plain(cell_y)) {
+    const int32_t step = side == 0 ? step_x : step_y;
+    if (shading.face_valid == 0 || shading.face_cell_x != cell_x || shading.face_cell_y != cell_y ||
+        shading.face_side != side || shading.face_step != step) {
+      const int32_t across = side == 0 ? hx : hy;
+      const int32_t along_lo = (side == 0 ? cell_y : cell_x) * CELL_SIZE - FACE_MARGIN;
+      list_face_lights(side, across, along_lo, along_lo + CELL_SIZE + 2 * FACE_MARGIN);
+      shading.face_valid = 1;
+      shading.face_cell_x = cell_x;
+      shading.face_cell_y = cell_y;
+      shading.face_side = side;
+      shading.face_step = step;
+    }
+    const int32_t along = side == 0 ? hy : hx;
+    const int32_t along_lo = (side == 0 ? cell_y : cell_x) * CELL_SIZE - FACE_MARGIN;
+    face = along >= along_lo && along <= along_lo + CELL_SIZE + 2 * FACE_MARGIN;
+  }
+  shade_sample(hx, hy, depth, side, face);
 }
 
 void shade_sprite(int32_t x, int32_t y, int32_t depth) { shade_point(x, y, depth, 0); }

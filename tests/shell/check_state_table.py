@@ -21,6 +21,7 @@ NOT_STATE = {
     ("sprite_runs.cpp.o", "sprite_run_cache"): "derived from the texture bank, made again after its change counter moved",
     ("texture_bank.cpp.o", "texture_bank_changes"): "counts the writes to the texture bank over the whole process, so a reset never brings it back",
     ("wall_caster.cpp.o", "wall_textures"): "derived from the texture bank, made again after its change counter moved",
+    ("light_sources.cpp.o", "light_line_cache"): "derived from the tile map and the light positions and checked against them every light frame",
     ("minimap.cpp.o", "minimap_picture"): "derived from the tile map and checked against it on every draw",
     ("level_checks.cpp.o", "(anonymous namespace)::CHECK_INFO"): "constant words of the checks",
     ("level_checks.cpp.o", "(anonymous namespace)::UNKNOWN_CHECK"): "constant words of the checks",
