@@ -3,6 +3,8 @@
 // then the two sprite passes around the glass pass.
 #include "render/wall_caster.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -71,112 +73,64 @@ Face face_geometry(int32_t column, int32_t side, int32_t raw, Fixed16 dir_x, Fix
   return face;
 }
 
-// The texels of one texture column, lit for the column being drawn: made from a contiguous
-// column of the wall textures, four texels at a time, for the texture rows the slice shows,
-// then read by the rows with no work per pixel but the read. Columns side by side on one
-// face often show the same texture column with the same light; the texels made for one are
-// then used again for the next. Index 128 is texture row 0 again: the floor row of a face
-// whose height divides the texture exactly reads it.
+// The texels of one texture column, shaded for the column being drawn: made from a
+// contiguous column of the wall textures, four texels at a time, for the texture rows the
+// slice shows, then read by the rows with no work per pixel but the read. Columns side by
+// side on one face often show the same texture column in the same light; the texels made
+// for one are then used again for the next. Index 128 is texture row 0 again, as in the
+// wall textures.
 struct LitColumn {
-  alignas(16) uint32_t texels[TEXTURE_SIZE + 4];
+  alignas(16) uint32_t texels[WALL_COLUMN_STRIDE];
   const uint32_t* source = nullptr;  // the texture column they were made from
-  uint32_t look = 0;                 // and how: the multipliers, or the halvings in flat light
+  uint32_t r = 0, g = 0, b = 0;      // and the multipliers
   int32_t first = 1, last = 0;       // the texture rows made
 };
 
-// What a texel becomes on screen: flat light halves it HALVINGS times; light modes 1 and 2
-// multiply it by the column's shade.
-template <int32_t HALVINGS>
-struct Halved {
-  uint32_t key() const { return static_cast<uint32_t>(HALVINGS); }
-  uint32_t operator()(uint32_t texel) const { return halve_channels_times<HALVINGS>(texel); }
-#if defined(__SSE2__)
-  __m128i four(__m128i texels) const {
-    const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(halving_mask<HALVINGS>()));
-    return _mm_srli_epi32(_mm_and_si128(texels, mask), HALVINGS);
+// Texture rows first..last (last at most 128) of the column, times the multipliers.
+void make_lit_column(LitColumn& lit, const uint32_t* column, int32_t first, int32_t last) {
+  const uint32_t r = shading.shade_r, g = shading.shade_g, b = shading.shade_b;
+  if (lit.source == column && lit.r == r && lit.g == g && lit.b == b && lit.first <= first &&
+      last <= lit.last) {
+    return;
   }
-#endif
-};
-
-struct Shaded {
-  ShadeFactors shade;
-  uint32_t r, g, b;
-  uint32_t key() const { return 0x80000000u | r << 18 | g << 9 | b; }
-  uint32_t operator()(uint32_t texel) const { return shade_texel(texel, shade); }
-#if defined(__SSE2__)
-  __m128i four(__m128i texels) const { return shade_four_texels(texels, shade); }
-#endif
-};
-
-// Texture rows first..last (last at most 128) of the column, through the look.
-template <typename Look>
-void make_lit_column(LitColumn& lit, const uint32_t* column, int32_t first, int32_t last,
-                     Look look) {
-  const uint32_t key = look.key();
-  if (lit.source == column && lit.look == key && lit.first <= first && last <= lit.last) return;
-  const int32_t end = last < TEXTURE_SIZE ? last : TEXTURE_SIZE - 1;
+  const ShadeFactors shade = current_shade();
   int32_t t = first & ~3;
 #if defined(__SSE2__)
-  for (; t <= end; t += 4) {
+  for (; t <= last; t += 4) {
     const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(column + t));
-    _mm_store_si128(reinterpret_cast<__m128i*>(lit.texels + t), look.four(texels));
+    _mm_store_si128(reinterpret_cast<__m128i*>(lit.texels + t), shade_four_texels(texels, shade));
   }
 #else
-  for (; t <= end; ++t) lit.texels[t] = look(column[t]);
+  for (; t <= last; ++t) lit.texels[t] = shade_texel(column[t], shade);
 #endif
-  if (last == TEXTURE_SIZE) lit.texels[TEXTURE_SIZE] = look(column[0]);
   lit.source = column;
-  lit.look = key;
+  lit.r = r;
+  lit.g = g;
+  lit.b = b;
   lit.first = first;
   lit.last = last;
 }
 
 // The per-pixel loops. Every choice that is fixed for a column (texture, side, depth band,
-// light) is made before them. A texel is read from the texture column and goes through the
-// look, or is read ready from a lit column.
-template <typename Look>
-void draw_texture_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t v, uint32_t vstep,
-                       int32_t rows, Look look) {
+// light) is made before them: a row reads its texel from a column of the wall textures
+// (already halved as flat light wants it) or of a lit column, or shades it on the way.
+void draw_column_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint32_t vstep,
+                      int32_t rows) {
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
-    *pixel = look(texture_column[(v >> 16) & 127]);
+    *pixel = column[v >> 16];
     pixel += FB_WIDTH;
     v += vstep;
   }
 }
 
-void draw_lit_rows(uint32_t* pixel, const uint32_t* lit, uint32_t v, uint32_t vstep, int32_t rows) {
+void draw_shaded_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint32_t vstep,
+                      int32_t rows, ShadeFactors shade) {
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
-    *pixel = lit[v >> 16];
+    *pixel = shade_texel(column[v >> 16], shade);
     pixel += FB_WIDTH;
     v += vstep;
-  }
-}
-
-// The texture row on the face's first drawn row: 0 for a whole face; a face taller than
-// the screen starts part-way down.
-uint32_t first_texture_row(const Face& face, uint32_t vstep) {
-  return static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
-}
-
-// A slice through the look: through a lit column when its rows outweigh the texture rows
-// to be made (a near face shows each texture row on several screen rows), else texel by
-// texel; row_weight is what a row read from a lit column saves against the look's work on
-// one texel, in units of a texel made.
-template <typename Look>
-void draw_slice(uint32_t* pixel, const uint32_t* column, const Face& face, LitColumn& lit,
-                Look look, int32_t row_weight) {
-  const int32_t rows = face.bottom - face.top + 1;
-  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
-  const uint32_t v = first_texture_row(face, vstep);
-  const int32_t first = static_cast<int32_t>(v >> 16);
-  const int32_t last = static_cast<int32_t>((v + static_cast<uint32_t>(rows - 1) * vstep) >> 16);
-  if (rows * row_weight > (last - first) + 24) {
-    make_lit_column(lit, column, first, last, look);
-    draw_lit_rows(pixel, lit.texels, v, vstep, rows);
-  } else {
-    draw_texture_rows(pixel, column, v, vstep, rows, look);
   }
 }
 
@@ -187,35 +141,42 @@ void draw_flat_rows(uint32_t* pixel, uint32_t colour, int32_t rows) {
   }
 }
 
-// Flat light: halved once for a y side and once more from FLAT_FADE_DEPTH; one dark grey
-// from FLAT_DARK_DEPTH on, whatever the side. Unhalved texels are read straight from the
-// texture column; halved ones go through a lit column where that is cheaper.
-void draw_flat_lit_slice(uint32_t* pixel, const uint32_t* column, const Face& face, int32_t side,
-                         LitColumn& lit) {
-  if (face.depth >= FLAT_DARK_DEPTH) {
-    draw_flat_rows(pixel, FLAT_DARK_COLOUR, face.bottom - face.top + 1);
-    return;
-  }
-  switch (side + (face.depth >= FLAT_FADE_DEPTH ? 1 : 0)) {
-    case 0: {
-      const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
-      draw_texture_rows(pixel, column, first_texture_row(face, vstep), vstep,
-                        face.bottom - face.top + 1, Halved<0>{});
-      break;
-    }
-    case 1:
-      draw_slice(pixel, column, face, lit, Halved<1>{}, 2);
-      break;
-    default:
-      draw_slice(pixel, column, face, lit, Halved<2>{}, 2);
-      break;
-  }
+// The texture row on the face's first drawn row: 0 for a whole face; a face taller than
+// the screen starts part-way down.
+uint32_t first_texture_row(const Face& face, uint32_t vstep) {
+  return static_cast<uint32_t>(face.top - VIEW_HORIZON + (face.height >> 1)) * vstep;
 }
 
-// Light modes 1 and 2: every texel times the multipliers shade_wall left for the column.
-void draw_shaded_slice(uint32_t* pixel, const uint32_t* column, const Face& face, LitColumn& lit) {
-  draw_slice(pixel, column, face, lit,
-             Shaded{current_shade(), shading.shade_r, shading.shade_g, shading.shade_b}, 3);
+// Flat light: halved once for a y side and once more from FLAT_FADE_DEPTH, read from the
+// wall textures halved so; one dark grey from FLAT_DARK_DEPTH on, whatever the side.
+void draw_flat_lit_slice(uint32_t* pixel, int32_t slot, const Face& face, int32_t side) {
+  const int32_t rows = face.bottom - face.top + 1;
+  if (face.depth >= FLAT_DARK_DEPTH) {
+    draw_flat_rows(pixel, FLAT_DARK_COLOUR, rows);
+    return;
+  }
+  const int32_t halvings = side + (face.depth >= FLAT_FADE_DEPTH ? 1 : 0);
+  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
+  draw_column_rows(pixel, wall_textures.columns[halvings][slot][face.u],
+                   first_texture_row(face, vstep), vstep, rows);
+}
+
+// Light modes 1 and 2: every texel times the multipliers shade_wall left for the column;
+// through a lit column when the rows outweigh the texture rows to be shaded (a near face
+// shows each texture row on several screen rows), else texel by texel.
+void draw_shaded_slice(uint32_t* pixel, int32_t slot, const Face& face, LitColumn& lit) {
+  const uint32_t* column = wall_textures.columns[0][slot][face.u];
+  const int32_t rows = face.bottom - face.top + 1;
+  const uint32_t vstep = TEXTURE_SPAN / static_cast<uint32_t>(face.height);
+  const uint32_t v = first_texture_row(face, vstep);
+  const int32_t first = static_cast<int32_t>(v >> 16);
+  const int32_t last = static_cast<int32_t>((v + static_cast<uint32_t>(rows - 1) * vstep) >> 16);
+  if (3 * rows > (last - first) + 24) {
+    make_lit_column(lit, column, first, last);
+    draw_column_rows(pixel, lit.texels, v, vstep, rows);
+  } else {
+    draw_shaded_rows(pixel, column, v, vstep, rows, current_shade());
+  }
 }
 
 void record_glass(int32_t column, const Face& face, int32_t side) {
@@ -230,12 +191,51 @@ void record_glass(int32_t column, const Face& face, int32_t side) {
 // One column: walk the grid from the player's cell to the first solid cell, remembering the
 // nearest glass face passed on the way, then draw that cell's wall slice, flat lit or
 // shaded (the light mode is the same for every column).
-template <bool FLAT_LIGHT>
-void cast_column(int32_t column, LitColumn& lit) {
+// The tile map inside a border of wall cells, as tile_at reads the cells just outside the
+// grid: a ray from inside the grid ends on the border at the latest, so its walk reads the
+// cells by index without testing the bounds. Made for each frame from the tile map.
+constexpr int32_t WALLED_SIZE = MAP_SIZE + 2;
+struct WalledMap {
+  uint8_t cells[WALLED_SIZE * WALLED_SIZE];
+};
+
+void make_walled_map(WalledMap& map) {
+  std::memset(map.cells, 1, WALLED_SIZE);
+  for (int32_t row = 0; row < MAP_SIZE; ++row) {
+    uint8_t* line = map.cells + (row + 1) * WALLED_SIZE;
+    line[0] = 1;
+    std::memcpy(line + 1, world.tiles + row * MAP_SIZE, MAP_SIZE);
+    line[MAP_SIZE + 1] = 1;
+  }
+  std::memset(map.cells + (MAP_SIZE + 1) * WALLED_SIZE, 1, WALLED_SIZE);
+}
+
+// The cell a ray enters: by index in the walled map when the walk started inside the grid
+// (WALLED), else by tile_at.
+template <bool WALLED>
+struct CellReader {
+  const uint8_t* walled;
+  int32_t at;
+
+  void cross_x(int32_t step) {
+    if constexpr (WALLED) at += step;
+  }
+  void cross_y(int32_t step) {
+    if constexpr (WALLED) at += step * WALLED_SIZE;
+  }
+  int32_t tile(const GridWalk& walk) const {
+    if constexpr (WALLED) return walled[at];
+    return tile_at(walk.cell_x, walk.cell_y);
+  }
+};
+
+template <bool FLAT_LIGHT, bool WALLED>
+void cast_column(int32_t column, LitColumn& lit, const WalledMap& walled) {
   const int32_t angle = wrap_add(column_angle[column], player.angle) & ANGLE_MASK;
   const Fixed16 dir_x = cos_table[angle];
   const Fixed16 dir_y = sin_table[angle];
   GridWalk walk = start_grid_walk(player.x, player.y, dir_x, dir_y);
+  CellReader<WALLED> cells{walled.cells, (walk.cell_y + 1) * WALLED_SIZE + walk.cell_x + 1};
 
   column_buffers.glass_depth[column] = 0;
   int32_t side = 0;
@@ -246,12 +246,14 @@ void cast_column(int32_t column, LitColumn& lit) {
   for (;;) {
     if (walk.side_x < walk.side_y) {
       raw = walk.cross_x();
+      cells.cross_x(walk.step_x);
       side = 0;
     } else {
       raw = walk.cross_y();
+      cells.cross_y(walk.step_y);
       side = 1;
     }
-    tile = tile_at(walk.cell_x, walk.cell_y);
+    tile = cells.tile(walk);
     if (tile == TILE_EMPTY) continue;  // most cells a ray crosses
     if (tile == TILE_GLASS) {
       if (column_buffers.glass_depth[column] == 0) {
@@ -265,14 +267,13 @@ void cast_column(int32_t column, LitColumn& lit) {
   const Face face = face_geometry(column, side, raw, dir_x, dir_y);
   column_buffers.wall_depth[column] = face.depth;
   const int32_t slot = tile == TILE_PORTAL ? WALL_TEXTURE_PORTAL : tile & (TEXTURE_SLOTS - 1);
-  const uint32_t* texture_column = wall_textures.columns[slot][face.u];
   uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
   if constexpr (FLAT_LIGHT) {
-    draw_flat_lit_slice(pixel, texture_column, face, side, lit);
+    draw_flat_lit_slice(pixel, slot, face, side);
   } else {
     shade_wall(walk.cell_x, walk.cell_y, side, walk.step_x, walk.step_y, raw, face.depth, dir_x,
                dir_y);
-    draw_shaded_slice(pixel, texture_column, face, lit);
+    draw_shaded_slice(pixel, slot, face, lit);
   }
 }
 
@@ -282,10 +283,18 @@ void make_wall_textures() {
   const uint32_t count = texture_bank_change_count();
   if (wall_textures.made_at == count) return;
   for (int32_t slot = 0; slot <= WALL_TEXTURE_PORTAL; ++slot) {
-    const uint32_t* texels = slot == WALL_TEXTURE_PORTAL ? texture_bank.portal : texture_bank.slots[slot];
+    const uint32_t* texels =
+        slot == WALL_TEXTURE_PORTAL ? texture_bank.portal : texture_bank.slots[slot];
     for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
-      uint32_t* column = wall_textures.columns[slot][u];
-      for (int32_t v = 0; v < TEXTURE_SIZE; ++v) column[v] = texels[texel_index(u, v)];
+      uint32_t* plain = wall_textures.columns[0][slot][u];
+      uint32_t* halved = wall_textures.columns[1][slot][u];
+      uint32_t* quarter = wall_textures.columns[2][slot][u];
+      for (int32_t v = 0; v <= TEXTURE_SIZE; ++v) {
+        const uint32_t texel = texels[texel_index(u, v & (TEXTURE_SIZE - 1))];
+        plain[v] = texel;
+        halved[v] = halve_channels_times<1>(texel);
+        quarter[v] = halve_channels_times<2>(texel);
+      }
     }
   }
   wall_textures.made_at = count;
@@ -309,10 +318,27 @@ void render_view() {
 
   make_wall_textures();
   LitColumn lit;
-  if (lights.light_mode == LIGHT_MODE_FLAT) {
-    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<true>(column, lit);
+  WalledMap walled;
+  if (static_cast<uint32_t>(cell_of(player.x)) < static_cast<uint32_t>(MAP_SIZE) &&
+      static_cast<uint32_t>(cell_of(player.y)) < static_cast<uint32_t>(MAP_SIZE)) {
+    make_walled_map(walled);
+    if (lights.light_mode == LIGHT_MODE_FLAT) {
+      for (int32_t column = 0; column < VIEW_COLUMNS; ++column) {
+        cast_column<true, true>(column, lit, walled);
+      }
+    } else {
+      for (int32_t column = 0; column < VIEW_COLUMNS; ++column) {
+        cast_column<false, true>(column, lit, walled);
+      }
+    }
+  } else if (lights.light_mode == LIGHT_MODE_FLAT) {
+    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) {
+      cast_column<true, false>(column, lit, walled);
+    }
   } else {
-    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) cast_column<false>(column, lit);
+    for (int32_t column = 0; column < VIEW_COLUMNS; ++column) {
+      cast_column<false, false>(column, lit, walled);
+    }
   }
 
   // Sprites behind glass (and in columns without it) first, then the glass over them, then
