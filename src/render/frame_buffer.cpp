@@ -68,20 +68,51 @@ void put_pixel(int32_t x, int32_t y, uint32_t colour) {
 
 namespace {
 
-// A row span: four pixels a store, and a long span (the view's ceiling and floor) sixty-four
-// a turn of the loop. Inline, as the HUD fills many short rows.
+// A row span, four pixels a store: sixteen a turn of the loop (sixty-four for the view's
+// ceiling and floor), then the rest with no loop, the last four pixels in one store that
+// may overlap the one before (both write the same colour). Inline, as the HUD fills many
+// short rows.
 inline void fill_row(uint32_t* pixel, int32_t count, uint32_t colour) {
-  int32_t n = 0;
 #if defined(__SSE2__)
-  const __m128i four = _mm_set1_epi32(static_cast<int32_t>(colour));
-  for (; n + 64 <= count; n += 64) {
-    auto* at = reinterpret_cast<__m128i*>(pixel + n);
+  if (count >= 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(colour));
+    const auto store = [four](uint32_t* at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
+    };
+    int32_t n = 0;
+    for (; n + 64 <= count; n += 64) {
 #pragma GCC unroll 16
-    for (int32_t k = 0; k < 16; ++k) _mm_storeu_si128(at + k, four);
+      for (int32_t k = 0; k < 64; k += 4) store(pixel + n + k);
+    }
+    for (; n + 16 <= count; n += 16) {
+      store(pixel + n);
+      store(pixel + n + 4);
+      store(pixel + n + 8);
+      store(pixel + n + 12);
+    }
+    // 0..15 left, and count >= 4: up to three stores that leave at most four pixels, then
+    // the last four.
+    const int32_t left = count - n;
+    if (left > 0) {
+      switch ((left - 1) >> 2) {
+        case 3:
+          store(pixel + n + 8);
+          [[fallthrough]];
+        case 2:
+          store(pixel + n + 4);
+          [[fallthrough]];
+        case 1:
+          store(pixel + n);
+          break;
+        default:
+          break;
+      }
+      store(pixel + count - 4);
+    }
+    return;
   }
-  for (; n + 4 <= count; n += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + n), four);
 #endif
-  for (; n < count; ++n) pixel[n] = colour;
+  for (int32_t n = 0; n < count; ++n) pixel[n] = colour;
 }
 
 }  // namespace
