@@ -21,8 +21,7 @@ usage() {
 [[ $# -ge 1 && $# -le 2 ]] || usage
 build=$(realpath "$1")
 runs=${2:-shipped 0 1 2}
-source_dir=$(realpath "$(dirname "$0")/..")
-demo=$source_dir/content/demos/playthrough.demo
+demo=$(realpath "$(dirname "$0")/..")/content/demos/playthrough.demo
 pixels=76800
 for file in "$build/murov" "$build/murov-level" "$build/assets/map.dat"; do
   [[ -e $file ]] || { echo "$0: $file is missing (build the game, the tools and the levels)" >&2; exit 1; }
@@ -31,29 +30,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mode_name() {
-  case $1 in
-    0) echo flat ;;
-    1) echo lightmap ;;
-    2) echo dynamic ;;
-    *) echo "$0: no light mode $1" >&2; exit 2 ;;
-  esac
-}
-
-# A copy of the build's assets, the levels rebuilt from their sources with light_mode set.
-make_assets() {
-  local run=$1 dir=$2
-  mkdir -p "$dir"
-  cp -r "$build/assets/." "$dir/"
-  [[ $run == shipped ]] && return
-  local name source
-  name=$(mode_name "$run")
-  for source in "$source_dir"/content/levels/*.txt; do
-    sed "s/^light_mode .*/light_mode $name/" "$source" >"$work/forced.txt"
-    grep -q '^light_mode ' "$work/forced.txt" || echo "light_mode $name" >>"$work/forced.txt"
-    "$build/murov-level" build "$work/forced.txt" -o "$dir/$(basename "$source" .txt).dat" >/dev/null
-  done
-}
+# shellcheck source=bench/forced_light_levels.sh
+source "$(dirname "$0")/forced_light_levels.sh"
 
 # Inclusive instructions of one function in a callgrind_annotate --inclusive=yes listing.
 inclusive() {
@@ -63,7 +41,7 @@ inclusive() {
 
 for run in $runs; do
   dir=$work/run_$run
-  make_assets "$run" "$dir/assets"
+  make_light_assets "$build" "$run" "$dir/assets"
   (
     cd "$dir"
     valgrind --tool=callgrind --toggle-collect='run_frame()' --callgrind-out-file=cg.out \
