@@ -17,6 +17,7 @@
 #include "math/grid_step.h"
 #include "render/colour_ops.h"
 #include "render/frame_buffer.h"
+#include "render/four_rows.h"
 #include "render/glass.h"
 #include "render/sprites.h"
 #include "state/tile_map.h"
@@ -116,6 +117,29 @@ void make_lit_column(LitColumn& lit, const uint32_t* column, int32_t first, int3
 // (already halved as flat light wants it) or of a lit column, or shades it on the way.
 void draw_column_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint32_t vstep,
                       int32_t rows) {
+#if defined(__SSE2__)
+  // Eight rows a turn: the v of eight rows in two registers, where the texture row v >> 16
+  // (at most 128) is the upper 16-bit half of each lane, read out as it stands.
+  if (rows >= 8) {
+    __m128i first = four_row_positions(v, vstep);
+    __m128i second = _mm_add_epi32(first, _mm_set1_epi32(static_cast<int32_t>(4 * vstep)));
+    const __m128i eight_steps = _mm_set1_epi32(static_cast<int32_t>(8 * vstep));
+    for (; rows >= 8; rows -= 8) {
+      pixel[0] = column[_mm_extract_epi16(first, 1)];
+      pixel[FB_WIDTH] = column[_mm_extract_epi16(first, 3)];
+      pixel[2 * FB_WIDTH] = column[_mm_extract_epi16(first, 5)];
+      pixel[3 * FB_WIDTH] = column[_mm_extract_epi16(first, 7)];
+      pixel[4 * FB_WIDTH] = column[_mm_extract_epi16(second, 1)];
+      pixel[5 * FB_WIDTH] = column[_mm_extract_epi16(second, 3)];
+      pixel[6 * FB_WIDTH] = column[_mm_extract_epi16(second, 5)];
+      pixel[7 * FB_WIDTH] = column[_mm_extract_epi16(second, 7)];
+      pixel += 8 * FB_WIDTH;
+      first = _mm_add_epi32(first, eight_steps);
+      second = _mm_add_epi32(second, eight_steps);
+    }
+    v = static_cast<uint32_t>(_mm_cvtsi128_si32(first));
+  }
+#endif
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
     *pixel = column[v >> 16];
@@ -126,6 +150,24 @@ void draw_column_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint3
 
 void draw_shaded_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint32_t vstep,
                       int32_t rows, ShadeFactors shade) {
+#if defined(__SSE2__)
+  // Four rows a turn, their texture rows read from the lanes as in draw_column_rows, the
+  // four texels shaded by one multiplication.
+  if (rows >= 4) {
+    __m128i positions = four_row_positions(v, vstep);
+    const __m128i four_steps = _mm_set1_epi32(static_cast<int32_t>(4 * vstep));
+    for (; rows >= 4; rows -= 4) {
+      const __m128i texels = _mm_setr_epi32(static_cast<int32_t>(column[_mm_extract_epi16(positions, 1)]),
+                                            static_cast<int32_t>(column[_mm_extract_epi16(positions, 3)]),
+                                            static_cast<int32_t>(column[_mm_extract_epi16(positions, 5)]),
+                                            static_cast<int32_t>(column[_mm_extract_epi16(positions, 7)]));
+      store_four_rows(pixel, shade_four_texels(texels, shade));
+      pixel += 4 * FB_WIDTH;
+      positions = _mm_add_epi32(positions, four_steps);
+    }
+    v = static_cast<uint32_t>(_mm_cvtsi128_si32(positions));
+  }
+#endif
 #pragma GCC unroll 4
   for (; rows > 0; --rows) {
     *pixel = shade_texel(column[v >> 16], shade);
