@@ -2,7 +2,6 @@
 // shadowed 8x8 characters, text and unsigned decimal numbers.
 #include "render/frame_buffer.h"
 
-#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,24 +37,6 @@ namespace {
 
 constexpr uint32_t SHADOW_COLOUR = 0x000000;
 
-#if defined(__SSE2__)
-// For each glyph row byte, eight lanes in two halves: all ones where the bit is set, bit 7
-// (the leftmost pixel) in lane 0.
-struct ByteLanes {
-  alignas(16) uint32_t lanes[256][8];
-};
-constexpr ByteLanes BYTE_LANES = [] {
-  ByteLanes t{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    for (uint32_t lane = 0; lane < 8; ++lane) t.lanes[n][lane] = (n & (0x80u >> lane)) != 0 ? ~0u : 0;
-  }
-  return t;
-}();
-
-__m128i byte_lanes(uint32_t byte, int32_t half) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[byte] + 4 * half));
-}
-#endif
 
 int64_t clamp_to(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -162,44 +143,12 @@ void draw_char(int32_t x, int32_t y, int32_t code, uint32_t colour) {
   if (x < -8 || x >= FB_WIDTH || y < -8 || y >= FB_HEIGHT) return;
   const uint8_t* glyph = font_8x8[code & 0xFF];
   if (x <= FB_WIDTH - 9 && y >= 0 && y <= FB_HEIGHT - 9 && x >= 0) {
-    // Wholly on screen: the glyph and its shadow cover nine rows of nine pixels. Drawn pixel
-    // by pixel, the shadow of row r lands on row r + 1 before that row's lit pixels, which
-    // cover it; so in the end a pixel is the colour where the glyph is lit, black where only
-    // the shadow falls, and untouched elsewhere. Each row is written that way at once.
-    uint32_t* line = frame_buffer + y * FB_WIDTH + x;
-    uint32_t above = 0;  // the glyph row above: its shadow falls on this row
-#if defined(__SSE2__)
-    // Columns 0..7 as two groups of four pixels: each group keeps the pixels its masks leave
-    // clear, takes black where the shadow falls and the colour where the glyph is lit.
-    const __m128i ink = _mm_set1_epi32(static_cast<int32_t>(colour));
-    for (int32_t r = 0; r <= 8; ++r, line += FB_WIDTH) {
-      const uint32_t lit = r < 8 ? glyph[r] : 0;
-      const uint32_t shadow = above >> 1;
-      if ((lit | shadow | (above & 1)) == 0) {
-        above = lit;
-        continue;
-      }
-      for (int32_t half = 0; half < 2; ++half) {
-        const __m128i lit_lanes = byte_lanes(lit, half);
-        const __m128i covered = _mm_or_si128(lit_lanes, byte_lanes(shadow, half));
-        auto* at = reinterpret_cast<__m128i*>(line + 4 * half);
-        const __m128i kept = _mm_andnot_si128(covered, _mm_loadu_si128(at));
-        _mm_storeu_si128(at, _mm_or_si128(kept, _mm_and_si128(lit_lanes, ink)));
-      }
-      if ((above & 1) != 0) line[8] = SHADOW_COLOUR;
-      above = lit;
-    }
-#else
-    const uint32_t ink[2] = {SHADOW_COLOUR, colour};
-    for (int32_t r = 0; r <= 8; ++r, line += FB_WIDTH) {
-      const uint32_t lit = r < 8 ? static_cast<uint32_t>(glyph[r]) << 1 : 0;
-      for (uint32_t bits = lit | above; bits != 0; bits &= bits - 1) {
-        const int32_t bit = std::countr_zero(bits);
-        line[8 - bit] = ink[(lit >> bit) & 1];
-      }
-      above = lit >> 1;
-    }
-#endif
+    // Wholly on screen: the pixels the glyph leaves, worked out once for the font.
+    const GlyphPixels& pixels = glyph_pixels.glyph[code & 0xFF];
+    uint32_t* corner = frame_buffer + y * FB_WIDTH + x;
+    const uint16_t* at = pixels.at;
+    for (const uint16_t* end = at + pixels.lit; at < end; ++at) corner[*at] = colour;
+    for (const uint16_t* end = at + pixels.shadow; at < end; ++at) corner[*at] = SHADOW_COLOUR;
     return;
   }
   for (int32_t r = 0; r < 8; ++r) {
