@@ -117,11 +117,9 @@ void begin_light_frame() {
 
 void end_light_frame() { lights.frame.active = 0; }
 
-namespace {
-
-// The index of a point on a sample line among SAMPLE_LINE_POINTS, or -1: a wall's sample
-// point lies one map unit in front of its face, at 1 or 63 into its cell across the face.
-int32_t sample_line_point(int32_t x, int32_t y) {
+// A wall's sample point lies one map unit in front of its face, at 1 or 63 into its cell
+// across the face.
+int32_t light_sample_point(int32_t x, int32_t y) {
   if (static_cast<uint32_t>(x) >= MAP_EXTENT || static_cast<uint32_t>(y) >= MAP_EXTENT) return -1;
   const int32_t across_x = x & (CELL_SIZE - 1);
   if (across_x == 1 || across_x == CELL_SIZE - 1) {
@@ -136,9 +134,8 @@ int32_t sample_line_point(int32_t x, int32_t y) {
   return -1;
 }
 
-}  // namespace
-
-int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                        int32_t point) {
   LightLineCache& cache = light_line_cache;
   LightLineCache::Source& source = cache.sources[slot];
   if (source.epoch == 0 || source.x != x0 || source.y != y0) {
@@ -146,7 +143,6 @@ int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_
     source.y = y0;
     source.epoch += 1;
   }
-  const int32_t point = sample_line_point(x1, y1);
   if (point < 0) return light_visible(x0, y0, x1, y1);
   LightLineCache::Answers& answers = cache.answers[slot][point >> 5];
   const uint32_t bit = 1u << (point & 31);

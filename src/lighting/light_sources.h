@@ -41,7 +41,14 @@ void end_light_frame();
 // face) is kept, and given again while the light stands where it stood and the tile map is
 // the same, across columns and frames; a door, any tile written or a level loaded drops
 // every answer kept, and a light that moved drops its own.
-int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// point is light_sample_point(x1, y1), which the caller may have found once for all the
+// lights of a sample.
+int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                        int32_t point);
+
+// The index of (x, y) among the SAMPLE_LINE_POINTS points whose lines light_line_seen keeps,
+// or -1 for a point on no sample line.
+int32_t light_sample_point(int32_t x, int32_t y);
 
 // The answers light_line_seen keeps: for each slot the light's position, and for each
 // point of the sample lines whether the answer is known and what it is, in words of 32

@@ -44,22 +44,28 @@ int32_t list_lights(int32_t* slots) {
 }
 
 // Within a frame: what the light of a slot gives at (x, y), d (below its radius) away, its
-// line answered by light_line_seen.
-uint32_t framed_light(int32_t slot, int32_t x, int32_t y, uint32_t d) {
+// line answered by light_line_seen; point is light_sample_point(x, y).
+uint32_t framed_light(int32_t slot, int32_t x, int32_t y, uint32_t d, int32_t point) {
   const LightSource& light = lights.light_slots[slot];
-  if ((light.flags & LIGHT_SHADOWS) != 0 && !light_line_seen(slot, light.x, light.y, x, y)) return 0;
+  if ((light.flags & LIGHT_SHADOWS) != 0 &&
+      !light_line_seen(slot, light.x, light.y, x, y, point)) {
+    return 0;
+  }
   return static_cast<uint32_t>(light_falloff(light, d));
 }
 
-// Within a frame, at a sample of the face whose lights were listed: only those lights can
-// reach it.
-void add_face_lights(int32_t x, int32_t y) {
-  for (int32_t n = 0; n < shading.face_light_count; ++n) {
-    const int32_t slot = shading.face_lights[n];
+// The lights of slots[0..count) one by one; the sample's point is found on the first light
+// that reaches it.
+void add_listed_lights(int32_t x, int32_t y, int32_t count, const int32_t* slots) {
+  constexpr int32_t NO_POINT_YET = -2;
+  int32_t point = NO_POINT_YET;
+  for (int32_t n = 0; n < count; ++n) {
+    const int32_t slot = slots[n];
     const LightSource& light = lights.light_slots[slot];
     const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
     if (d >= static_cast<uint32_t>(light.radius)) continue;
-    const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d));
+    if (point == NO_POINT_YET) point = light_sample_point(x, y);
+    const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d, point));
     if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
   }
 }
@@ -81,18 +87,22 @@ __m128i magnitude(__m128i v) {
   return _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
 }
 
-// The light sources at (x, y): approx_distance to four lights at once, in the same wrapping
-// 32-bit arithmetic, and only the lights within reach go on to light_within_reach.
-void add_framed_lights(int32_t x, int32_t y) {
+// The light sources of slots[0..count) at (x, y), whose positions and radii lie side by
+// side four to a group in lane_x, lane_y and lane_radius (radius 0 past the last):
+// approx_distance to four lights at once, in the same wrapping 32-bit arithmetic, and only
+// the lights within reach go on to framed_light.
+void add_lights_in_lanes(int32_t x, int32_t y, int32_t count, const int32_t* slots,
+                         const int32_t* lane_x, const int32_t* lane_y, const int32_t* lane_radius) {
   const __m128i px = _mm_set1_epi32(x);
   const __m128i py = _mm_set1_epi32(y);
+  const int32_t point = light_sample_point(x, y);
   alignas(16) uint32_t d[4];
-  for (int32_t group = 0; group < shading.frame_light_count; group += 4) {
+  for (int32_t group = 0; group < count; group += 4) {
     const auto lane = [group](const int32_t* v) {
       return _mm_load_si128(reinterpret_cast<const __m128i*>(v + group));
     };
-    const __m128i a = magnitude(_mm_sub_epi32(px, lane(shading.frame_x)));
-    const __m128i b = magnitude(_mm_sub_epi32(py, lane(shading.frame_y)));
+    const __m128i a = magnitude(_mm_sub_epi32(px, lane(lane_x)));
+    const __m128i b = magnitude(_mm_sub_epi32(py, lane(lane_y)));
     const __m128i a_bigger = greater_u32(a, b);
     const __m128i big = select_lanes(a_bigger, a, b);
     const __m128i small = select_lanes(a_bigger, b, a);
@@ -100,16 +110,35 @@ void add_framed_lights(int32_t x, int32_t y) {
     const __m128i distance = _mm_add_epi32(big, _mm_srli_epi32(small3, 3));
     _mm_store_si128(reinterpret_cast<__m128i*>(d), distance);
     uint32_t reach = static_cast<uint32_t>(
-        _mm_movemask_ps(_mm_castsi128_ps(greater_u32(lane(shading.frame_radius), distance))));
+        _mm_movemask_ps(_mm_castsi128_ps(greater_u32(lane(lane_radius), distance))));
     for (; reach != 0; reach &= reach - 1) {
       const int32_t k = std::countr_zero(reach);
-      const int32_t slot = shading.frame_lights[group + k];
-      const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d[k]));
+      const int32_t slot = slots[group + k];
+      const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d[k], point));
       if (amount != 0) add_light(static_cast<uint32_t>(lights.light_slots[slot].color), amount);
     }
   }
 }
+
+void add_framed_lights(int32_t x, int32_t y) {
+  add_lights_in_lanes(x, y, shading.frame_light_count, shading.frame_lights, shading.frame_x,
+                      shading.frame_y, shading.frame_radius);
+}
 #endif
+
+// Within a frame, at a sample of the face whose lights were listed: only those lights can
+// reach it.
+void add_face_lights(int32_t x, int32_t y) {
+#if defined(__SSE2__)
+  // Four at a time pays where a face has many lights.
+  if (shading.face_light_count > 4) {
+    add_lights_in_lanes(x, y, shading.face_light_count, shading.face_lights, shading.face_x,
+                        shading.face_y, shading.face_radius);
+    return;
+  }
+#endif
+  add_listed_lights(x, y, shading.face_light_count, shading.face_lights);
+}
 
 uint32_t distance_factor(int32_t distance) {
   if (distance <= FOG_NEAR) return 256;
@@ -224,9 +253,14 @@ void list_face_lights(int32_t side, int32_t across, int32_t along_lo, int32_t al
       const uint32_t bound = off > static_cast<uint32_t>(gap) ? off : static_cast<uint32_t>(gap);
       if (bound >= static_cast<uint32_t>(light.radius)) continue;
     }
-    shading.face_lights[count++] = slot;
+    shading.face_lights[count] = slot;
+    shading.face_x[count] = light.x;
+    shading.face_y[count] = light.y;
+    shading.face_radius[count] = light.radius;
+    ++count;
   }
   shading.face_light_count = count;
+  for (int32_t n = count; n < LIGHT_SLOTS; ++n) shading.face_radius[n] = 0;  // reach nothing
 }
 
 }  // namespace

@@ -37,11 +37,15 @@ struct ShadeState {
   alignas(16) int32_t frame_y[LIGHT_SLOTS] = {};
   alignas(16) int32_t frame_radius[LIGHT_SLOTS] = {};
   // Within such a frame, the face the last wall sample was on (its cell, side and step) and
-  // the lights of frame_lights that may reach its samples.
   int32_t face_valid = 0;
   int32_t face_cell_x = 0, face_cell_y = 0, face_side = 0, face_step = 0;
+  // the lights of frame_lights that may reach its samples, laid out as frame_x, frame_y and
+  // frame_radius are.
   int32_t face_light_count = 0;
   int32_t face_lights[LIGHT_SLOTS] = {};
+  alignas(16) int32_t face_x[LIGHT_SLOTS] = {};
+  alignas(16) int32_t face_y[LIGHT_SLOTS] = {};
+  alignas(16) int32_t face_radius[LIGHT_SLOTS] = {};
 };
 
 extern ShadeState shading;
