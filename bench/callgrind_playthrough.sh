@@ -23,15 +23,13 @@ build=$(realpath "$1")
 runs=${2:-shipped 0 1 2}
 demo=$(realpath "$(dirname "$0")/..")/content/demos/playthrough.demo
 pixels=76800
-for file in "$build/murov" "$build/murov-level" "$build/assets/map.dat"; do
-  [[ -e $file ]] || { echo "$0: $file is missing (build the game, the tools and the levels)" >&2; exit 1; }
-done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # shellcheck source=bench/forced_light_levels.sh
 source "$(dirname "$0")/forced_light_levels.sh"
+require_build "$build"
 
 # Inclusive instructions of one function in a callgrind_annotate --inclusive=yes listing.
 inclusive() {

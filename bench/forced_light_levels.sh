@@ -1,11 +1,21 @@
-# Sourced by the playthrough benchmarks: copies of a build's assets with every level's light
-# mode forced, so that the shipped playthrough replays the same route in one light mode.
+# Sourced by the playthrough benchmarks: the build they are given, and copies of its assets
+# with every level's light mode forced, so that the shipped playthrough replays the same
+# route in one light mode.
 #
+#   require_build BUILD_DIR        leaves with a message unless the game, murov-level and
+#                                  the levels are built there
 #   make_light_assets BUILD_DIR RUN DIR
 #
 # RUN "shipped" copies the assets as they are; 0, 1 or 2 rebuilds every level of
 # content/levels/ with its light_mode set to flat, Lightmap or dynamic (the light mode
 # changes no play).
+
+require_build() {
+  local file
+  for file in "$1/murov" "$1/murov-level" "$1/assets/map.dat"; do
+    [[ -e $file ]] || { echo "$0: $file is missing (build the game, the tools and the levels)" >&2; exit 1; }
+  done
+}
 
 light_mode_name() {
   case $1 in

@@ -26,11 +26,9 @@ build=$(realpath "$1")
 runs=${2:-shipped 0 1 2}
 repeats=${3:-3}
 demo=$(realpath "$(dirname "$0")/..")/content/demos/playthrough.demo
-for file in "$build/murov" "$build/murov-level" "$build/assets/map.dat"; do
-  [[ -e $file ]] || { echo "$0: $file is missing (build the game, the tools and the levels)" >&2; exit 1; }
-done
 # shellcheck source=bench/forced_light_levels.sh
 source "$(dirname "$0")/forced_light_levels.sh"
+require_build "$build"
 
 peer=/usr/games/chocolate-doom
 wads=/usr/share/games/doom

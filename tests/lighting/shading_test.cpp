@@ -206,6 +206,17 @@ TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
   }
 }
 
+// A coordinate for the random light tests: one in `kinds` at the ends of the 32-bit range or
+// far outside the grid, about half of the rest anywhere in and just around the grid, and
+// the others on a grid line or one map unit either side of it.
+int32_t random_coordinate(std::mt19937& random, uint32_t kinds) {
+  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
+  const uint32_t kind = random() % kinds;
+  if (kind == 0) return far[random() % 6];
+  const int32_t p = static_cast<int32_t>(random() % 2300) - 120;
+  return kind < kinds / 2 ? p : (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
+}
+
 // Inside a frame light mode 2 lists the lights once, tests their reach four at a time and
 // may answer a light's line from the frame's table of blocking cells: every sample must
 // shade as it does outside a frame. Random maps, lights of every kind (off, static, no
@@ -213,13 +224,7 @@ TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
 // grid and at the ends of the 32-bit range.
 TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
   std::mt19937 random(7031);
-  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
-  auto coordinate = [&random, &far]() {
-    const uint32_t kind = random() % 10;
-    if (kind == 0) return far[random() % 6];
-    const int32_t p = static_cast<int32_t>(random() % 2300) - 120;
-    return kind < 5 ? p : (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
-  };
+  auto coordinate = [&random]() { return random_coordinate(random, 10); };
   lights.light_mode = LIGHT_MODE_DYNAMIC;
   for (int32_t map = 0; map < 30; ++map) {
     for (uint8_t& cell : world.tiles) cell = random() % 100 < 12 ? 1 : 0;
@@ -265,13 +270,7 @@ TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
 // lights and the player at the extremes of the grid and of the 32-bit range.
 TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
   std::mt19937 random(5113);
-  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
-  auto coordinate = [&random, &far]() {
-    const uint32_t kind = random() % 12;
-    if (kind == 0) return far[random() % 6];
-    const int32_t p = static_cast<int32_t>(random() % 2300) - 120;
-    return kind < 6 ? p : (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
-  };
+  auto coordinate = [&random]() { return random_coordinate(random, 12); };
   auto new_light = [&]() {
     const int32_t types[] = {LIGHT_STATIC, LIGHT_DYNAMIC, LIGHT_FADING, LIGHT_PULSING};
     const int32_t radius = random() % 8 == 0 ? 0 : static_cast<int32_t>(random() % 700);

@@ -13,13 +13,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "light_bench_level.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
+#include "play/playthrough_start.h"
 #include "platform/platform.h"
 #include "render/frame_buffer.h"
 #include "render/wall_caster.h"
@@ -27,12 +27,10 @@
 #include "shell/main_loop.h"
 #include "state/world_state.h"
 #include "support/engine_reset.h"
-#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // The frames of the playthrough the table holds for each light setting, and the frames one
 // digest of the table covers.
@@ -82,18 +80,8 @@ std::vector<uint64_t> turn_digests() {
 // mode forced before every frame when asked (the light mode changes no play).
 std::vector<uint64_t> playthrough_digests(int32_t forced_light, int32_t frames) {
   TempDir dir;
-  fs::copy(fs::path(MUROV_BINARY).parent_path() / "assets", "assets", fs::copy_options::recursive);
-  const std::string demo_text =
-      read_file(fs::path(MUROV_SOURCE_DIR) / "content" / "demos" / "playthrough.demo");
-  reset_engine_for_test();
-  char program[] = "murov";
-  char* args[] = {program};
-  platform_set_args(1, args);
   std::vector<uint64_t> digests;
-  if (start_up() != START_UP_OK) return digests;
-  if (demo_load_text(demo_text.data(), static_cast<uint32_t>(demo_text.size())) != 1) {
-    return digests;
-  }
+  if (play::start_playthrough() != 1) return digests;
   uint64_t block = FNV_START;
   for (int32_t frame = 0; frame < frames && !demo_finished(); ++frame) {
     if (forced_light != SHIPPED_LIGHT) lights.light_mode = forced_light;
