@@ -330,8 +330,11 @@ TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
         LightSource& light = lights.light_slots[slot];
         const uint32_t change = random() % 6;
         if (change == 0) light = new_light();
-        if (change == 1) light.x += static_cast<int32_t>(random() % 3) - 1;
-        if (change == 1 && random() % 2 == 0) light.y += static_cast<int32_t>(random() % 300) - 150;
+        // Moved a little, wrapping at the ends of the range as the engine's sums do.
+        if (change == 1) light.x = wrap_add(light.x, static_cast<int32_t>(random() % 3) - 1);
+        if (change == 1 && random() % 2 == 0) {
+          light.y = wrap_add(light.y, static_cast<int32_t>(random() % 300) - 150);
+        }
         if (change == 2) light.radius = static_cast<int32_t>(random() % 900);
       }
       player.x = random() % 10 == 0 ? coordinate() : static_cast<int32_t>(random() % 2048);
