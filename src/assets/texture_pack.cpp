@@ -87,6 +87,7 @@ int load_texture_pack(TexturePackLoad* outcome) {
   platform_file_close(file);
   if (!ok) return 0;
   std::memcpy(texture_bank.slots, texture_bank.staging, result.count * TEXTURE_PACK_SLOT_BYTES);
+  texture_bank_changed();
   return 1;
 }
 

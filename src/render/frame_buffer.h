@@ -21,6 +21,21 @@ extern uint32_t frame_buffer[FB_PIXELS];
 // 256 glyphs of 8 rows each; bit 7 of a row is the leftmost pixel.
 extern const uint8_t font_8x8[256][8];
 
+// Each glyph as the pixels it leaves when drawn whole on screen: the first `lit` offsets
+// (from its top-left corner, in frame pixels) take its colour, the next `shadow` black.
+struct GlyphPixels {
+  uint8_t lit = 0;
+  uint8_t shadow = 0;
+  uint16_t at[81] = {};  // at most a nine-by-nine square, the shadow included
+};
+struct GlyphPixelTable {
+  GlyphPixels glyph[256];
+};
+extern const GlyphPixelTable glyph_pixels;
+
+// count pixels from pixel on set to colour: a row span of the frame, unclipped.
+void fill_span(uint32_t* pixel, int32_t count, uint32_t colour);
+
 void put_pixel(int32_t x, int32_t y, uint32_t colour);
 void fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 void frame_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);

@@ -108,5 +108,6 @@ const StateBlock* engine_state_blocks(uint32_t* count) {
 void reset_engine_state() {
   platform_stop_sound();
   for (const StateBlock& b : BLOCKS) b.reset();
+  texture_bank_changed();  // the reset cleared the bank
   install_engine_hooks();
 }

@@ -188,6 +188,7 @@ int32_t start_up() {
   build_textures();
   load_texture_pack_telling();
   make_sprite_runs();  // so the first frame does not pay for them
+  make_wall_textures();
   reset_lights();
   load_start_level_telling();
   const SettingValues& place = settings.at_start;
