@@ -11,6 +11,7 @@
 #include "level/level_file.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
+#include "platform/mixer.h"
 #include "platform/platform_state.h"
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
@@ -24,6 +25,7 @@
 #include "shell/pad_keys.h"
 #include "shell/save_game.h"
 #include "shell/settings.h"
+#include "sound/game_sound.h"
 #include "state/input_state.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
@@ -82,8 +84,11 @@ const StateBlock BLOCKS[] = {
     // The player's settings.
     block<settings>("settings"),
     block<view_settings>("view_settings"),
-    // The platform: headless or not, the clock, the sound that plays.
+    // The game's sound: effects, music, the sound log.
+    block<game_sound>("game_sound"),
+    // The platform: headless or not, the clock, the sound that plays, the mixer.
     block<platform_state>("platform_state"),
+    block<mixer>("mixer"),
 };
 
 }  // namespace
@@ -94,7 +99,9 @@ const StateBlock* engine_state_blocks(uint32_t* count) {
 }
 
 void reset_engine_state() {
-  platform_stop_sound();
+  close_sound_log();
+  platform_sound_out_close();
+  platform_silence();
   for (const StateBlock& b : BLOCKS) b.reset();
   install_engine_hooks();
 }

@@ -1,6 +1,7 @@
 // Wave output through SDL's silent audio drivers (devices that play nowhere, polled to a
-// deadline): a device opens, loops and stops, the samples reach the disk driver unchanged,
-// and SDL's own wave loader and device agree with the engine on which files play.
+// deadline, the message pump feeding them): a device opens, loops and stops, the samples
+// of a wave in the mixer's own format reach the disk driver unchanged, and SDL's own wave
+// loader and device agree with the engine on which files play.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ struct RealOutput {
 bool poll_until(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done()) {
+    platform_sound_service();
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -80,13 +82,15 @@ TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
   env.set("SDL_AUDIODRIVER", "disk");
   env.set("SDL_DISKAUDIOFILE", out);
   std::filesystem::create_directories("assets/sounds");
-  const std::string samples = sample_bytes(8820);  // 16-bit mono at 22050 Hz, 200 ms
-  write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  // 16-bit stereo at 48 kHz, 200 ms: the mixer's own format, which a centred sound at full
+  // volume leaves as it is.
+  const std::string samples = sample_bytes(38400);
+  write_file("assets/sounds/tone.wav", wave_file(16, 2, 48000, samples));
   RealOutput output;
 
   EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
   ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
-  // The device format is the wave's own, so the samples reach the file byte for byte.
+  // Nothing else sounds, so the samples reach the file byte for byte.
   EXPECT_TRUE(poll_until([&] { return read_file(out).find(samples) != std::string::npos; }))
       << "output holds " << read_file(out).size() << " bytes";
   platform_stop_sound();
