@@ -31,6 +31,7 @@ extra_seeds() {
     level_load) echo "$root/build-fuzz/assets" ;;
     level_text) echo "$root/content/levels" ;;
     png_texture) echo "$root/content/textures" ;;
+    wave_mixer) echo "$root/content/sounds" ;;
   esac
 }
 

@@ -12,6 +12,7 @@ int platform_is_headless() { return platform_state.headless; }
 void platform_post_quit(int32_t) { platform_state.quit_posted = 1; }
 
 int platform_peek_message(int32_t* message) {
+  platform_sound_service();
   if (!platform_state.headless && WINDOWED(peek_message)(message)) return 1;
   if (platform_state.quit_posted) {
     platform_state.quit_posted = 0;

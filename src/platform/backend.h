@@ -31,21 +31,19 @@ MUROV_WINDOWED_ENTRY(int32_t, take_mouse_motion);
 MUROV_WINDOWED_ENTRY(int, window_place, PlatformWindowPlace* out);
 MUROV_WINDOWED_ENTRY(void, set_fullscreen, int on);
 
-// Sound output. sound.cpp has already read and checked the wave file; path is the engine
-// path, host the host path of the same file. play returns 1 when the output started.
-MUROV_WINDOWED_ENTRY(int, play_sound, const char* path, const char* host, int loop);
-MUROV_WINDOWED_ENTRY(void, stop_sound);
-// 1 while the output still sounds, 0 once a one-shot sound has ended, -1 when the back
-// end cannot tell (then the sound's length on the tick counter decides); *bytes_played
-// gets the sample bytes the device has taken, 0 when it cannot tell.
-MUROV_WINDOWED_ENTRY(int, sound_playing, uint64_t* bytes_played);
-// The volume in percent (0..100) for the sound that plays and every later one.
-MUROV_WINDOWED_ENTRY(void, set_volume, int32_t percent);
+// The sound device, fed with the mixer's 48 kHz stereo 16-bit samples (mixer_render).
+// open opens it, or finds it open: 1 when it is. feed tops it up to a few frames ahead of
+// what it plays and returns the sample frames it still holds unplayed; close drops them
+// and lets the device go.
+MUROV_WINDOWED_ENTRY(int, sound_open);
+MUROV_WINDOWED_ENTRY(int, sound_is_open);
+MUROV_WINDOWED_ENTRY(uint32_t, sound_feed);
+MUROV_WINDOWED_ENTRY(void, sound_close);
 
 #undef MUROV_WINDOWED_ENTRY
 
-// Lets go of the device of a one-shot sound that has ended (the SDL message pump).
-void sdl_service_sound();
+// Writes n bytes at offset of a file open for writing (the sound output's header, last).
+int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n);
 
 // The host's millisecond clock, wrapping at 32 bits, and a real wait of about ms.
 uint32_t host_clock_ms();

@@ -307,9 +307,10 @@ int platform_user_data_dir(char* out, uint32_t size);
 int platform_user_file_path(const char* name, char* out, uint32_t size, int make);
 
 // --- Sound ------------------------------------------------------------------------------
-// One sound at a time, a wave file played asynchronously. The headless back end opens no
-// device but reads and checks the file all the same and lets the sound "play" for its
-// length on the tick counter, so what a headless run reports is what a real one would.
+// The scene channel: one sound at a time, a wave file played asynchronously. The headless
+// back end opens no device but reads and checks the file all the same and lets the sound
+// "play" for its length on the tick counter, so what a headless run reports is what a real
+// one would. The mixer below plays it beside the effects and the music.
 
 constexpr uint32_t PLATFORM_SOUND_FILE_SIZE = 260;  // host paths up to 259 characters
 
@@ -332,16 +333,97 @@ enum PlatformSoundFailure : int32_t {
   SOUND_FAILURE_OPEN = 2,          // the file is missing or cannot be read
   SOUND_FAILURE_NOT_PLAYABLE = 3,  // not a wave that plays (see platform_play_sound)
   SOUND_FAILURE_OUTPUT = 4,        // the sound output could not start
+  SOUND_FAILURE_TOO_LONG = 5,      // larger than the mixer's room for it
+  SOUND_FAILURE_NOT_VORBIS = 6,    // not an Ogg Vorbis file that decodes
 };
 int32_t platform_sound_failure();
 // The words for a failure, e.g. "the file is missing or cannot be read".
 const char* platform_sound_failure_text(int32_t failure);
 
-// The sound volume in percent, 0..100 (values outside are clamped); 100 at start. The
-// windowed back end plays every sound at it from now on, the one that plays included;
-// the headless one keeps it for the state dump.
+// The master volume in percent, 0..100 (values outside are clamped); 100 at start. The
+// mixer plays every sound at it from now on, the ones that play included; the state dump
+// names it.
 void platform_set_volume(int32_t percent);
 int32_t platform_volume();
+
+// --- The mixer --------------------------------------------------------------------------
+// Every sound goes through one mixer: eight effect channels, the scene channel (the one
+// sound of platform_play_sound) and the music channel, mixed in integers into 48,000 Hz
+// stereo 16-bit, 768 sample frames to a game frame. Each channel has its own volume and
+// pan; the kind's volume (effects, music, scene) and the master volume of platform_set_volume
+// scale it as it plays. The windowed back end sends the mix to the sound device (SDL on
+// Linux, the Win32 wave output on Windows); headless nothing hears it, but it is mixed all
+// the same, frame by frame, and platform_sound_out_open writes it to a wave file.
+
+constexpr uint32_t SOUND_RATE = 48000;
+constexpr uint32_t SOUND_FRAME_SAMPLES = 768;  // sample frames of one 16 ms game frame
+constexpr int32_t SOUND_EFFECT_CHANNELS = 8;
+constexpr int32_t SOUND_SCENE_CHANNEL = 8;
+constexpr int32_t SOUND_MUSIC_CHANNEL = 9;
+constexpr int32_t SOUND_MAX_EFFECTS = 32;  // wave files the effect bank holds at once
+
+enum PlatformSoundKind : int32_t {
+  SOUND_KIND_EFFECTS = 0,
+  SOUND_KIND_MUSIC = 1,
+  SOUND_KIND_SCENE = 2,
+  SOUND_KIND_COUNT = 3,
+};
+
+// The volume of a kind of sound in percent, 0..100 (clamped); 100 at start. It scales
+// every channel of the kind from now on, the ones that play included.
+void platform_set_kind_volume(int32_t kind, int32_t percent);
+int32_t platform_kind_volume(int32_t kind);
+
+// Reads the wave file at path whole into the effect bank (any wave platform_play_sound
+// plays). Returns its slot, or -1 with platform_sound_failure() saying why (the bank's
+// slots or samples used up count as SOUND_FAILURE_TOO_LONG).
+int32_t platform_load_effect(const char* path);
+// Empties the effect bank; the effects that play stop.
+void platform_clear_effects();
+
+// Starts the effect in slot at volume 0..100 and pan -100 (full left) .. 100 (full right)
+// on a free effect channel, or, when all eight are busy, on the one whose sound started
+// quietest, the oldest of those. Returns the channel, or -1 when the slot holds nothing.
+int32_t platform_play_effect(int32_t slot, int32_t volume, int32_t pan);
+// Stops every effect that plays.
+void platform_stop_effects();
+
+// Starts the Ogg Vorbis file at path on the music channel, looping, decoded as it plays.
+// What played there fades out over fade_frames game frames while the new track fades in
+// (0: at once). Returns 1, or 0 with platform_sound_failure() saying why; then the music
+// that played goes on.
+int platform_play_music(const char* path, int32_t fade_frames);
+// Fades the music out over fade_frames frames (0: at once).
+void platform_stop_music(int32_t fade_frames);
+// The host path of the track that plays (relative to the data directory as the engine path
+// names it), "" when none.
+const char* platform_music_file();
+
+// Holds the effects and the music where they are (the pause menu), or lets them go on.
+void platform_pause_game_sound(int paused);
+// While on, the music gives way to the scene channel: it fades down and stays silent
+// while the scene channel sounds, and comes back after.
+void platform_music_gives_way(int on);
+
+// Once per game frame, after everything of the frame has started or stopped its sounds.
+// Headless, and windowed without a sound device, it mixes the frame's 768 sample frames
+// (into the wave file, when one is open); with a device the device's own pace decides.
+void platform_sound_frame();
+
+// Keeps the sound device fed; called by the message pump, so a test that waits on a
+// sound calls it too.
+void platform_sound_service();
+
+// Stops every channel and lets go of the sound device and every file the mixer reads.
+void platform_silence();
+
+// Opens path (an engine path) for the mixed output of a headless run: a wave file of
+// 48 kHz stereo 16-bit samples, 768 sample frames per frame from the next frame on. 1 when
+// it was created.
+int platform_sound_out_open(const char* path);
+// Puts the sizes into the wave header and closes the file. Returns 1 when every sample
+// reached it, 0 when a write failed (a full disk) or none was open.
+int platform_sound_out_close();
 
 struct PlatformSoundStatus {
   // host path of the sound that plays, relative to the data directory when the game has
@@ -349,14 +431,12 @@ struct PlatformSoundStatus {
   char file[PLATFORM_SOUND_FILE_SIZE];
   int32_t loop;           // 1 when it loops
   int32_t device_open;    // 1 while an output device plays it (never headless)
-  uint64_t bytes_played;  // sample bytes the device has taken, over all loops (0 on Windows)
+  uint64_t bytes_played;  // the file's sample bytes mixed so far, over all loops
 };
 
-// What plays now, for the state dump and tests. A one-shot sound counts as playing until
-// its samples have all gone to the device, or, without a device, until its length has
-// passed on the tick counter; a loop until it is stopped or replaced. A back end that
-// cannot see the end of a one-shot sound (PlaySoundA on Windows) reports it for its
-// length from the start.
+// What plays on the scene channel now, for the state dump and tests. A one-shot sound
+// counts as playing for its length on the tick counter, and with a device until its
+// samples have all gone to it as well; a loop until it is stopped or replaced.
 void platform_sound_status(PlatformSoundStatus* status);
 
 // --- Shared memory and other processes --------------------------------------------------

@@ -27,6 +27,9 @@ constexpr SettingName SETTING_NAMES[] = {
     {"mouse", &SettingValues::mouse, 0, 1},
     {"mouse_sensitivity", &SettingValues::mouse_sensitivity, 1, MOUSE_SENSITIVITY_MAX},
     {"volume", &SettingValues::volume, 0, 100},
+    {"effects_volume", &SettingValues::effects_volume, 0, 100},
+    {"music_volume", &SettingValues::music_volume, 0, 100},
+    {"scene_volume", &SettingValues::scene_volume, 0, 100},
     {"fewer_flashes", &SettingValues::fewer_flashes, 0, 1},
     {"window_x", &SettingValues::window_x, -32768, 32767},
     {"window_y", &SettingValues::window_y, -32768, 32767},
@@ -72,6 +75,9 @@ void put_into_game(const SettingValues& v) {
   settings.mouse = v.mouse != 0 && !run_options.nomouse;
   settings.mouse_sensitivity = v.mouse_sensitivity;
   platform_set_volume(v.volume);
+  platform_set_kind_volume(SOUND_KIND_EFFECTS, v.effects_volume);
+  platform_set_kind_volume(SOUND_KIND_MUSIC, v.music_volume);
+  platform_set_kind_volume(SOUND_KIND_SCENE, v.scene_volume);
   view_settings.fewer_flashes = v.fewer_flashes;
 }
 
@@ -213,6 +219,9 @@ SettingValues live_settings() {
   v.mouse = settings.mouse;
   v.mouse_sensitivity = settings.mouse_sensitivity;
   v.volume = platform_volume();
+  v.effects_volume = platform_kind_volume(SOUND_KIND_EFFECTS);
+  v.music_volume = platform_kind_volume(SOUND_KIND_MUSIC);
+  v.scene_volume = platform_kind_volume(SOUND_KIND_SCENE);
   v.fewer_flashes = view_settings.fewer_flashes != 0;
   PlatformWindowPlace place;
   if (settings.first_place_taken && platform_window_place(&place)) {

@@ -1,5 +1,5 @@
 // Settings that stay: the player's choices (minimap, debug HUD, mouse turning and its
-// sensitivity, volume, fewer flashes, the window's place, size and fullscreen) kept in a
+// sensitivity, the volumes, fewer flashes, the window's place, size and fullscreen) kept in a
 // text file in the user's data directory. A game with a window reads it at start-up and
 // writes it at exit; a headless run starts from the built-in values and leaves the file
 // alone. The project file and the command line win where they speak, for the run only: a
@@ -20,7 +20,10 @@ struct SettingValues {
   int32_t debug_hud = 0;
   int32_t mouse = 1;
   int32_t mouse_sensitivity = MOUSE_SENSITIVITY_DEFAULT;
-  int32_t volume = 100;
+  int32_t volume = 100;  // the master volume over every sound
+  int32_t effects_volume = 100;
+  int32_t music_volume = 100;
+  int32_t scene_volume = 100;
   int32_t fewer_flashes = 0;
   int32_t window_x = 100;
   int32_t window_y = 50;

@@ -49,13 +49,41 @@ assets=(
   assets/level4.dat
   assets/level5.dat
   assets/map.dat
+  assets/level2.music
+  assets/level3.music
+  assets/level4.music
+  assets/level5.music
+  assets/map.music
+  assets/music/armoury.ogg
+  assets/music/catacombs.ogg
+  assets/music/checkpoint.ogg
+  assets/music/laboratory.ogg
+  assets/music/surface.ogg
+  assets/sounds/barrel.wav
   assets/sounds/chime.wav
+  assets/sounds/door_close.wav
+  assets/sounds/door_open.wav
   assets/sounds/drone.wav
+  assets/sounds/empty.wav
   assets/sounds/ending.wav
+  assets/sounds/enemy_alert.wav
+  assets/sounds/enemy_attack.wav
+  assets/sounds/enemy_death.wav
+  assets/sounds/enemy_pain.wav
   assets/sounds/hum.wav
+  assets/sounds/knife.wav
   assets/sounds/machine.wav
+  assets/sounds/pickup_ammo.wav
+  assets/sounds/pickup_health.wav
+  assets/sounds/pickup_key.wav
+  assets/sounds/pistol.wav
+  assets/sounds/player_death.wav
+  assets/sounds/player_pain.wav
   assets/sounds/portal.wav
+  assets/sounds/shotgun.wav
+  assets/sounds/switch.wav
   assets/sounds/teleport.wav
+  assets/sounds/use_nothing.wav
   assets/sounds/wind.wav
   assets/textures/texturepack.bin
   episodes/station.zip

@@ -20,6 +20,9 @@ TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
   values.mouse = 0;
   values.mouse_sensitivity = 55;
   values.volume = 30;
+  values.effects_volume = 40;
+  values.music_volume = 0;
+  values.scene_volume = 90;
   values.fewer_flashes = 1;
   values.window_x = -20;
   values.window_y = 300;
@@ -53,6 +56,7 @@ TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
       {"minimap=1\nvolume 50\n", "line 2: not name=value"},
       {"volume=101\n", "line 1: volume must be a number from 0 to 100"},
       {"volume=\n", "line 1: volume must be a number from 0 to 100"},
+      {"music_volume=200\n", "line 1: music_volume must be a number from 0 to 100"},
       {"window_w=12\n", "line 1: window_w must be a number from 64 to 16384"},
       {"minimap=yes\n", "line 1: minimap must be a number from 0 to 1"},
       {"mouse_sensitivity=99999999999\n", "line 1: mouse_sensitivity must be a number from 1 to 1000"},

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows checks: cross-builds the game, the level tool and the unit tests with
 # mingw-w64, and runs them under wine on a private Xvfb display: every unit test (wine's
-# sound output goes into a file, so the sound tests hear what PlaySoundA played); headless
-# demo runs whose state dump and screenshot must equal the Linux build's byte for byte, for
-# the start level, for a level named on the command line and during a scene with its sound;
-# and the real-window test of the Linux build, run on murov.exe.
+# sound output goes into a file, so the sound tests hear what the wave output played);
+# headless demo runs whose state dump and screenshot must equal the Linux build's byte for
+# byte, for the start level, for a level named on the command line and during a scene with
+# its sound; a run with the game's sound whose sound log and mixed output must equal the
+# Linux build's; and the real-window test of the Linux build, run on murov.exe.
 # Usage: run_windows_checks.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 # LINUX_BUILD_DIR holds a finished Linux build (murov, assets/ with the texture pack,
 # tests/x_close_window).
@@ -35,7 +36,7 @@ cmake -S "$source_dir" -B "$windows_build" -G Ninja \
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
 # Wine's sound output goes to a file through ALSA's file plugin, where the sound tests
-# look for the samples PlaySoundA played.
+# look for the samples the wave output played.
 cat >"$work/asound.conf" <<EOF
 </usr/share/alsa/alsa.conf>
 pcm.!default { type file slave.pcm "null" file "$work/audio.raw" format "raw" }
@@ -156,6 +157,20 @@ grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/wind
 compare_runs episode scene.demo --episode episodes/station.zip
 grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-episode/state.json" ||
   fail "the Windows run of the episode does not play the scene's sound from the episode"
+
+step "headless demo with the game's sound: Linux and Windows log and mix the same"
+# The music's decoder builds its tables with the engine's own arithmetic, so the two hosts
+# decode the same samples; effects, the scene sound and the mix are whole numbers.
+sound_args=(--game --headless --playdemo sound.demo --sound-log sound.log --sound-out sound.wav)
+headless_run linux-sound "$linux_build" "$linux_build/murov" "${sound_args[@]}"
+headless_run windows-sound "$windows_build" "$wine" "$windows_build/murov.exe" "${sound_args[@]}"
+grep -q ' 9 checkpoint.ogg ' "$work/linux-sound/sound.log" && grep -q ' pistol ' "$work/linux-sound/sound.log" &&
+  grep -q ' 8 drone.wav ' "$work/linux-sound/sound.log" ||
+  fail "the Linux run with the game's sound logged no music, shot or scene sound: $(cat "$work/linux-sound/sound.log")"
+cmp "$work/linux-sound/sound.log" "$work/windows-sound/sound.log" ||
+  fail "the sound log differs between Linux and Windows: $(diff "$work/linux-sound/sound.log" "$work/windows-sound/sound.log" | head)"
+cmp "$work/linux-sound/sound.wav" "$work/windows-sound/sound.wav" ||
+  fail "the mixed sound (--sound-out) differs between Linux and Windows"
 
 # The three tools on both systems, from two copies of the same inputs: the same exit code,
 # the same standard output and error (Windows ends text lines with CRLF, read here as LF)

@@ -197,7 +197,6 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
 void sdl_release_window() { sdl_present_release(); }
 
 int sdl_peek_message(int32_t* message) {
-  sdl_service_sound();
   if (window == nullptr || !pump_wanted()) return 0;
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) {
