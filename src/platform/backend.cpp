@@ -6,6 +6,50 @@
 
 PlatformState platform_state;
 
+namespace {
+
+// The back end of a program without a window: nothing opens, sounds or is pressed.
+int no_open_window(const char*, int, int, int, int) { return 0; }
+void no_release_window() {}
+int no_peek_message(int32_t*) { return 0; }
+void no_present(const uint32_t*, int, int, int, int) {}
+int no_key_down(int32_t) { return 0; }
+int no_window_in_front() { return 0; }
+void no_pad_state(PlatformPadState*) {}
+void no_capture_mouse(int) {}
+int32_t no_take_mouse_motion() { return 0; }
+int no_window_place(PlatformWindowPlace*) { return 0; }
+void no_set_fullscreen(int) {}
+int no_play_sound(const char*, const char*, int) { return 0; }
+void no_stop_sound() {}
+int no_sound_playing(uint64_t* bytes_played) {
+  *bytes_played = 0;
+  return -1;
+}
+void no_set_volume(int32_t) {}
+
+constexpr WindowedBackEnd NO_WINDOW = {
+    .open_window = no_open_window,
+    .release_window = no_release_window,
+    .peek_message = no_peek_message,
+    .present = no_present,
+    .key_down = no_key_down,
+    .window_in_front = no_window_in_front,
+    .pad_state = no_pad_state,
+    .capture_mouse = no_capture_mouse,
+    .take_mouse_motion = no_take_mouse_motion,
+    .window_place = no_window_place,
+    .set_fullscreen = no_set_fullscreen,
+    .play_sound = no_play_sound,
+    .stop_sound = no_stop_sound,
+    .sound_playing = no_sound_playing,
+    .set_volume = no_set_volume,
+};
+
+}  // namespace
+
+const WindowedBackEnd* windowed_back_end = &NO_WINDOW;
+
 void platform_use_headless(int on) { platform_state.headless = on != 0; }
 int platform_is_headless() { return platform_state.headless; }
 

@@ -1,17 +1,18 @@
 // What the shared platform files call in the host back end: the windowed back end's entry
 // points (SDL2 in sdl/ on Linux, Win32 in win32/ on Windows), dispatched by backend.cpp
 // and sound.cpp when the run is not headless, and the host's raw clock used by ticks.cpp.
+//
+// The windowed back end is a library of its own (murov_platform_window), which only the
+// game links: the tools link the host services alone, so they need no SDL, no X11 and no
+// window system. The shared files reach it through the table below, which holds a back end
+// without a window until the game installs its own (platform_use_window_back_end).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
 
-#if defined(_WIN32)
-#define WINDOWED(name) win32_##name
-#else
-#define WINDOWED(name) sdl_##name
-#endif
+#define WINDOWED(name) windowed_back_end->name
 
 // Declares one windowed entry point for both back ends.
 #define MUROV_WINDOWED_ENTRY(result, name, ...) \
@@ -43,6 +44,29 @@ MUROV_WINDOWED_ENTRY(int, sound_playing, uint64_t* bytes_played);
 MUROV_WINDOWED_ENTRY(void, set_volume, int32_t percent);
 
 #undef MUROV_WINDOWED_ENTRY
+
+// The windowed entry points of one back end, in the order above.
+struct WindowedBackEnd {
+  int (*open_window)(const char* title, int x, int y, int client_w, int client_h);
+  void (*release_window)();
+  int (*peek_message)(int32_t* message);
+  void (*present)(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
+  int (*key_down)(int32_t virtual_key);
+  int (*window_in_front)();
+  void (*pad_state)(PlatformPadState* out);
+  void (*capture_mouse)(int on);
+  int32_t (*take_mouse_motion)();
+  int (*window_place)(PlatformWindowPlace* out);
+  void (*set_fullscreen)(int on);
+  int (*play_sound)(const char* path, const char* host, int loop);
+  void (*stop_sound)();
+  int (*sound_playing)(uint64_t* bytes_played);
+  void (*set_volume)(int32_t percent);
+};
+
+// The back end in use: one that opens no window and plays nothing (open_window and
+// play_sound fail) until platform_use_window_back_end installs the host's.
+extern const WindowedBackEnd* windowed_back_end;
 
 // Lets go of the device of a one-shot sound that has ended (the SDL message pump).
 void sdl_service_sound();

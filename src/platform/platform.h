@@ -13,6 +13,12 @@
 void platform_use_headless(int headless);
 int platform_is_headless();
 
+// Installs the windowed back end (the SDL2 or Win32 window, keys, controllers, mouse and
+// sound output), which lives in a library of its own that only the game links. Until then
+// a program opens no window and sounds nothing, as the tools do. The game's start-up calls
+// it; calling it again changes nothing.
+void platform_use_window_back_end();
+
 // Keeps argc/argv for platform_command_line(). Called once by main.
 void platform_set_args(int argc, char** argv);
 

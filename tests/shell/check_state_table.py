@@ -39,6 +39,7 @@ NOT_STATE = {
     ("save_game.cpp.o", "(anonymous namespace)::under_notice"): "the rows under the notice during one presentation",
     ("settings.cpp.o", "(anonymous namespace)::settings_text"): "the settings file's text, rewritten by each read or write",
     ("preview_host.cpp.o", "(anonymous namespace)::name_counter"): "the editors' side of the preview protocol, which the game never runs",
+    ("backend.cpp.o", "windowed_back_end"): "wiring: the host's windowed back end, installed by start-up and by the reset",
 }
 # Where the program and its data lie: found once per process from the program's place.
 for name in ("program_dir", "program_dir_known", "data_dir", "data_place"):

@@ -18,6 +18,7 @@ constexpr const char* TITLE = "MUROV ENGINE 3D - window test";
 class Win32Window : public testing::Test {
  protected:
   void SetUp() override {
+    platform_use_window_back_end();
     platform_use_headless(0);
     ASSERT_EQ(platform_open_window(TITLE, 100, 50, 1280, 960), 1) << "no display for the window";
     window_ = win32_game_window();
