@@ -9,7 +9,7 @@ PlatformState platform_state;
 namespace {
 
 // The back end of a program without a window: nothing opens, sounds or is pressed.
-int no_open_window(const char*, int, int, int, int) { return 0; }
+int no_open_window(const char*, const PlatformWindowRequest&) { return 0; }
 void no_release_window() {}
 int no_peek_message(int32_t*) { return 0; }
 void no_present(const uint32_t*, int, int, int, int) {}
@@ -66,8 +66,19 @@ int platform_peek_message(int32_t* message) {
   return 0;
 }
 
+int platform_open_game_window(const char* title, const PlatformWindowRequest& request) {
+  return platform_state.headless ? 1 : WINDOWED(open_window)(title, request);
+}
+
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h) {
-  return platform_state.headless ? 1 : WINDOWED(open_window)(title, x, y, client_w, client_h);
+  PlatformWindowRequest request;
+  request.x = x;
+  request.y = y;
+  request.client_w = client_w;
+  request.client_h = client_h;
+  request.position_saved = 1;
+  request.size_saved = 1;
+  return platform_open_game_window(title, request);
 }
 
 void platform_release_window() {

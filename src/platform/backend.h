@@ -19,7 +19,7 @@
   result sdl_##name(__VA_ARGS__);               \
   result win32_##name(__VA_ARGS__)
 
-MUROV_WINDOWED_ENTRY(int, open_window, const char* title, int x, int y, int client_w, int client_h);
+MUROV_WINDOWED_ENTRY(int, open_window, const char* title, const PlatformWindowRequest& request);
 MUROV_WINDOWED_ENTRY(void, release_window);
 MUROV_WINDOWED_ENTRY(int, peek_message, int32_t* message);
 MUROV_WINDOWED_ENTRY(void, present, const uint32_t* pixels, int width, int height, int dest_w,
@@ -47,7 +47,7 @@ MUROV_WINDOWED_ENTRY(void, set_volume, int32_t percent);
 
 // The windowed entry points of one back end, in the order above.
 struct WindowedBackEnd {
-  int (*open_window)(const char* title, int x, int y, int client_w, int client_h);
+  int (*open_window)(const char* title, const PlatformWindowRequest& request);
   void (*release_window)();
   int (*peek_message)(int32_t* message);
   void (*present)(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);

@@ -42,11 +42,30 @@ uint64_t platform_real_time_us();
 // --- Window, messages and presentation -------------------------------------------------
 
 // Opens the game window with a client area of client_w x client_h at the outer position
-// (x, y). Returns 1 on success, 0 when there is no display or the window cannot be made.
-// The headless back end opens nothing and returns 1. The user may resize the SDL window,
-// and Alt+Enter switches it to desktop fullscreen and back; neither reaches the game as a
-// key nor changes what it draws (see platform_present).
+// (x, y), or where a screen shows it when (x, y) lies on none. Returns 1 on success, 0
+// when there is no display or the window cannot be made. The headless back end opens
+// nothing and returns 1. The user may resize the window, and Alt+Enter switches it to a
+// window over the whole screen and back; neither reaches the game as a key nor changes
+// what it draws (see platform_present).
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h);
+
+// The game window's first place as the settings give it, which the back end fits to the
+// screens (platform/window_fit.h): a size or a position that was not saved is a default
+// that gives way to a screen too small for it, and a saved position that lies on no screen
+// any more (a monitor unplugged) is not taken.
+struct PlatformWindowRequest {
+  int32_t x = 100;  // the outer position
+  int32_t y = 50;
+  int32_t client_w = 1280;
+  int32_t client_h = 960;
+  int32_t position_saved = 0;  // 1: the user's own position, 0: the default
+  int32_t size_saved = 0;      // 1: the user's own size, 0: the default
+  int32_t picture_w = 320;     // the picture whose whole multiples a fitted size takes
+  int32_t picture_h = 240;
+};
+
+// Opens the game window at the request fitted to the screens, as platform_open_window.
+int platform_open_game_window(const char* title, const PlatformWindowRequest& request);
 
 // Lets go of the presentation surface at exit. The window itself goes with the process.
 void platform_release_window();
@@ -244,8 +263,9 @@ const char* platform_program_dir();
 int platform_absolute_path(const char* path, char* out, uint32_t size);
 
 // --- The user's data directory ----------------------------------------------------------
-// Where settings and saves live: $XDG_DATA_HOME/murov, else $HOME/.local/share/murov, on a
-// POSIX host; %APPDATA%\murov on Windows; the current directory for a portable run.
+// Where saves (and an installed game's screenshots and recordings) live: $XDG_DATA_HOME/murov,
+// else $HOME/.local/share/murov, on a POSIX host; %APPDATA%\murov on Windows; the current
+// directory for a portable run. The settings have a directory of their own on POSIX hosts.
 
 // Makes the current directory the user's data directory (the --portable switch).
 void platform_use_portable_data(int portable);
@@ -254,6 +274,11 @@ void platform_use_portable_data(int portable);
 // directory), at most size - 1 characters. Returns 0, out empty, when the environment
 // names none (no HOME) or the path does not fit. Nothing is created here.
 int platform_user_data_dir(char* out, uint32_t size);
+
+// The user's settings directory, the same way: $XDG_CONFIG_HOME/murov (an absolute
+// XDG_CONFIG_HOME), else $HOME/.config/murov, on a POSIX host; %APPDATA%\murov on Windows,
+// where it is the data directory; the current directory for a portable run.
+int platform_user_config_dir(char* out, uint32_t size);
 
 // The path of a file the game writes for the player (a screenshot, a recording) from its
 // relative name. An installed game (PLATFORM_DATA_INSTALLED) keeps such files in the user's

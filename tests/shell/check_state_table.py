@@ -56,7 +56,7 @@ for obj, name in (("sdl_present.cpp.o", "present"), ("sdl_present.cpp.o", "shown
                   ("sdl_window.cpp.o", "enter_taken"), ("sdl_window.cpp.o", "fullscreen"),
                   ("sdl_window.cpp.o", "pump"), ("sdl_window.cpp.o", "window"),
                   ("sdl_window.cpp.o", "mouse_captured"), ("sdl_window.cpp.o", "shows_nothing"),
-                  ("sdl_pads.cpp.o", "pads"),
+                  ("sdl_pads.cpp.o", "pads"), ("sdl_window.cpp.o", "screens"),
                   ("x_events.cpp.o", "display"), ("x_present.cpp.o", "shm_error"),
                   ("x_present.cpp.o", "xp")):
     NOT_STATE[(obj, f"(anonymous namespace)::{name}")] = "a host resource of the windowed back end"

@@ -116,7 +116,8 @@ std::string user_data_env(const fs::path& dir) {
 #if defined(_WIN32)
   return "APPDATA=" + shell_quote((dir / "data").string());
 #else
-  return "XDG_DATA_HOME=" + shell_quote((dir / "data").string());
+  return "XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
+         " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string());
 #endif
 }
 

@@ -68,6 +68,7 @@ class ControllerGame : public testing::Test {
     env_.set("SDL_VIDEODRIVER", "dummy");
     env_.set("SDL_AUDIODRIVER", "dummy");
     env_.set("XDG_DATA_HOME", dir_.path() + "/data");
+    env_.set("XDG_CONFIG_HOME", dir_.path() + "/config");
     reset_engine_for_test();
     platform_use_headless(0);
   }
