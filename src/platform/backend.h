@@ -83,5 +83,9 @@ int host_current_dir(char* out, uint32_t size);
 int host_is_directory(const char* path);
 int host_is_file(const char* path);
 
+// Windows: a program without a console of its own (murov.exe) takes its parent's, when it
+// has one, for standard output and standard error that nobody redirected.
+void attach_parent_console();
+
 // The arguments as one command line (platform_append_arg for each), kept until the next call.
 const char* rebuild_command_line(int argc, char** argv);

@@ -72,6 +72,24 @@ for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe tests/m
   fi
 done
 
+step "the programs' files: subsystem, icon, version; their words through a pipe"
+# The game is a Windows program (Explorer opens no console beside it), the tools console
+# programs; every one has the game's icon and the version. Started with its output in a
+# pipe, the game still says its help and version there, as the Linux build says them.
+version=$(cat "$linux_build/packaging/version.txt")
+python3 "$source_dir/tests/windows/pe_check.py" "$version" gui "$windows_build/murov.exe" ||
+  fail "murov.exe is not the Windows program it should be"
+for tool in murov-level murov-texpack murov-preview; do
+  python3 "$source_dir/tests/windows/pe_check.py" "$version" console "$windows_build/$tool.exe" ||
+    fail "$tool.exe is not the console program it should be"
+done
+for words in --help --version; do
+  "$wine" "$windows_build/murov.exe" "$words" 2>&1 | tr -d '\r' | cat >"$work/words.windows"
+  "$linux_build/murov" "$words" >"$work/words.linux" 2>&1
+  cmp -s "$work/words.windows" "$work/words.linux" ||
+    fail "murov.exe $words through a pipe: $(diff "$work/words.linux" "$work/words.windows" | head)"
+done
+
 step "shipped levels and texture pack built by murov-level.exe and murov-texpack.exe"
 for asset in "$linux_build"/assets/*.dat "$linux_build/assets/textures/texturepack.bin"; do
   name=${asset#"$linux_build/"}
