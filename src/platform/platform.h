@@ -230,7 +230,8 @@ int platform_make_directories(const char* path);
 
 enum PlatformDataPlace : int32_t {
   PLATFORM_DATA_HERE = 0,       // the current directory: a build tree, or a lone binary
-  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/
+  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/,
+                                // or beside a program that has installed.txt beside it
   PLATFORM_DATA_UNPACKED = 2,   // beside the program, which has the file portable.txt beside it
 };
 
@@ -240,12 +241,17 @@ constexpr uint32_t PLATFORM_DIR_SIZE = 1024;
 // Names the file that marks an unpacked archive, beside its programs.
 constexpr const char* PLATFORM_UNPACKED_MARK = "portable.txt";
 
+// Names the file that marks a game installed into one directory (the Windows installer's
+// Program Files folder), beside its programs: its data lies there, what it writes for the
+// player goes to the user's directories, as for a game installed under PREFIX.
+constexpr const char* PLATFORM_INSTALLED_MARK = "installed.txt";
+
 // Looks where the running program lies and chooses its data directory: PREFIX/share/games/
 // murov when it holds an assets folder, PREFIX being the directory above the program's
-// (PREFIX/games), else the program's own directory when portable.txt lies in it, else the
-// current directory. The game calls it once at its start; until then (and in the
-// tests, which never call it) engine paths stay relative to the current directory.
-// Returns the place chosen.
+// (PREFIX/games), else the program's own directory when installed.txt (installed) or
+// portable.txt (unpacked) lies in it, else the current directory. The game calls it once at its
+// start; until then (and in the tests, which never call it) engine paths stay relative to the
+// current directory. Returns the place chosen.
 int32_t platform_find_data_dir();
 
 // The place platform_find_data_dir chose.
