@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows checks: cross-builds the game, the level tool and the unit tests with
-# mingw-w64, and runs them under wine on a private Xvfb display: every unit test (wine's
-# sound output goes into a file, so the sound tests hear what PlaySoundA played); headless
+# mingw-w64, and runs them under wine on a private Xvfb display: the programs' PE header
+# (the game a GUI program, the tools console ones), icon and version, and the game's help
+# and version through a pipe; every unit test (wine's sound output goes into a file, so
+# the sound tests hear what PlaySoundA played); headless
 # demo runs whose state dump and screenshot must equal the Linux build's byte for byte, for
 # the start level, for a level named on the command line and during a scene with its sound;
 # and the real-window test of the Linux build, run on murov.exe.

@@ -313,20 +313,6 @@ TEST_F(ControllerGame, ControllersPluggedInAndOutWhileTheGameRunsAllCount) {
   EXPECT_EQ(held_keys(), std::vector<int>{'E'}) << "a controller plugged in again";
 }
 
-// The dump without the frames-per-second figure, which the window's real clock sets.
-std::string without_fps(const std::string& dump) {
-  std::string out;
-  size_t at = 0;
-  while (at < dump.size()) {
-    size_t end = dump.find('\n', at);
-    if (end == std::string::npos) end = dump.size();
-    const std::string line = dump.substr(at, end - at);
-    if (line.find("\"fps_value\"") == std::string::npos) out += line + "\n";
-    at = end + 1;
-  }
-  return out;
-}
-
 TEST_F(ControllerGame, ARecordedRunWithAControllerReplaysHeadlessToTheSameDump) {
   ASSERT_EQ(demo_record_open("pad.demo"), 1);
   start();

@@ -92,19 +92,6 @@ TEST_F(Win32Pads, ControllersComeAndGoInAnySlot) {
   EXPECT_EQ(read().buttons, 0u);
 }
 
-std::string without_fps(const std::string& dump) {
-  std::string out;
-  size_t at = 0;
-  while (at < dump.size()) {
-    size_t end = dump.find('\n', at);
-    if (end == std::string::npos) end = dump.size();
-    const std::string line = dump.substr(at, end - at);
-    if (line.find("\"fps_value\"") == std::string::npos) out += line + "\n";
-    at = end + 1;
-  }
-  return out;
-}
-
 // The play of the SDL test, with the controller in XInput's terms: the same recording.
 TEST(Win32WindowPads, ARunWithAControllerRecordsTheKeysOfLinuxAndReplaysHeadless) {
   TempDir dir;  // the settings too: the run is portable
