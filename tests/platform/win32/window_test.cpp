@@ -274,6 +274,51 @@ TEST_F(Win32Window, TheHeldMouseTurnsByItsRawMotion) {
   EXPECT_FALSE(EqualRect(&clip, &client)) << "the pointer is free again";
 }
 
+// The window fitted to the monitor: a size nobody saved that the work area cannot hold
+// gives way to the largest whole multiple of the picture that fits, centred; a saved place
+// on no monitor gives way to the centre.
+TEST_F(Win32Window, TheWindowOpensWhereTheMonitorLetsIt) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor));
+  const RECT work = monitor.rcWork;
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  const int32_t frame_w = frame.right - frame.left, frame_h = frame.bottom - frame.top;
+  const int32_t work_w = work.right - work.left, work_h = work.bottom - work.top;
+  struct Case {
+    const char* what;
+    PlatformWindowRequest request;
+    int32_t client_w, client_h;
+  };
+  PlatformWindowRequest too_big;  // the work area's own size, not saved
+  too_big.client_w = work_w;
+  too_big.client_h = work_h;
+  PlatformWindowRequest off_screen;  // saved, on no monitor
+  off_screen.x = work.right + 500;
+  off_screen.y = 40;
+  off_screen.client_w = 640;
+  off_screen.client_h = 480;
+  off_screen.position_saved = off_screen.size_saved = 1;
+  const int32_t scale = std::min((work_w - frame_w) / 320, (work_h - frame_h) / 240);
+  const Case cases[] = {{"a size too big", too_big, 320 * scale, 240 * scale},
+                        {"a place off the monitors", off_screen, 640, 480}};
+  for (const Case& c : cases) {
+    DestroyWindow(window_);
+    pump();
+    ASSERT_EQ(platform_open_game_window(TITLE, c.request), 1) << c.what;
+    window_ = win32_game_window();
+    pump();
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window_, &client));
+    EXPECT_EQ(client.right - client.left, c.client_w) << c.what;
+    EXPECT_EQ(client.bottom - client.top, c.client_h) << c.what;
+    const RECT outer = rect_of(window_);
+    EXPECT_EQ(outer.left, work.left + (work_w - c.client_w - frame_w) / 2) << c.what;
+    EXPECT_EQ(outer.top, work.top + (work_h - c.client_h - frame_h) / 2) << c.what;
+  }
+}
+
 TEST_F(Win32Window, DestroyingTheWindowIsReportedOnceAndAQuitMessageEndsThePump) {
   DestroyWindow(window_);
   int32_t message = PLATFORM_MSG_NONE;
