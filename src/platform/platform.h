@@ -86,9 +86,9 @@ void platform_post_quit(int32_t exit_code);
 
 // Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels, nearest neighbour.
 // dest_w x dest_h is its size in a client area of the size the window was opened with
-// (there the picture fills it from the top-left corner). The SDL back end fits the picture
-// to the client area's real size: centred, at the largest whole multiple that fits, shrunk
-// to fit when the area is smaller than the picture, and black around it.
+// (there the picture fills it from the top-left corner). Both windowed back ends fit the
+// picture to the client area's real size: centred, at the largest whole multiple that
+// fits, shrunk to fit when the area is smaller than the picture, and black around it.
 void platform_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
 
 // --- Keys -------------------------------------------------------------------------------
@@ -102,11 +102,11 @@ int platform_key_down(int32_t virtual_key);
 int platform_window_in_front();
 
 // --- Game controllers -------------------------------------------------------------------
-// Every controller SDL's game-controller API knows, plugged in before the window opened or
-// while the game runs, taken together: a button counts as down when it is down on any of
-// them, and each axis reads as the controller that pushes it farthest. Buttons and axes
-// are named by their place on a standard controller. The headless back end and the Win32
-// one have no controllers.
+// Every controller SDL's game-controller API knows (XInput's on Windows, read as SDL reads
+// the same controller), plugged in before the window opened or while the game runs, taken
+// together: a button counts as down when it is down on any of them, and each axis reads as
+// the controller that pushes it farthest. Buttons and axes are named by their place on a
+// standard controller. The headless back end has no controllers.
 
 enum PlatformPadButton : uint32_t {
   PAD_BUTTON_A = 0,
@@ -149,7 +149,7 @@ void platform_pad_state(PlatformPadState* out);
 // --- Mouse turning ----------------------------------------------------------------------
 
 // Captures the mouse (relative motion: the pointer hidden and held in the window) or lets
-// it go; only a change of the request does anything. Only the SDL back end captures.
+// it go; only a change of the request does anything. The headless back end never captures.
 void platform_capture_mouse(int on);
 
 // The horizontal mouse motion since the last call while the mouse is captured, in
@@ -169,7 +169,8 @@ struct PlatformWindowPlace {
 // Where the game window is now; 0 when there is none (headless, or before it opened).
 int platform_window_place(PlatformWindowPlace* out);
 
-// Desktop fullscreen on or off, as Alt+Enter switches it (SDL back end only).
+// Fullscreen on or off, as Alt+Enter switches it: desktop fullscreen with SDL, a window
+// without a frame over its monitor on Windows.
 void platform_set_fullscreen(int on);
 
 // --- Time -------------------------------------------------------------------------------
