@@ -66,11 +66,10 @@ const char* texture_pack_check_text(TexturePackCheck check) {
   return "unknown check";
 }
 
-int load_texture_pack(TexturePackLoad* outcome) {
-  TexturePackLoad local;
-  if (outcome == nullptr) outcome = &local;
+int read_texture_pack_file(const char* path, uint32_t (*slots)[TEXTURE_TEXELS], uint32_t max_slots,
+                           TexturePackLoad* outcome) {
   *outcome = TexturePackLoad{};
-  const int32_t file = platform_file_open_read(TEXTURE_PACK_PATH);
+  const int32_t file = platform_file_open_read(path);
   if (file == PLATFORM_NO_FILE) return 0;
   outcome->present = 1;
   uint8_t header[TEXTURE_PACK_HEADER_BYTES];
@@ -78,15 +77,29 @@ int load_texture_pack(TexturePackLoad* outcome) {
   if (!platform_file_read(file, header, sizeof header, &got)) got = 0;
   TexturePackCheckResult& result = outcome->result;
   int ok = check_texture_pack_header(header, got, platform_file_size(file), &result);
+  if (ok && result.count > max_slots) {
+    ok = 0;
+    result.check = TEXTURE_PACK_CHECK_COUNT;
+    result.value = result.count;
+  }
   if (ok) {
-    // Staging first, so a failed read leaves every slot as the procedural build left it.
     const uint32_t bytes = result.count * TEXTURE_PACK_SLOT_BYTES;
-    ok = platform_file_read(file, texture_bank.staging, bytes, &got) && got == bytes;
+    ok = platform_file_read(file, slots, bytes, &got) && got == bytes;
     if (!ok) result.check = TEXTURE_PACK_CHECK_TEXELS;
   }
   platform_file_close(file);
-  if (!ok) return 0;
-  std::memcpy(texture_bank.slots, texture_bank.staging, result.count * TEXTURE_PACK_SLOT_BYTES);
+  return ok;
+}
+
+int load_texture_pack(TexturePackLoad* outcome) {
+  TexturePackLoad local;
+  if (outcome == nullptr) outcome = &local;
+  // Staging first, so a failed read leaves every slot as the procedural build left it.
+  if (!read_texture_pack_file(TEXTURE_PACK_PATH, texture_bank.staging, TEXTURE_SLOTS, outcome)) {
+    return 0;
+  }
+  const uint32_t count = outcome->result.count;
+  std::memcpy(texture_bank.slots, texture_bank.staging, count * TEXTURE_PACK_SLOT_BYTES);
   texture_bank_changed();
   return 1;
 }

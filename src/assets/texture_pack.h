@@ -49,5 +49,12 @@ constexpr uint32_t TEXTURE_PACK_FULL_BYTES =
     TEXTURE_PACK_HEADER_BYTES + TEXTURE_SLOTS * TEXTURE_PACK_SLOT_BYTES;
 void encode_texture_pack(const uint32_t* texels, uint8_t* out);
 
+// Reads the pack at path (an engine path) and, when every check passes and it holds at
+// most max_slots slots, its texels into slots[0..count-1] (count in outcome). Returns 1 when
+// it was read; 0 when it is missing or refused, with slots then in any state. outcome says
+// whether a file was there and which check refused it.
+int read_texture_pack_file(const char* path, uint32_t (*slots)[TEXTURE_TEXELS], uint32_t max_slots,
+                           TexturePackLoad* outcome);
+
 // One line that says what a check requires, e.g. "the count must be 1..16".
 const char* texture_pack_check_text(TexturePackCheck check);

@@ -2,6 +2,8 @@
 // switches, and the restart after death.
 #include "gameplay/entities.h"
 
+#include <cstdio>
+
 #include "hud/toast.h"
 #include "level/entity_kinds.h"
 #include "level/level_file.h"
@@ -26,9 +28,26 @@ constexpr int32_t PICKUP_REACH = 32;  // half-width of the square an item is tak
 constexpr int32_t SWITCH_REACH = 48;
 constexpr int32_t RESTART_HEALTH = 100;
 constexpr int32_t RESTART_AMMO = 50;
+constexpr int32_t PACK_AMMO = 20;
+
+// The factors of each difficulty, as numerator over denominator, by DifficultyScaled:
+// enemies have half or one and a half times their health and strike half or one and a
+// half times as hard, and a pack gives twice or half the rounds.
+struct Factor {
+  int32_t numerator;
+  int32_t denominator;
+};
+// clang-format off
+constexpr Factor DIFFICULTY_FACTORS[DIFFICULTY_COUNT][3] = {
+    {{1, 2}, {1, 2}, {2, 1}},  // Easy
+    {{1, 1}, {1, 1}, {1, 1}},  // Normal: the engine's own numbers
+    {{3, 2}, {3, 2}, {1, 2}},  // Hard
+};
+// clang-format on
 
 constexpr auto MEDKIT_TEXT = cp1251("АПТЕЧКА +25 ЗДОРОВЬЯ");
 constexpr auto AMMO_TEXT = cp1251("БОЕПРИПАСЫ +20 ПАТРОНОВ");
+constexpr auto AMMO_COUNT_TEXT = cp1251("БОЕПРИПАСЫ +%d ПАТРОНОВ");  // another difficulty's
 constexpr auto KEY_TEXT = cp1251("ПОЛУЧЕН КЛЮЧ");
 constexpr auto SWITCH_ON_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВКЛ");
 constexpr auto SWITCH_OFF_TEXT = cp1251("ПЕРЕКЛЮЧАТЕЛЬ: ВЫКЛ");
@@ -63,10 +82,18 @@ void update_pickup(int32_t i, uint32_t adx, uint32_t ady) {
       stats.health = stats.health + 25 < stats.max_health ? stats.health + 25 : stats.max_health;
       take_item(i, 25, MEDKIT_TEXT, 75, 0x00FF00, SOUND_PICKUP_HEALTH);
       break;
-    case KIND_AMMO_PACK:
-      stats.ammo = stats.ammo + 20 < stats.max_ammo ? stats.ammo + 20 : stats.max_ammo;
-      take_item(i, 10, AMMO_TEXT, 75, 0xFFFF00, SOUND_PICKUP_AMMO);
+    case KIND_AMMO_PACK: {
+      const int32_t rounds = scaled_for_difficulty(PACK_AMMO, SCALED_PACK_AMMO);
+      stats.ammo = stats.ammo + rounds < stats.max_ammo ? stats.ammo + rounds : stats.max_ammo;
+      if (rounds == PACK_AMMO) {
+        take_item(i, 10, AMMO_TEXT, 75, 0xFFFF00, SOUND_PICKUP_AMMO);
+      } else {
+        char text[TOAST_TEXT_SIZE];
+        std::snprintf(text, sizeof text, AMMO_COUNT_TEXT.c_str(), rounds);
+        take_item(i, 10, text, 75, 0xFFFF00, SOUND_PICKUP_AMMO);
+      }
       break;
+    }
     default:
       stats.keys = wrap_add(stats.keys, 1);
       take_item(i, 50, KEY_TEXT, 90, 0x00FFFF, SOUND_PICKUP_KEY);
@@ -111,7 +138,8 @@ int update_enemy(int32_t i, int32_t dx, int32_t dy, int32_t d2) {
   entity_states.timer[i] += 1;
   if (entity_states.timer[i] < ENEMY_ATTACK_FRAMES) return 0;
   entity_states.timer[i] = 0;
-  stats.health = stats.health > ENEMY_DAMAGE ? stats.health - ENEMY_DAMAGE : 0;
+  const int32_t damage = scaled_for_difficulty(ENEMY_DAMAGE, SCALED_ENEMY_DAMAGE);
+  stats.health = stats.health > damage ? stats.health - damage : 0;
   stats.damage_flash_timer = ENEMY_HIT_FLASH;
   play_sound_event_at(SOUND_ENEMY_ATTACK, e.x, e.y);
   if (stats.health != 0) {
@@ -125,6 +153,16 @@ int update_enemy(int32_t i, int32_t dx, int32_t dy, int32_t d2) {
 
 }  // namespace
 
+int32_t scaled_for_difficulty(int32_t value, int32_t what) {
+  const int32_t d = options.difficulty;
+  if (d == DIFFICULTY_NORMAL || d < 0 || d >= DIFFICULTY_COUNT || what < 0 || what > 2) {
+    return value;
+  }
+  const Factor f = DIFFICULTY_FACTORS[d][what];
+  const int64_t scaled = int64_t{value} * f.numerator / f.denominator;
+  return scaled < 1 ? 1 : static_cast<int32_t>(scaled);
+}
+
 void init_entity_states() {
   entity_states = EntityState{};
   for (int32_t i = 0; i < world.entity_count && i < MAX_ENTITIES; ++i) {
@@ -132,6 +170,9 @@ void init_entity_states() {
     entity_states.kind[i] = entity_kind(word, world.entities[i].texture);
     const EntityBehaviour b = decode_behaviour(word);
     if (b.health != 0) entity_states.health[i] = static_cast<int32_t>(b.health);
+    if (entity_states.kind[i] == KIND_ENEMY) {
+      entity_states.health[i] = scaled_for_difficulty(entity_states.health[i], SCALED_ENEMY_HEALTH);
+    }
     if (b.speed != 0) entity_states.speed[i] = static_cast<int32_t>(b.speed);
     if (b.sight_cells != 0) entity_states.sight_range[i] = static_cast<int32_t>(b.sight_cells) * 64;
   }

@@ -42,6 +42,16 @@ struct EntityState {
 
 extern EntityState entity_states;
 
+// What a difficulty changes, each by a whole-number factor of the engine's own number.
+enum DifficultyScaled : int32_t {
+  SCALED_ENEMY_HEALTH = 0,  // an enemy's health as its level gives it
+  SCALED_ENEMY_DAMAGE = 1,  // the health an enemy's strike takes
+  SCALED_PACK_AMMO = 2,     // the rounds an ammunition pack gives
+};
+
+// value for options.difficulty: unchanged on Normal; rounded down, at least 1 otherwise.
+int32_t scaled_for_difficulty(int32_t value, int32_t what);
+
 // Rebuilds every entry from the installed EntityRecords: the behaviour word's bytes, or,
 // for a word of 0, the kind that the texture slot implies.
 void init_entity_states();

@@ -4,6 +4,7 @@
 
 #include "platform/build_tag.h"
 #include "render/frame_buffer.h"
+#include "render/text_hooks.h"
 
 namespace {
 
@@ -19,6 +20,6 @@ void draw_debug_hud(int32_t fps) {
   draw_text(250, 8, FPS_LABEL, 0x00FFFF);
   draw_number(282, 8, static_cast<uint32_t>(fps), 0x00FFFF);
   fill_rect(0, 215, 320, 25, 0x101010);
-  draw_text(10, 218, HELP_LINE_1, 0xFFFFFF);
-  draw_text(10, 228, HELP_LINE_2, 0x00FF00);
+  draw_text(10, 218, engine_text(HELP_LINE_1), 0xFFFFFF);
+  draw_text(10, 228, engine_text(HELP_LINE_2), 0x00FF00);
 }

@@ -6,6 +6,7 @@
 #include "hud/minimap.h"
 #include "hud/toast.h"
 #include "render/frame_buffer.h"
+#include "render/text_hooks.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
@@ -13,10 +14,21 @@
 
 namespace {
 
+// A text in the engine's words at its own place, or, put into other words, centred.
+void draw_at_or_centred(int32_t x, int32_t y, const char* text, uint32_t colour) {
+  const char* words = engine_text(text);
+  if (words != text) {
+    int32_t length = 0;
+    while (words[length] != 0) ++length;
+    x = 160 - 4 * length;
+  }
+  draw_text(x, y, words, colour);
+}
+
 void draw_use_prompt() {
   const int32_t prompt = use_prompt();
-  if (prompt == USE_PROMPT_DOOR) draw_text(116, 140, "[E] - Door", 0xFFFF00);
-  if (prompt == USE_PROMPT_PORTAL) draw_text(110, 140, "[E] - Enter Portal", 0x00FFFF);
+  if (prompt == USE_PROMPT_DOOR) draw_at_or_centred(116, 140, "[E] - Door", 0xFFFF00);
+  if (prompt == USE_PROMPT_PORTAL) draw_at_or_centred(110, 140, "[E] - Enter Portal", 0x00FFFF);
 }
 
 }  // namespace
@@ -30,7 +42,7 @@ void draw_info_overlay(int32_t fps) {
   if (options.hud_debug == 1) draw_debug_hud(fps);
   draw_use_prompt();
   if (world.load_error_timer != 0) {
-    draw_text(44, 164, "Cannot load destination level", 0xFF0000);
+    draw_at_or_centred(44, 164, "Cannot load destination level", 0xFF0000);
   }
   draw_minimap();
   draw_toast();

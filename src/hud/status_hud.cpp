@@ -1,8 +1,11 @@
 // The status HUD: fixed rectangles and texts on the 320x240 frame.
 #include "hud/status_hud.h"
 
+#include "hud/weapon_pictures.h"
+
 #include "math/cp1251.h"
 #include "render/frame_buffer.h"
+#include "render/text_hooks.h"
 #include "state/world_state.h"
 
 namespace {
@@ -69,6 +72,15 @@ constexpr auto DEATH_TEXT = cp1251("ВЫ ПОГИБЛИ! НАЖМИТЕ [R]");
 // thrusts up, the guns recoil down over their flash).
 void draw_weapon_view() {
   const bool attacking = stats.muzzle_flash_timer != 0;
+  if (view_settings.weapon_pictures != 0 && weapon_pictures.loaded != 0) {
+    // The pictures take the rectangles' place and pose: the knife's centre line, the
+    // guns' recoil down and the knife's thrust up, from the same timer.
+    const int32_t weapon = options.current_weapon;
+    const int32_t x = weapon == 0 ? 169 : 160;
+    const int32_t dy = !attacking ? 0 : weapon == 0 ? -12 : weapon == 2 ? 4 : 3;
+    draw_weapon_picture(weapon, attacking, x, dy);
+    return;
+  }
   if (options.current_weapon == 0) {
     fill_all(KNIFE, 6, attacking ? 178 : 190);
   } else if (options.current_weapon == 2) {
@@ -81,20 +93,20 @@ void draw_weapon_view() {
 }
 
 void draw_read_outs() {
-  draw_text(8, 8, "HP:", 0x00FF00);
+  draw_text(8, 8, engine_text("HP:"), 0x00FF00);
   draw_number(34, 8, static_cast<uint32_t>(stats.health), 0xFFFFFF);
   fill_rect(66, 8, 50, 8, 0x441010);
   frame_rect(66, 8, 50, 8, 0xFFFFFF);
   const int32_t w = health_bar_width(stats.health, stats.max_health);
   if (w > 0) fill_rect(67, 9, w, 6, stats.health > 30 ? 0x00CC33 : 0xFF2222);
-  draw_text(126, 8, "AMMO:", 0xFFFF00);
+  draw_text(126, 8, engine_text("AMMO:"), 0xFFFF00);
   draw_number(168, 8, static_cast<uint32_t>(stats.ammo), 0xFFFF00);
   if (stats.keys > 0) {
-    draw_text(204, 8, "KEY:", 0xFF00FF);
+    draw_text(204, 8, engine_text("KEY:"), 0xFF00FF);
     draw_number(238, 8, static_cast<uint32_t>(stats.keys), 0xFF00FF);
   }
   if (options.hud_debug != 0) {
-    draw_text(8, 20, "SCORE:", 0x00FFFF);
+    draw_text(8, 20, engine_text("SCORE:"), 0x00FFFF);
     draw_number(58, 20, static_cast<uint32_t>(stats.score), 0x00FFFF);
   }
 }
@@ -103,11 +115,12 @@ void draw_weapon_box() {
   fill_rect(228, 222, 88, 14, 0x141414);
   frame_rect(228, 222, 88, 14, 0x444444);
   if (options.current_weapon == 0) {
-    draw_text(233, 225, "KNIFE", 0x00FFFF);
+    draw_text(233, 225, engine_text("KNIFE"), 0x00FFFF);
   } else if (options.current_weapon == 2) {
-    draw_text(233, 225, "SHOTGUN", 0xFFAA00);  // reaches into the first slot; slots come after
+    draw_text(233, 225, engine_text("SHOTGUN"),
+              0xFFAA00);  // reaches into the first slot; slots come after
   } else {
-    draw_text(233, 225, "PISTOL", 0xFFFF00);
+    draw_text(233, 225, engine_text("PISTOL"), 0xFFFF00);
   }
   for (int32_t slot = 0; slot < 3; ++slot) frame_rect(287 + 8 * slot, 225, 6, 8, 0x555555);
   frame_rect(287 + 8 * options.current_weapon, 225, 6, 8, 0xFFFF00);
@@ -158,7 +171,7 @@ void draw_status_hud() {
     fill_rect(0, 0, 3, 240, 0xFF0000);
     fill_rect(317, 0, 3, 240, 0xFF0000);
   }
-  if (stats.dead != 0) {
+  if (stats.dead != 0 && view_settings.death_box != 0) {
     fill_rect(20, 95, 280, 50, 0x880000);
     frame_rect(20, 95, 280, 50, 0xFFFFFF);
     draw_text(32, 114, DEATH_TEXT, 0xFFFF00);

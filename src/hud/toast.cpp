@@ -3,6 +3,8 @@
 
 #include "math/cp1251.h"
 #include "render/frame_buffer.h"
+#include "render/text_hooks.h"
+#include "state/input_state.h"
 #include "state/world_state.h"
 
 ToastState toast;
@@ -39,13 +41,33 @@ void draw_toast() {
   draw_toast_box(toast.toast_text, static_cast<uint32_t>(toast.toast_colour));
 }
 
-void draw_toast_box(const char* text, uint32_t colour) {
+namespace {
+
+constexpr int32_t MINIMAP_BOX_LEFT = 250;
+
+int32_t text_length(const char* text) {
   int32_t n = 0;
   while (n < static_cast<int32_t>(TOAST_TEXT_SIZE) - 1 && text[n] != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+int32_t toast_box_top(const char* engine_words) {
+  if (view_settings.toast_clear_of_minimap == 0 || input.minimap_on == 0) return TOAST_BOX_TOP;
+  const int32_t w = 8 * text_length(engine_text(engine_words));
+  const int32_t x = (320 - w) >> 1;
+  return x + w + 6 > MINIMAP_BOX_LEFT ? TOAST_BOX_TOP_BELOW_MINIMAP : TOAST_BOX_TOP;
+}
+
+void draw_toast_box(const char* engine_words, uint32_t colour) {
+  const int32_t top = toast_box_top(engine_words);
+  const char* text = engine_text(engine_words);
+  const int32_t n = text_length(text);
   if (n == 0) return;
   int32_t w = 8 * n;
   int32_t x = (320 - w) >> 1;
-  fill_rect(x - 6, TOAST_BOX_TOP, w + 12, TOAST_BOX_HEIGHT, 0x101010);
-  frame_rect(x - 6, TOAST_BOX_TOP, w + 12, TOAST_BOX_HEIGHT, colour);
-  draw_text(x, TOAST_BOX_TOP + 3, text, colour);
+  fill_rect(x - 6, top, w + 12, TOAST_BOX_HEIGHT, 0x101010);
+  frame_rect(x - 6, top, w + 12, TOAST_BOX_HEIGHT, colour);
+  draw_text(x, top + 3, text, colour);
 }

@@ -27,6 +27,10 @@ void draw_toast();
 // Draws a box in the toast's place and style with text (Windows-1251) in colour.
 void draw_toast_box(const char* text, uint32_t colour);
 
-// The rows the toast's box covers.
+// The rows the toast's box covers: from TOAST_BOX_TOP, or, where the game from the title
+// keeps toasts clear of the minimap and the box would reach into it, from
+// TOAST_BOX_TOP_BELOW_MINIMAP. toast_box_top gives the first row for a text.
 constexpr int32_t TOAST_BOX_TOP = 16;
+constexpr int32_t TOAST_BOX_TOP_BELOW_MINIMAP = 80;
 constexpr int32_t TOAST_BOX_HEIGHT = 14;
+int32_t toast_box_top(const char* text);

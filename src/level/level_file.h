@@ -210,6 +210,11 @@ void format_level_check(const LevelCheckResult& result, char* out, uint32_t size
 // would exceed LEVEL_PATH_MAX_CHARS. Separators stay as written; the file layer maps '\'.
 uint32_t resolve_level_path(const char* name, char* out);
 
+// The path of a file that lies beside the level loaded by name (a music file, a level's
+// texts): the resolved level path with ".dat" (any letter case) replaced by extension,
+// which is appended to a name of another ending. Returns 0 when it does not fit in size.
+int level_side_file_path(const char* name, const char* extension, char* out, uint32_t size);
+
 // Checks a whole level file held in memory, exactly as load_level checks the file it
 // reads, and stages it. start_x, start_y and start_angle are load_level's x, y and
 // angle: start_x = -1 starts at the header's spawn, anything else at that column, row

@@ -16,6 +16,28 @@ int starts_in_assets(const char* name) {
 
 }  // namespace
 
+int level_side_file_path(const char* name, const char* extension, char* out, uint32_t size) {
+  char level[LEVEL_PATH_SIZE];
+  uint32_t n = resolve_level_path(name, level);
+  if (n == 0) return 0;
+  if (n >= 4 && level[n - 4] == '.' && (level[n - 3] | 0x20) == 'd' &&
+      (level[n - 2] | 0x20) == 'a' && (level[n - 1] | 0x20) == 't') {
+    n -= 4;
+  }
+  uint32_t at = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (at + 1 >= size) return 0;
+    out[at++] = level[i];
+  }
+  for (const char* p = extension; *p != 0; ++p) {
+    if (at + 1 >= size) return 0;
+    out[at++] = *p;
+  }
+  if (size == 0) return 0;
+  out[at] = 0;
+  return 1;
+}
+
 uint32_t resolve_level_path(const char* name, char* out) {
   if (name == nullptr || name[0] == 0) name = DEFAULT_LEVEL_FILE;
   const int keep = name[1] == ':' || is_separator(name[0]) || starts_in_assets(name);

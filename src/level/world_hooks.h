@@ -17,6 +17,10 @@ struct WorldHooks {
   // A level change through a portal is complete: the new level is in, and after a fading
   // change the fade back in is over.
   void (*level_changed)() = nullptr;
+  // The game from the title shows the tally of the level being left before the next one
+  // loads: a level change holds at its black frame (or, for a portal without a fade, before
+  // its load) while this returns 1. Empty, nothing is held.
+  int (*hold_level_change)() = nullptr;
 };
 
 extern WorldHooks world_hooks;
@@ -27,6 +31,10 @@ inline void world_level_loaded(const char* level_name) {
 
 inline void world_door_toggled(int32_t new_code) {
   if (world_hooks.door_toggled != nullptr) world_hooks.door_toggled(new_code);
+}
+
+inline int world_hold_level_change() {
+  return world_hooks.hold_level_change != nullptr && world_hooks.hold_level_change();
 }
 
 inline void world_level_changed() {

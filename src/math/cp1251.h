@@ -93,3 +93,36 @@ inline uint32_t cp1251_to_utf8(const char* text, char* out, uint32_t out_size) {
   out[o] = 0;
   return o;
 }
+
+// Turns n bytes of UTF-8 into Windows-1251 in out (size bytes, always terminated when size
+// is not 0). Returns the length, or -1 when the bytes are not UTF-8, hold a character the
+// code page lacks or a control character, or do not fit.
+inline int32_t utf8_to_cp1251(const char* utf8, uint32_t n, char* out, uint32_t size) {
+  if (size == 0) return -1;
+  uint32_t o = 0;
+  for (uint32_t i = 0; i < n;) {
+    const uint8_t b = static_cast<uint8_t>(utf8[i]);
+    const uint32_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
+    if (b >= 0x80 && (b < 0xC2 || b > 0xF4)) {
+      out[0] = 0;
+      return -1;
+    }
+    uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (uint32_t k = 1; k <= extra; ++k) {
+      if (i + k >= n || (static_cast<uint8_t>(utf8[i + k]) & 0xC0) != 0x80) {
+        out[0] = 0;
+        return -1;
+      }
+      cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    }
+    i += 1 + extra;
+    const uint8_t c = cp1251_detail::byte_of(cp);
+    if (cp < 0x20 || cp == 0x7F || (c == '?' && cp != '?') || o + 1 >= size) {
+      out[0] = 0;
+      return -1;
+    }
+    out[o++] = static_cast<char>(c);
+  }
+  out[o] = 0;
+  return static_cast<int32_t>(o);
+}

@@ -20,6 +20,9 @@ void no_capture_mouse(int) {}
 int32_t no_take_mouse_motion() { return 0; }
 int no_window_place(PlatformWindowPlace*) { return 0; }
 void no_set_fullscreen(int) {}
+int no_pointer(int32_t, int32_t, int32_t*, int32_t*) { return 0; }
+int32_t no_largest_scale(int32_t, int32_t) { return 0; }
+void no_set_window_size(int32_t, int32_t) {}
 int no_sound_open() { return 0; }
 int no_sound_is_open() { return 0; }
 uint32_t no_sound_feed() { return 0; }
@@ -37,6 +40,9 @@ constexpr WindowedBackEnd NO_WINDOW = {
     .take_mouse_motion = no_take_mouse_motion,
     .window_place = no_window_place,
     .set_fullscreen = no_set_fullscreen,
+    .pointer = no_pointer,
+    .largest_scale = no_largest_scale,
+    .set_window_size = no_set_window_size,
     .sound_open = no_sound_open,
     .sound_is_open = no_sound_is_open,
     .sound_feed = no_sound_feed,
@@ -113,6 +119,25 @@ int platform_window_place(PlatformWindowPlace* out) {
 
 void platform_set_fullscreen(int on) {
   if (!platform_state.headless) WINDOWED(set_fullscreen)(on != 0);
+}
+
+int platform_pointer(int32_t width, int32_t height, int32_t* x, int32_t* y) {
+  *x = *y = -1;
+  if (platform_state.headless || width <= 0 || height <= 0) return 0;
+  if (!WINDOWED(pointer)(width, height, x, y)) {
+    *x = *y = -1;
+    return 0;
+  }
+  return 1;
+}
+
+int32_t platform_largest_window_scale(int32_t width, int32_t height) {
+  if (platform_state.headless || width <= 0 || height <= 0) return 0;
+  return WINDOWED(largest_scale)(width, height);
+}
+
+void platform_set_window_size(int32_t w, int32_t h) {
+  if (!platform_state.headless && w > 0 && h > 0) WINDOWED(set_window_size)(w, h);
 }
 
 void platform_use_portable_data(int portable) { platform_state.portable = portable != 0; }

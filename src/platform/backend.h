@@ -31,6 +31,9 @@ MUROV_WINDOWED_ENTRY(void, capture_mouse, int on);
 MUROV_WINDOWED_ENTRY(int32_t, take_mouse_motion);
 MUROV_WINDOWED_ENTRY(int, window_place, PlatformWindowPlace* out);
 MUROV_WINDOWED_ENTRY(void, set_fullscreen, int on);
+MUROV_WINDOWED_ENTRY(int, pointer, int32_t width, int32_t height, int32_t* x, int32_t* y);
+MUROV_WINDOWED_ENTRY(int32_t, largest_scale, int32_t width, int32_t height);
+MUROV_WINDOWED_ENTRY(void, set_window_size, int32_t w, int32_t h);
 
 // The sound device, fed with the mixer's 48 kHz stereo 16-bit samples (mixer_render).
 // open opens it, or finds it open: 1 when it is. feed tops it up to a few frames ahead of
@@ -59,6 +62,9 @@ struct WindowedBackEnd {
   int32_t (*take_mouse_motion)();
   int (*window_place)(PlatformWindowPlace* out);
   void (*set_fullscreen)(int on);
+  int (*pointer)(int32_t width, int32_t height, int32_t* x, int32_t* y);
+  int32_t (*largest_scale)(int32_t width, int32_t height);
+  void (*set_window_size)(int32_t w, int32_t h);
   int (*sound_open)();
   int (*sound_is_open)();
   uint32_t (*sound_feed)();
@@ -72,6 +78,9 @@ extern const WindowedBackEnd* windowed_back_end;
 // The host's millisecond clock, wrapping at 32 bits, and a real wait of about ms.
 uint32_t host_clock_ms();
 void host_sleep_ms(uint32_t ms);
+// The host's wall clock as local time, and its user's language.
+void host_local_date(PlatformDate* out);
+int32_t host_system_language();
 
 // The host's file system for the data directory (data_dir.cpp): the running program's own
 // file with links resolved, the current directory (0 when it cannot be had or does not fit

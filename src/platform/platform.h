@@ -169,11 +169,46 @@ struct PlatformWindowPlace {
 // Where the game window is now; 0 when there is none (headless, or before it opened).
 int platform_window_place(PlatformWindowPlace* out);
 
+// Where the mouse points in the picture the window shows: the pixel (x, y) of a picture of
+// width x height as it is presented (fitted, centred, black around it). Returns 0 when the
+// pointer is not over the picture, the mouse is held for turning or there is no window.
+int platform_pointer(int32_t width, int32_t height, int32_t* x, int32_t* y);
+
+// The largest whole scale of a picture of width x height whose client area, with the
+// window's frame, the work area of the window's screen holds; 1 at the least, 0 without a
+// window.
+int32_t platform_largest_window_scale(int32_t width, int32_t height);
+
+// Gives the window a client area of w x h, moved where it must be to stay on its screen;
+// in fullscreen the size the window comes back to. Nothing without a window.
+void platform_set_window_size(int32_t w, int32_t h);
+
 // Fullscreen on or off, as Alt+Enter switches it: desktop fullscreen with SDL, a window
 // without a frame over its monitor on Windows.
 void platform_set_fullscreen(int on);
 
 // --- Time -------------------------------------------------------------------------------
+
+// The local date and time of the wall clock (a save game's date). A headless run has a
+// clock of its own: 1 January 2000, 00:00, plus the minutes of the virtual tick counter, so
+// that what it shows repeats.
+struct PlatformDate {
+  int32_t year;
+  int32_t month;  // 1..12
+  int32_t day;    // 1..31
+  int32_t hour;
+  int32_t minute;
+};
+void platform_local_date(PlatformDate* out);
+
+// The language the system's user reads: PLATFORM_LANGUAGE_RUSSIAN for a Russian locale
+// (LC_ALL, else LC_MESSAGES, else LANG starting with "ru" on POSIX; a Russian user
+// interface language on Windows), PLATFORM_LANGUAGE_OTHER otherwise.
+enum PlatformLanguage : int32_t {
+  PLATFORM_LANGUAGE_OTHER = 0,
+  PLATFORM_LANGUAGE_RUSSIAN = 1,
+};
+int32_t platform_system_language();
 
 // Millisecond tick counter; wraps at 32 bits.
 uint32_t platform_ticks();

@@ -42,6 +42,9 @@ struct PlatformState {
   int32_t volume = 100;                        // percent
   int32_t portable = 0;                        // the data directory is the current one
   PlatformMount mount = {};                    // what serves the assets folder
+  // The game may ask before it closes: the window's close button is reported as
+  // PLATFORM_MSG_DESTROY and the window stays (on Windows it is not destroyed).
+  int32_t ask_before_close = 0;
 };
 
 extern PlatformState platform_state;

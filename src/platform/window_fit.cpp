@@ -21,6 +21,15 @@ constexpr int32_t CAPTION_PROBE = 16;
 
 }  // namespace
 
+int32_t largest_scale_in(const ScreenRect& work, FrameMargins frame, int32_t picture_w,
+                         int32_t picture_h) {
+  if (picture_w <= 0 || picture_h <= 0) return 1;
+  const int32_t scale_w = (work.w - frame.left - frame.right) / picture_w;
+  const int32_t scale_h = (work.h - frame.top - frame.bottom) / picture_h;
+  const int32_t scale = scale_w < scale_h ? scale_w : scale_h;
+  return scale < 1 ? 1 : scale;
+}
+
 ScreenRect fit_window(const PlatformWindowRequest& request, const ScreenArea* screens,
                       int32_t screen_count, FrameMargins frame) {
   ScreenRect place{request.x, request.y, request.client_w, request.client_h};
@@ -37,10 +46,7 @@ ScreenRect fit_window(const PlatformWindowRequest& request, const ScreenArea* sc
   bool fitted = false;
   if (!request.size_saved && request.picture_w > 0 && request.picture_h > 0 &&
       (place.w + frame_w > work.w || place.h + frame_h > work.h)) {
-    int32_t scale_w = (work.w - frame_w) / request.picture_w;
-    int32_t scale_h = (work.h - frame_h) / request.picture_h;
-    int32_t scale = scale_w < scale_h ? scale_w : scale_h;
-    if (scale < 1) scale = 1;
+    const int32_t scale = largest_scale_in(work, frame, request.picture_w, request.picture_h);
     place.w = request.picture_w * scale;
     place.h = request.picture_h * scale;
     fitted = true;

@@ -36,5 +36,10 @@ struct FrameMargins {
 //   screen; otherwise the request's default position where the window fits there on the
 //   first screen, else centred in that screen's work area.
 // screens[0] is the first (primary) screen; with no screen the request stands as it is.
+// The largest whole scale of a picture of picture_w x picture_h whose client area, with
+// the frame, the work area holds; 1 at the least.
+int32_t largest_scale_in(const ScreenRect& work, FrameMargins frame, int32_t picture_w,
+                         int32_t picture_h);
+
 ScreenRect fit_window(const PlatformWindowRequest& request, const ScreenArea* screens,
                       int32_t screen_count, FrameMargins frame);

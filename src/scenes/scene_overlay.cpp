@@ -5,6 +5,7 @@
 #endif
 
 #include "render/frame_buffer.h"
+#include "render/text_hooks.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
 
@@ -40,10 +41,14 @@ void draw_subtitle(const char* text) {
 void draw_scene_overlay() {
   fill_rect(0, 0, FB_WIDTH, BAR_ROWS, 0x000000);
   fill_rect(0, FB_HEIGHT - BAR_ROWS, FB_WIDTH, BAR_ROWS, 0x000000);
-  draw_text(232, 10, "[Tab] Skip", 0x808080);
+  // The hint ends 8 pixels short of the right edge, in any language.
+  const char* hint = engine_text("[Tab] Skip");
+  int32_t hint_length = 0;
+  while (hint[hint_length] != 0) ++hint_length;
+  draw_text(312 - 8 * hint_length, 10, hint, 0x808080);
   const int32_t index = scene.subtitle_index;
   if (index < 0 || index >= scene.scene_text_count) return;
-  draw_subtitle(scene.scene_texts[index].text);
+  draw_subtitle(subtitle_text(index, scene.scene_texts[index].text));
 }
 
 void apply_fade() {

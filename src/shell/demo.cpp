@@ -6,54 +6,38 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "state/key_names.h"
 
 DemoState demo;
 
 namespace {
 
-struct DemoKey {
-  const char* name;
-  int32_t vk;
-};
+// A demo key's place in a run's key bits; NOFOCUS is the bit after the last key.
+constexpr uint32_t NOFOCUS_INDEX = KEY_NAME_COUNT;
+static_assert(NOFOCUS_INDEX < 128);
 
-// The keys a demo can hold, in bit order. NOFOCUS is the bit after the last key.
-// clang-format off
-constexpr DemoKey DEMO_KEYS[] = {
-    {"A", 'A'}, {"B", 'B'}, {"C", 'C'}, {"D", 'D'}, {"E", 'E'}, {"F", 'F'}, {"G", 'G'},
-    {"H", 'H'}, {"I", 'I'}, {"J", 'J'}, {"K", 'K'}, {"L", 'L'}, {"M", 'M'}, {"N", 'N'},
-    {"O", 'O'}, {"P", 'P'}, {"Q", 'Q'}, {"R", 'R'}, {"S", 'S'}, {"T", 'T'}, {"U", 'U'},
-    {"V", 'V'}, {"W", 'W'}, {"X", 'X'}, {"Y", 'Y'}, {"Z", 'Z'}, {"0", '0'}, {"1", '1'},
-    {"2", '2'}, {"3", '3'}, {"4", '4'}, {"5", '5'}, {"6", '6'}, {"7", '7'}, {"8", '8'},
-    {"9", '9'}, {"UP", 0x26}, {"DOWN", 0x28}, {"LEFT", 0x25}, {"RIGHT", 0x27},
-    {"SPACE", 0x20}, {"SHIFT", 0x10}, {"CTRL", 0x11}, {"TAB", 0x09}, {"ESC", 0x1B},
-    {"F1", 0x70}, {"F2", 0x71}, {"F3", 0x72}, {"F4", 0x73}, {"F5", 0x74}, {"F6", 0x75},
-    {"F7", 0x76}, {"F8", 0x77}, {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
-    {"MOUSE1", 0x01}, {"MINUS", 0xBD}, {"EQUALS", 0xBB},
-};
-// clang-format on
-constexpr uint32_t DEMO_KEY_COUNT = sizeof DEMO_KEYS / sizeof DEMO_KEYS[0];
-constexpr uint64_t NOFOCUS_BIT = uint64_t{1} << DEMO_KEY_COUNT;
-static_assert(DEMO_KEY_COUNT < 64);
+bool has_key(const uint64_t (&keys)[2], uint32_t i) { return (keys[i >> 6] >> (i & 63)) & 1; }
+void add_key(uint64_t (&keys)[2], uint32_t i) { keys[i >> 6] |= uint64_t{1} << (i & 63); }
 
 // The demo's text: read here from the file, or copied here by demo_load_text.
 char demo_text[DEMO_MAX_BYTES];
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// The bit of a key name of length n, or 0 when the name is unknown.
-uint64_t key_bit(const char* name, uint32_t n) {
-  char word[8];
-  if (n == 0 || n >= sizeof word) return 0;
+// The place of a key name of length n in the key bits, or -1 when the name is unknown.
+int32_t key_index(const char* name, uint32_t n) {
+  char word[16];
+  if (n == 0 || n >= sizeof word) return -1;
   for (uint32_t i = 0; i < n; ++i) {
-    if (name[i] == 0) return 0;  // a NUL would end the name early for the comparison
+    if (name[i] == 0) return -1;  // a NUL would end the name early for the comparison
     word[i] = upper(name[i]);
   }
   word[n] = 0;
-  if (std::strcmp(word, "NOFOCUS") == 0) return NOFOCUS_BIT;
-  for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
-    if (std::strcmp(word, DEMO_KEYS[i].name) == 0) return uint64_t{1} << i;
+  if (std::strcmp(word, "NOFOCUS") == 0) return NOFOCUS_INDEX;
+  for (uint32_t i = 0; i < KEY_NAME_COUNT; ++i) {
+    if (std::strcmp(word, KEY_NAMES[i].name) == 0) return static_cast<int32_t>(i);
   }
-  return 0;
+  return -1;
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -105,6 +89,8 @@ constexpr DemoSettingName DEMO_SETTINGS[] = {
     {"effects_volume", &DemoSettings::effects_volume, 100},
     {"music_volume", &DemoSettings::music_volume, 100},
     {"scene_volume", &DemoSettings::scene_volume, 100},
+    {"difficulty", &DemoSettings::difficulty, 2},
+    {"language", &DemoSettings::language, 1},
 };
 
 // Parses the name=value words after SET into demo.settings. Returns 0 with the fault in
@@ -149,8 +135,9 @@ int parse_settings_line(const char* line, uint32_t n, uint32_t line_number) {
 // Parses one non-blank line into a run. Returns 0 with the fault in demo.error.
 int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run) {
   run.count = 1;
-  run.keys = 0;
+  run.keys[0] = run.keys[1] = 0;
   run.turn = 0;
+  run.point_x = run.point_y = -1;
   const char* colon = static_cast<const char*>(std::memchr(line, ':', n));
   uint32_t at = 0;
   if (colon != nullptr) {
@@ -191,13 +178,27 @@ int parse_line(const char* line, uint32_t n, uint32_t line_number, DemoRun& run)
       }
       continue;
     }
-    uint64_t bit = key_bit(line + start, at - start);
-    if (bit == 0) {
+    if (starts_with_word(line + start, at - start, "POINT=")) {
+      const char* value = line + start + 6;
+      const uint32_t length = at - start - 6;
+      const char* comma = static_cast<const char*>(std::memchr(value, ',', length));
+      const uint32_t x_length = comma != nullptr ? static_cast<uint32_t>(comma - value) : length;
+      if (comma == nullptr || !parse_number(value, x_length, 0, FRAME_POINT_MAX_X, run.point_x) ||
+          !parse_number(comma + 1, length - x_length - 1, 0, FRAME_POINT_MAX_Y, run.point_y)) {
+        std::snprintf(demo.error, sizeof demo.error,
+                      "line %u: POINT= needs X,Y within 0..%d, 0..%d", line_number,
+                      FRAME_POINT_MAX_X, FRAME_POINT_MAX_Y);
+        return 0;
+      }
+      continue;
+    }
+    const int32_t index = key_index(line + start, at - start);
+    if (index < 0) {
       std::snprintf(demo.error, sizeof demo.error, "line %u: unknown key '%.*s'", line_number,
                     static_cast<int>(at - start < 20 ? at - start : 20), line + start);
       return 0;
     }
-    run.keys |= bit;
+    add_key(run.keys, static_cast<uint32_t>(index));
   }
   if (words == 0 || (dash && words != 1)) {
     std::snprintf(demo.error, sizeof demo.error, "line %u: expected '-' or key names", line_number);
@@ -229,16 +230,16 @@ void record_write(const char* text, uint32_t n) {
 
 void record_write_run(const DemoRun& run) {
   if (demo.record_truncated) return;  // nothing more goes into a recording that was cut
-  char line[512];
+  char line[1200];                    // every key of the list, a turn and a point fit
   int n = 0;
   if (run.count > 1) n = std::snprintf(line, sizeof line, "%u: ", run.count);
-  if (run.keys == 0 && run.turn == 0) {
+  if (run.keys[0] == 0 && run.keys[1] == 0 && run.turn == 0 && run.point_x < 0) {
     n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "-");
   }
   bool first = true;
-  for (uint32_t i = 0; i <= DEMO_KEY_COUNT; ++i) {
-    if ((run.keys & (uint64_t{1} << i)) == 0) continue;
-    const char* name = i == DEMO_KEY_COUNT ? "NOFOCUS" : DEMO_KEYS[i].name;
+  for (uint32_t i = 0; i <= NOFOCUS_INDEX; ++i) {
+    if (!has_key(run.keys, i)) continue;
+    const char* name = i == NOFOCUS_INDEX ? "NOFOCUS" : KEY_NAMES[i].name;
     n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%s%s", first ? "" : " ",
                        name);
     first = false;
@@ -246,6 +247,11 @@ void record_write_run(const DemoRun& run) {
   if (run.turn != 0) {
     n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%sTURN=%d",
                        first ? "" : " ", run.turn);
+    first = false;
+  }
+  if (run.point_x >= 0) {
+    n += std::snprintf(line + n, sizeof line - static_cast<uint32_t>(n), "%sPOINT=%d,%d",
+                       first ? "" : " ", run.point_x, run.point_y);
   }
   line[n++] = '\n';
   record_write(line, static_cast<uint32_t>(n));
@@ -307,7 +313,7 @@ int demo_load_text(const char* text, uint32_t length) {
     frames += run.count;
   }
   demo.cursor = 0;
-  demo.run = {0, 0, 0};
+  demo.run = {0, {0, 0}, 0, -1, -1};
   demo.run_used = 0;
   demo.frames_left = frames;
   demo.playing = 1;
@@ -332,7 +338,7 @@ int demo_load_file(const char* path) {
   return demo_load_text(demo_text, size);
 }
 
-int demo_next_frame(uint8_t (&down)[256], int32_t& in_front, int32_t* turn) {
+int demo_next_frame(uint8_t (&down)[256], int32_t& in_front, int32_t* turn, int32_t* point) {
   if (!demo.playing || demo.frames_left == 0) return 0;
   if (demo.run_used >= demo.run.count) {
     // The text was checked on load: every line that is left parses.
@@ -351,11 +357,15 @@ int demo_next_frame(uint8_t (&down)[256], int32_t& in_front, int32_t* turn) {
   ++demo.run_used;
   --demo.frames_left;
   std::memset(down, 0, sizeof down);
-  for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
-    if (demo.run.keys & (uint64_t{1} << i)) down[DEMO_KEYS[i].vk] = 1;
+  for (uint32_t i = 0; i < KEY_NAME_COUNT; ++i) {
+    if (has_key(demo.run.keys, i)) down[KEY_NAMES[i].vk] = 1;
   }
-  in_front = (demo.run.keys & NOFOCUS_BIT) ? 0 : 1;
+  in_front = has_key(demo.run.keys, NOFOCUS_INDEX) ? 0 : 1;
   if (turn != nullptr) *turn = demo.run.turn;
+  if (point != nullptr) {
+    point[0] = demo.run.point_x;
+    point[1] = demo.run.point_y;
+  }
   return 1;
 }
 
@@ -363,7 +373,7 @@ int demo_finished() { return demo.playing && demo.frames_left == 0; }
 
 int demo_record_open(const char* path) {
   demo.record_file = platform_file_create_write(path);
-  demo.record_run = {0, 0, 0};
+  demo.record_run = {0, {0, 0}, 0, -1, -1};
   demo.record_used = 0;
   demo.record_written = 0;
   demo.record_truncated = 0;
@@ -381,8 +391,9 @@ int demo_record_open(const char* path) {
 
 void demo_record_settings(const DemoSettings& settings) {
   if (demo.record_file == PLATFORM_NO_FILE) return;
-  const DemoSettings built_in = {1, 0, 0, 100, 100, 100, 100};
-  char line[128] = "SET";
+  // Difficulty and language have no built-in value: when given, they are written.
+  const DemoSettings built_in = {1, 0, 0, 100, 100, 100, 100, -1, -1};
+  char line[192] = "SET";
   int n = 3;
   for (const DemoSettingName& s : DEMO_SETTINGS) {
     const int32_t value = settings.*(s.field);
@@ -394,21 +405,32 @@ void demo_record_settings(const DemoSettings& settings) {
   record_write(line, static_cast<uint32_t>(n));
 }
 
-void demo_record_frame(const uint8_t (&down)[256], int32_t in_front, int32_t turn) {
+void demo_record_frame(const uint8_t (&down)[256], int32_t in_front, int32_t turn, int32_t point_x,
+                       int32_t point_y) {
   if (demo.record_file == PLATFORM_NO_FILE) return;
-  uint64_t keys = in_front ? 0 : NOFOCUS_BIT;
-  for (uint32_t i = 0; i < DEMO_KEY_COUNT; ++i) {
-    if (down[DEMO_KEYS[i].vk]) keys |= uint64_t{1} << i;
+  uint64_t keys[2] = {0, 0};
+  if (!in_front) add_key(keys, NOFOCUS_INDEX);
+  const uint32_t recorded = demo.record_all_keys ? KEY_NAME_COUNT : ENGINE_KEY_NAME_COUNT;
+  for (uint32_t i = 0; i < recorded; ++i) {
+    if (down[KEY_NAMES[i].vk]) add_key(keys, i);
   }
   if (turn > DEMO_MAX_TURN) turn = DEMO_MAX_TURN;
   if (turn < -DEMO_MAX_TURN) turn = -DEMO_MAX_TURN;
+  const bool pointing =
+      point_x >= 0 && point_x <= FRAME_POINT_MAX_X && point_y >= 0 && point_y <= FRAME_POINT_MAX_Y;
+  if (!pointing) point_x = point_y = -1;
   DemoRun& run = demo.record_run;
-  if (run.count > 0 && (run.keys != keys || run.turn != turn || run.count == 0xFFFFFFFFu)) {
+  if (run.count > 0 &&
+      (run.keys[0] != keys[0] || run.keys[1] != keys[1] || run.turn != turn ||
+       run.point_x != point_x || run.point_y != point_y || run.count == 0xFFFFFFFFu)) {
     record_write_run(run);
     run.count = 0;
   }
-  run.keys = keys;
+  run.keys[0] = keys[0];
+  run.keys[1] = keys[1];
   run.turn = turn;
+  run.point_x = point_x;
+  run.point_y = point_y;
   run.count += 1;
 }
 

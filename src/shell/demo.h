@@ -1,12 +1,16 @@
 // Demos: per-frame key states as text, one frame or a run of frames per line:
 //   KEYS  or  COUNT: KEYS     KEYS = "-" or key names separated by spaces
-// Names (any case): A..Z 0..9 UP DOWN LEFT RIGHT SPACE SHIFT CTRL TAB ESC F1..F12 MOUSE1
-// MINUS EQUALS, NOFOCUS for a frame in which the window is not in front, and TURN=N for
-// the mouse's turn of the frame in angle steps (-512..512, positive to the right). Blank
+// Names (any case): those of state/key_names.h (A..Z 0..9 UP DOWN LEFT RIGHT SPACE SHIFT
+// CTRL TAB ESC F1..F12 MOUSE1 MINUS EQUALS, and for the game from the title RETURN,
+// BACKSPACE, MOUSE2, MOUSE3 and the other keys an action can be bound to), NOFOCUS for a
+// frame in which the window is not in front, TURN=N for the mouse's turn of the frame in
+// angle steps (-512..512, positive to the right), and POINT=X,Y for where the mouse points
+// in the frame while a menu of the game from the title shows (0..319, 0..239). Blank
 // lines and lines starting with '#' are skipped. Before the first frame a line
 //   SET name=value ...        names: minimap debug_hud fewer_flashes volume effects_volume
-//                             music_volume scene_volume
-// gives settings the run starts with, over those of the command line.
+//                             music_volume scene_volume difficulty language
+// gives settings the run starts with, over those of the command line (difficulty and
+// language only count in the game from the title).
 #pragma once
 
 #include <cstdint>
@@ -14,13 +18,18 @@
 constexpr uint32_t DEMO_MAX_BYTES = 32u << 20;  // a demo file; recordings stop there too
 constexpr uint32_t DEMO_ERROR_SIZE = 160;
 constexpr int32_t DEMO_MAX_TURN = 512;  // the largest mouse turn of one frame
+constexpr int32_t FRAME_POINT_MAX_X = 319;  // POINT= is a pixel of the 320x240 frame
+constexpr int32_t FRAME_POINT_MAX_Y = 239;
 
-// One run of identical frames: bit i of keys is key i of the demo key list; the top bit
-// is NOFOCUS. turn is the mouse's turn of each of its frames.
+// One run of identical frames: bit i of keys (keys[i / 64], bit i % 64) is key i of the
+// key list (state/key_names.h); the bit after the last key is NOFOCUS. turn is the mouse's
+// turn of each of its frames, point_x and point_y where the mouse points (-1: nowhere).
 struct DemoRun {
   uint32_t count;
-  uint64_t keys;
+  uint64_t keys[2];
   int32_t turn;
+  int32_t point_x;
+  int32_t point_y;
 };
 
 // The settings a SET line gives; -1 where it names none.
@@ -32,6 +41,8 @@ struct DemoSettings {
   int32_t effects_volume = -1;
   int32_t music_volume = -1;
   int32_t scene_volume = -1;
+  int32_t difficulty = -1;  // the game from the title: 0 easy, 1 normal, 2 hard
+  int32_t language = -1;    // the game from the title: 0 Russian, 1 English
 };
 
 struct DemoState {
@@ -39,14 +50,16 @@ struct DemoState {
   int32_t playing = 0;
   uint32_t length = 0;       // bytes of text in the demo buffer
   uint32_t cursor = 0;       // where the next line starts
-  DemoRun run = {0, 0, 0};   // the run the next frames come from
+  DemoRun run = {0, {0, 0}, 0, -1, -1};  // the run the next frames come from
   uint32_t run_used = 0;     // frames already taken from it
   uint64_t frames_left = 0;  // frames not yet handed out
   DemoSettings settings;     // of the demo's SET line
   char error[DEMO_ERROR_SIZE] = {};
-  // Recording.
+  // Recording. The engine alone records its own keys (the first ENGINE_KEY_NAME_COUNT of
+  // the list); the game from the title every key of it.
   int32_t record_file = -1;
-  DemoRun record_run = {0, 0, 0};
+  int32_t record_all_keys = 0;
+  DemoRun record_run = {0, {0, 0}, 0, -1, -1};
   uint32_t record_used = 0;     // bytes waiting in the record buffer
   uint32_t record_written = 0;  // bytes in the file so far
   int32_t record_truncated = 0;
@@ -63,9 +76,11 @@ int demo_load_text(const char* text, uint32_t length);
 // Reads and checks a demo file. Returns 1, or 0 with demo.error set.
 int demo_load_file(const char* path);
 
-// Fills the snapshot from the next demo frame, and *turn (when given) with its mouse turn.
-// Returns 0 when the demo has no frame left.
-int demo_next_frame(uint8_t (&down)[256], int32_t& in_front, int32_t* turn = nullptr);
+// Fills the snapshot from the next demo frame, *turn (when given) with its mouse turn and
+// point (when given) with where the mouse points, -1 and -1 for nowhere. Returns 0 when the
+// demo has no frame left.
+int demo_next_frame(uint8_t (&down)[256], int32_t& in_front, int32_t* turn = nullptr,
+                    int32_t* point = nullptr);
 
 // 1 once playback has handed out every frame.
 int demo_finished();
@@ -73,10 +88,12 @@ int demo_finished();
 // Recording: every captured frame is appended, in runs, to the file. The first line names
 // the command line the recording was made with.
 int demo_record_open(const char* path);
-// Writes the SET line of the settings that differ from the built-in ones (none: no line).
-// Called once, before the first frame is recorded.
+// Writes the SET line of the settings that differ from the built-in ones (none: no line);
+// difficulty and language, when given (not -1), always. Called once, before the first
+// frame is recorded.
 void demo_record_settings(const DemoSettings& settings);
-void demo_record_frame(const uint8_t (&down)[256], int32_t in_front, int32_t turn = 0);
+void demo_record_frame(const uint8_t (&down)[256], int32_t in_front, int32_t turn = 0,
+                       int32_t point_x = -1, int32_t point_y = -1);
 // How a recording ended.
 enum DemoRecordOutcome : int32_t {
   DEMO_RECORD_WRITTEN = 0,       // every frame is in the file (or nothing was recorded)

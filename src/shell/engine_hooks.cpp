@@ -1,14 +1,19 @@
 // install_engine_hooks: the windowed back end, and the calls up the layers: a loaded level
 // rebuilds the entity states and starts its music, a door shows its toast, a completed
 // level change asks for the autosave, and a scene's enter_portal event starts the world's
-// level change.
+// level change. The game from the title hands in its own as well: the engine's words in
+// the player's language, the tally that holds a level change, and the level's texts read
+// as it loads.
 #include "shell/engine_hooks.h"
 
+#include "frontend/front_end.h"
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "level/world_hooks.h"
 #include "platform/platform.h"
+#include "render/text_hooks.h"
 #include "scenes/scene_playback.h"
+#include "shell/launch_options.h"
 #include "shell/save_game.h"
 #include "sound/game_sound.h"
 #include "sound/level_music.h"
@@ -23,6 +28,13 @@ void level_installed(const char* level_name) {
   start_level_music(level_name, platform_music_file()[0] != 0 ? MUSIC_CROSSFADE_FRAMES : 0);
 }
 
+// The same in the game from the title, which reads the level's texts and notes its
+// arrival too.
+void level_installed_in_game(const char* level_name) {
+  level_installed(level_name);
+  front_end_level_loaded(level_name);
+}
+
 void enter_portal(const PortalRecord& p) {
   activate_portal(p.level_name, p.dest_x, p.dest_y, p.dest_angle, p.fade);
 }
@@ -34,5 +46,13 @@ void install_engine_hooks() {
   world_hooks.level_loaded = level_installed;
   world_hooks.door_toggled = show_door_toast;
   world_hooks.level_changed = request_autosave;
+  world_hooks.hold_level_change = nullptr;
   scene_hooks.enter_portal = enter_portal;
+  text_hooks = TextHooks{};
+  if (run_options.title) {
+    world_hooks.level_loaded = level_installed_in_game;
+    world_hooks.hold_level_change = front_end_hold_level_change;
+    text_hooks.translate = front_end_translate;
+    text_hooks.subtitle = front_end_subtitle;
+  }
 }

@@ -8,8 +8,11 @@
 
 #include "assets/texture_bank.h"
 #include "episode/episode.h"
+#include "frontend/bindings.h"
+#include "frontend/front_end.h"
 #include "gameplay/entities.h"
 #include "hud/toast.h"
+#include "hud/weapon_pictures.h"
 #include "level/level_file.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
@@ -77,6 +80,12 @@ const StateBlock BLOCKS[] = {
     block<shading>("shading"),
     saved_block<scene>("scene"),
     saved_block<toast>("toast"),
+    // The game from the title: its campaign (the level, its arrival, the tally, the play
+    // time) is part of the game; its menus, bindings and pictures belong to the run.
+    saved_block<campaign>("campaign"),
+    block<front_end>("front_end"),
+    block<binding_state>("binding_state"),
+    block<weapon_pictures>("weapon_pictures"),
     // The renderer.
     block<sprite_state>("sprite_state"),
     block<column_buffers>("column_buffers"),

@@ -1,14 +1,18 @@
 // Input sampling: held keys and the mouse's turn, one-press actions under latches, setting
 // toggles with their toasts, the volume keys, the save and load keys, weapon keys, and the
-// pause menu's digit keys.
+// pause menu's digit keys. In the game from the title the menus take the keys while they
+// show, Esc opens the game menu in place of the pause menu, and R restarts nothing (the
+// death menu does).
 #include <cstdio>
 
+#include "frontend/front_end.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "math/cp1251.h"
 #include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/key_source.h"
+#include "shell/launch_options.h"
 #include "shell/main_loop.h"
 #include "shell/save_game.h"
 #include "state/scene_state.h"
@@ -127,6 +131,36 @@ void run_pause_menu() {
   }
 }
 
+// The latches follow the keys while the menus of the game from the title have them, so a
+// key still held when a menu closes acts only once it is pressed again.
+void track_latches() {
+  pressed(input.latch_use, key_down('E') || key_down(VK_SPACE));
+  pressed(input.latch_minimap, key_down('M'));
+  pressed(input.latch_scene, key_down('C'));
+  pressed(input.latch_skip, key_down(VK_TAB));
+  pressed(input.latch_fire, key_down(VK_SPACE) || key_down(VK_CONTROL) || key_down(VK_MOUSE_LEFT));
+  pressed(input.latch_restart, key_down('R'));
+  pressed(input.latch_hud, key_down(VK_F1) || key_down('H'));
+  pressed(input.latch_flashlight, key_down('F'));
+  pressed(input.latch_light_mode, key_down('L'));
+  pressed(input.latch_volume_down, key_down(VK_MINUS));
+  pressed(input.latch_volume_up, key_down(VK_EQUALS));
+  pressed(input.latch_pause, key_down(VK_ESCAPE));
+  pressed(saves.latch_save, key_down(VK_F5));
+  pressed(saves.latch_load, key_down(VK_F9));
+}
+
+// The menus of the game from the title: they read this frame's keys; while one shows (or
+// showed as the frame began) nothing of the game moves, and only F12 acts.
+bool menus_take_the_frame() {
+  const bool showing = front_end_screen_open();
+  front_end_input(MenuInput{keys_now.down, keys_now.pointer_x, keys_now.pointer_y, keys_now.pad});
+  if (!showing && !front_end_screen_open()) return false;
+  if (pressed(input.latch_screenshot, key_down(VK_F12))) input.screenshot_pressed = 1;
+  track_latches();
+  return true;
+}
+
 }  // namespace
 
 void toggle_hud_debug() {
@@ -153,6 +187,8 @@ void sample_input() {
     return;
   }
 
+  if (front_end.on && menus_take_the_frame()) return;
+
   input.move_forward = key_down('W') || key_down(VK_UP);
   input.move_backward = key_down('S') || key_down(VK_DOWN);
   input.strafe_left = key_down('A');
@@ -171,7 +207,8 @@ void sample_input() {
               key_down(VK_SPACE) || key_down(VK_CONTROL) || key_down(VK_MOUSE_LEFT))) {
     input.fire_pressed = 1;
   }
-  if (pressed(input.latch_restart, key_down('R'))) input.restart_pressed = 1;
+  // In the game from the title the death menu restarts a level, not R.
+  if (pressed(input.latch_restart, key_down('R')) && !front_end.on) input.restart_pressed = 1;
   if (pressed(input.latch_hud, key_down(VK_F1) || key_down('H'))) toggle_hud_debug();
   if (pressed(input.latch_flashlight, key_down('F'))) toggle_flashlight();
   if (pressed(input.latch_light_mode, key_down('L'))) cycle_light_mode();
@@ -188,11 +225,18 @@ void sample_input() {
     if (key_down('3')) options.current_weapon = 2;
   }
 
-  if (pressed(input.latch_pause, key_down(VK_ESCAPE))) input.paused = !input.paused;
-
-  if (input.paused != 0) {
-    run_pause_menu();
-    return;
+  if (front_end.on) {
+    if (pressed(input.latch_pause, key_down(VK_ESCAPE))) open_game_menu();
+    if (input.paused != 0) {
+      clear_movement_and_combat();
+      return;
+    }
+  } else {
+    if (pressed(input.latch_pause, key_down(VK_ESCAPE))) input.paused = !input.paused;
+    if (input.paused != 0) {
+      run_pause_menu();
+      return;
+    }
   }
   if (scene.scene_playing != 0) {
     // Tab, C, F12 and R stay as sampled so a scene can be skipped and shot.

@@ -5,10 +5,17 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct KeySnapshot {
   uint8_t down[256] = {};  // by virtual-key code
   int32_t in_front = 1;
   int32_t mouse_turn = 0;  // the mouse's turn of the frame, angle steps, positive right
+  // Where the mouse points in the frame while a menu of the game from the title shows;
+  // -1, -1 otherwise.
+  int32_t pointer_x = -1;
+  int32_t pointer_y = -1;
+  PlatformPadState pad = {};  // the controllers as they are (none in a demo)
 };
 
 // The mouse's motion that has not yet made a whole angle step, in steps times

@@ -232,6 +232,10 @@ int32_t parse_run_options(int argc, char** argv) {
     } else if (std::strcmp(arg, "--game") == 0) {
       run_options.game = 1;
       keep_for_game(arg);
+    } else if (std::strcmp(arg, "--title") == 0) {
+      run_options.title = 1;
+      run_options.game = 1;
+      keep_for_game(arg);
     } else if (std::strcmp(arg, "--sound-log") == 0) {
       if (!needs_value(run_options.sound_log)) return usage_error("missing file after", arg);
     } else if (std::strcmp(arg, "--sound-out") == 0) {

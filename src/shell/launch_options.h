@@ -59,6 +59,7 @@ struct RunOptions {
   int32_t continue_game = 0;  // --continue: start from the newest save
   const char* episode = nullptr;  // --episode PATH or NAME: the episode to play
   int32_t game = 0;                // --game: the game above the engine (effects, music)
+  int32_t title = 0;  // --title: the game a player starts (the title and menus; implies --game)
   const char* sound_log = nullptr;  // --sound-log FILE: a line per sound started
   const char* sound_out = nullptr;  // --sound-out FILE: the mix of a headless run
   // Set by the project file and the game's keywords: mouse turning off (nomouse,

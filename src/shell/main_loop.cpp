@@ -8,11 +8,13 @@
 #include "assets/texture_bank.h"
 #include "assets/texture_pack.h"
 #include "episode/episode.h"
+#include "frontend/front_end.h"
 #include "gameplay/entities.h"
 #include "gameplay/weapons.h"
 #include "hud/info_overlay.h"
 #include "hud/pause_menu.h"
 #include "hud/status_hud.h"
+#include "hud/weapon_pictures.h"
 #include "level/level_file.h"
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
@@ -21,6 +23,7 @@
 #include "platform/build_tag.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "preview/preview_server.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
@@ -108,6 +111,80 @@ void apply_demo_settings(const DemoSettings& d) {
   if (d.effects_volume != -1) platform_set_kind_volume(SOUND_KIND_EFFECTS, d.effects_volume);
   if (d.music_volume != -1) platform_set_kind_volume(SOUND_KIND_MUSIC, d.music_volume);
   if (d.scene_volume != -1) platform_set_kind_volume(SOUND_KIND_SCENE, d.scene_volume);
+  // The game from the title's own; the engine alone plays the engine's numbers.
+  if (run_options.title && d.difficulty != -1) options.difficulty = d.difficulty;
+}
+
+// The language the game from the title starts in: a demo's, else the settings file's, else
+// the system's.
+int32_t starting_language() {
+  if (demo.playing && demo.settings.language != -1) return demo.settings.language;
+  if (settings.from_file.language >= 0) return settings.from_file.language;
+  return platform_system_language() == PLATFORM_LANGUAGE_RUSSIAN ? LANGUAGE_RUSSIAN
+                                                                 : LANGUAGE_ENGLISH;
+}
+
+// The game from the title, once the start level is in and the window open.
+void start_title_game() {
+  saves.title_game = 1;
+  demo.record_all_keys = 1;
+  front_end.mouse_sensitivity = settings.mouse_sensitivity;
+  front_end.window_scale = settings.at_start.window_scale;
+  front_end.fullscreen = settings.at_start.fullscreen;
+  start_front_end(starting_language());
+  settings.at_start.language = front_end.language;
+  // The window asks before it closes while a game has progress to lose.
+  platform_state.ask_before_close = 1;
+}
+
+// What the menus asked for in the frame just run, carried out between it and the next.
+void run_front_end_requests() {
+  const int32_t request = front_end.request;
+  front_end.request = REQUEST_NONE;
+  switch (request) {
+    case REQUEST_NEW_GAME:
+      front_end_new_game(front_end.request_episode, front_end.request_difficulty);
+      if (front_end.in_game) request_autosave();
+      break;
+    case REQUEST_CONTINUE:
+      load_newest_save();
+      break;
+    case REQUEST_LOAD_SLOT:
+      load_save_row(front_end.request_slot);
+      break;
+    case REQUEST_SAVE_SLOT:
+      save_to_named_slot(front_end.request_slot, front_end.request_name);
+      break;
+    case REQUEST_LIST_SAVES:
+      list_saves();
+      break;
+    case REQUEST_RESTART_LEVEL:
+      front_end_restart_level();
+      break;
+    case REQUEST_TO_TITLE:
+      front_end_to_title();
+      break;
+    case REQUEST_QUIT:
+      shell.running = 0;
+      break;
+    case REQUEST_WINDOW_SCALE: {
+      const int32_t scale = front_end.window_scale != 0
+                                ? front_end.window_scale
+                                : platform_largest_window_scale(FB_WIDTH, FB_HEIGHT);
+      if (scale > 0) platform_set_window_size(FB_WIDTH * scale, FB_HEIGHT * scale);
+      settings.window_scale = front_end.window_scale;
+      break;
+    }
+    case REQUEST_FULLSCREEN:
+      platform_set_fullscreen(front_end.fullscreen);
+      break;
+    default:
+      break;
+  }
+  if (front_end.settings_changed) {
+    settings.mouse_sensitivity = front_end.mouse_sensitivity;
+    front_end.settings_changed = 0;
+  }
 }
 
 // --episode: finds the episode, reads and checks it whole, mounts it in place of the assets
@@ -192,6 +269,9 @@ int32_t start_up() {
   if (std::strncmp(world.level_path, PREVIEW_PREFIX, PREVIEW_PREFIX_LENGTH) == 0) {
     run_preview_server(world.level_path + PREVIEW_PREFIX_LENGTH);
   }
+  // The weapon pictures are the game's, read before an episode takes the assets folder's
+  // place.
+  if (run_options.title) load_weapon_pictures();
   if (run_options.episode != nullptr) {
     if (!start_episode()) return START_UP_REFUSED;
   } else {
@@ -214,10 +294,12 @@ int32_t start_up() {
   load_start_level_telling();
   if (!platform_open_game_window(WINDOW_TITLE, window_request())) return START_UP_NO_WINDOW;
   if (settings.at_start.fullscreen) platform_set_fullscreen(1);
-  demo_record_settings(
-      DemoSettings{input.minimap_on, options.hud_debug, view_settings.fewer_flashes,
-                   platform_volume(), platform_kind_volume(SOUND_KIND_EFFECTS),
-                   platform_kind_volume(SOUND_KIND_MUSIC), platform_kind_volume(SOUND_KIND_SCENE)});
+  if (run_options.title) start_title_game();
+  demo_record_settings(DemoSettings{
+      input.minimap_on, options.hud_debug, view_settings.fewer_flashes, platform_volume(),
+      platform_kind_volume(SOUND_KIND_EFFECTS), platform_kind_volume(SOUND_KIND_MUSIC),
+      platform_kind_volume(SOUND_KIND_SCENE), run_options.title ? options.difficulty : -1,
+      run_options.title ? front_end.language : -1});
   saves.armed = 1;
   if (run_options.continue_game) continue_from_newest_save();
   uint32_t now = platform_ticks();
@@ -227,6 +309,8 @@ int32_t start_up() {
 }
 
 void window_destroyed() {
+  // The game from the title asks first while a game has progress to lose.
+  if (front_end.on && !front_end_close_asked()) return;
   platform_post_quit(0);
   shell.running = 0;
 }
@@ -241,17 +325,31 @@ void run_frame() {
     update_weapons();
     animate_lights();
   }
+  step_front_end();
   finish_frame_sounds();
   render_view();
-  draw_info_overlay(shell.fps_value);
-  if (scene.scene_playing == 0) draw_status_hud();
+  // The title shows the attract loop's view alone, without the HUD and the letterbox.
+  const bool title = front_end_at_title();
+  if (!title) draw_info_overlay(shell.fps_value);
+  if (scene.scene_playing == 0 && !title) draw_status_hud();
   apply_fade();
-  draw_pause_menu();
-  if (input.screenshot_pressed) {
-    input.screenshot_pressed = 0;
-    if (!save_screenshot()) tell_screenshot_failed();
+  if (!front_end.on) {
+    draw_pause_menu();
+    if (input.screenshot_pressed) {
+      input.screenshot_pressed = 0;
+      if (!save_screenshot()) tell_screenshot_failed();
+    }
+    step_transition();
+  } else {
+    // The menus and the tally are drawn over the level change's fade, and the screenshot
+    // holds them: it is what the player sees.
+    step_transition();
+    draw_front_end();
+    if (input.screenshot_pressed) {
+      input.screenshot_pressed = 0;
+      if (!save_screenshot()) tell_screenshot_failed();
+    }
   }
-  step_transition();
   present_with_notice(CLIENT_WIDTH, CLIENT_HEIGHT);
   platform_sound_frame();
   if (!settings.first_place_taken) note_first_window_place();
@@ -268,8 +366,9 @@ void run_frame() {
   input.mouse_turn = 0;
   input.use_pressed = input.fire_pressed = input.restart_pressed = 0;
 
-  // Between this frame and the next: the autosave, F5 and F9.
+  // Between this frame and the next: the autosave, F5 and F9, and what the menus asked.
   run_save_requests();
+  if (front_end.on) run_front_end_requests();
 }
 
 int exit_sequence() {

@@ -1,5 +1,6 @@
-// Save games: composing and checking the file, the quicksave slots and the autosave, the
-// load between two frames, and the notice that says what happened.
+// Save games: composing and checking the file, the quicksave slots, the autosave and the
+// named slots, the newest save that loads, the load between two frames, the listing the
+// menus show, and the notice that says what happened.
 #include "shell/save_game.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "shell/main_loop.h"
 #include "sound/game_sound.h"
 #include "sound/level_music.h"
+#include "state/input_state.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
 
@@ -103,7 +105,10 @@ bool game_fits_its_tables() {
   if (!terminated(world.level_path, sizeof world.level_path)) return false;
   if (scene.scene_event_count < 0 || scene.scene_event_count > MAX_SCENE_EVENTS) return false;
   if (scene.scene_text_count < 0 || scene.scene_text_count > MAX_SCENE_TEXTS) return false;
-  if (scene.scene_next < 0 || scene.scene_next > scene.scene_event_count) return false;
+  // The next event counts into the events only while a scene plays: a scene that left
+  // through its portal keeps the place it had reached in its own level's script.
+  if (scene.scene_next < 0 || scene.scene_next > MAX_SCENE_EVENTS) return false;
+  if (scene.scene_playing != 0 && scene.scene_next > scene.scene_event_count) return false;
   for (const SceneText& t : scene.scene_texts) {
     if (!terminated(t.text, sizeof t.text)) return false;
   }
@@ -112,9 +117,35 @@ bool game_fits_its_tables() {
   return options.current_weapon >= -1 && options.current_weapon <= 2;
 }
 
-SaveExtras take_extras() {
+// What the menus show of the game as it is now.
+void take_summary(SaveSummary& s, const char* name) {
+  copy_text(s.name, name);
+  for (int32_t l = 0; l < LANGUAGE_COUNT; ++l) {
+    copy_text(s.title[l], campaign.level_name[0] != 0 ? level_title(l) : "");
+  }
+  const char* level = campaign.level_name[0] != 0 ? campaign.level_name : world.level_path;
+  const char* file = level;
+  for (const char* p = level; *p != 0; ++p) {
+    if (*p == '/' || *p == '\\') file = p + 1;
+  }
+  copy_text(s.level_file, file);
+  s.difficulty = options.difficulty;
+  s.play_frames = campaign.play_frames;
+  PlatformDate date;
+  platform_local_date(&date);
+  s.date = SaveDate{date.year, date.month, date.day, date.hour, date.minute};
+  // The game's frame without the menus over it: the front end keeps it while they show.
+  if (front_end_screen_open() && front_end.in_game) {
+    std::memcpy(s.picture, front_end.view_picture, sizeof s.picture);
+  } else {
+    take_view_picture(s.picture);
+  }
+}
+
+SaveExtras take_extras(const char* name) {
   SaveExtras e;
   std::memset(&e, 0, sizeof e);
+  take_summary(e.summary, name);
   const uint32_t now = platform_ticks();
   e.frames_run = shell.frames_run + (saves.in_frame ? 1 : 0);
   e.fps_value = shell.fps_value;
@@ -183,36 +214,52 @@ int read_sequence(const char* path, uint32_t* sequence) {
   return 1;
 }
 
+constexpr int32_t QUICK_ROW = SAVE_LIST_QUICK;  // the rows of the quicksaves, then the autosave
+
+// The save list's row of a quicksave slot (0..2) or the autosave (-1).
+int32_t row_of_slot(int32_t slot) {
+  return slot == AUTOSAVE_SLOT ? SAVE_LIST_AUTOSAVE : QUICK_ROW + slot;
+}
+
 struct SlotScan {
-  int32_t newest = -2;       // the slot of the newest save; -2 none
   int32_t oldest_quick = 0;  // the quicksave slot the next F5 writes
   uint32_t next_sequence = 1;
+  // The rows that hold a file, the newest first; a file that does not read as a save
+  // counts as the oldest of all.
+  int32_t count = 0;
+  int32_t rows[SAVE_LIST_ROWS] = {};
+  uint32_t sequences[SAVE_LIST_ROWS] = {};
 };
 
-// Looks at the autosave and the quicksave slots. A file that does not read as a save
-// counts as the oldest: it is replaced first and never taken for the newest over a save.
+// Looks at every row of the save list. A file that does not read as a save counts as the
+// oldest: it is replaced first and never taken for the newest over a save.
 SlotScan scan_slots() {
   SlotScan scan;
-  uint32_t newest_sequence = 0;
   uint32_t oldest_sequence = 0xFFFFFFFFu;
   bool oldest_missing = false;
-  for (int32_t slot = AUTOSAVE_SLOT; slot < QUICKSAVE_SLOTS; ++slot) {
+  for (int32_t row = 0; row < SAVE_LIST_ROWS; ++row) {
     char path[400];
-    if (!save_path(slot, path, sizeof path)) continue;
+    if (!save_row_path(row, path, sizeof path)) continue;
     uint32_t sequence = 0;
     const int present = read_sequence(path, &sequence);
-    if (present && (scan.newest == -2 || sequence > newest_sequence)) {
-      scan.newest = slot;
-      newest_sequence = sequence;
+    if (present) {
+      int32_t at = scan.count++;
+      while (at > 0 && scan.sequences[at - 1] < sequence) {
+        scan.rows[at] = scan.rows[at - 1];
+        scan.sequences[at] = scan.sequences[at - 1];
+        --at;
+      }
+      scan.rows[at] = row;
+      scan.sequences[at] = sequence;
+      if (sequence >= scan.next_sequence) scan.next_sequence = sequence + 1;
     }
-    if (present && sequence >= scan.next_sequence) scan.next_sequence = sequence + 1;
-    if (slot == AUTOSAVE_SLOT || oldest_missing) continue;
+    if (row < QUICK_ROW || row >= SAVE_LIST_AUTOSAVE || oldest_missing) continue;
     if (!present) {
       oldest_missing = true;
-      scan.oldest_quick = slot;
+      scan.oldest_quick = row - QUICK_ROW;
     } else if (sequence < oldest_sequence) {
       oldest_sequence = sequence;
-      scan.oldest_quick = slot;
+      scan.oldest_quick = row - QUICK_ROW;
     }
   }
   return scan;
@@ -220,7 +267,7 @@ SlotScan scan_slots() {
 
 void save_to_slot(int32_t slot) {
   char path[400];
-  if (!save_path(slot, path, sizeof path)) {
+  if (!save_row_path(row_of_slot(slot), path, sizeof path)) {
     platform_print_error("murov: no data directory for save games (HOME is not set)");
     show_notice(NOT_SAVED_TEXT, 0xFF4444);
     return;
@@ -233,14 +280,45 @@ void save_to_slot(int32_t slot) {
   }
   show_notice(slot == AUTOSAVE_SLOT ? AUTOSAVED_TEXT.c_str() : SAVED_TEXT.c_str(),
               slot == AUTOSAVE_SLOT ? 0x808080 : 0x00FF00);
+  if (saves.title_game) front_end_saved();
 }
 
-// Loads the newest save; prefix starts the messages on standard error.
+void show_refusal_notice(int32_t result) {
+  show_notice(result == SAVE_OTHER_EPISODE  ? OTHER_EPISODE_TEXT.c_str()
+              : result == SAVE_OTHER_LEVELS ? OTHER_LEVELS_TEXT.c_str()
+                                            : REFUSED_TEXT.c_str(),
+              0xFF4444);
+}
+
+void loaded() {
+  show_notice(LOADED_TEXT, 0x00FFFF);
+  if (saves.title_game) front_end_loaded();
+}
+
+// Loads the newest save that loads; prefix starts the messages on standard error, which
+// name every newer save passed over and why.
 int32_t load_newest(const char* prefix) {
   const SlotScan scan = scan_slots();
   char path[400];
   char line[600];
-  if (scan.newest == -2 || !save_path(scan.newest, path, sizeof path)) {
+  int32_t first_refusal = SAVE_NONE;
+  for (int32_t i = 0; i < scan.count; ++i) {
+    if (!save_row_path(scan.rows[i], path, sizeof path)) continue;
+    const int32_t result = load_save_file(path);
+    if (result == SAVE_LOADED) {
+      loaded();
+      return SAVE_LOADED;
+    }
+    if (first_refusal == SAVE_NONE) first_refusal = result;
+    // Each refused save is named; the last one tried, when none loaded, ends the story.
+    if (i + 1 < scan.count) {
+      std::snprintf(line, sizeof line, "%sthe save %%s is passed over: %%s", prefix);
+    } else {
+      std::snprintf(line, sizeof line, "%sthe save %%s is refused: %%s; nothing changed", prefix);
+    }
+    say(line, path, save_refusal_text(result));
+  }
+  if (first_refusal == SAVE_NONE) {
     char dir[300] = "";
     char folder[320];
     platform_user_data_dir(dir, sizeof dir);
@@ -250,18 +328,8 @@ int32_t load_newest(const char* prefix) {
     show_notice(NO_SAVE_TEXT, 0x808080);
     return SAVE_NONE;
   }
-  const int32_t result = load_save_file(path);
-  if (result != SAVE_LOADED) {
-    std::snprintf(line, sizeof line, "%sthe save %%s is refused: %%s; nothing changed", prefix);
-    say(line, path, save_refusal_text(result));
-    show_notice(result == SAVE_OTHER_EPISODE  ? OTHER_EPISODE_TEXT.c_str()
-                : result == SAVE_OTHER_LEVELS ? OTHER_LEVELS_TEXT.c_str()
-                                              : REFUSED_TEXT.c_str(),
-                0xFF4444);
-    return result;
-  }
-  show_notice(LOADED_TEXT, 0x00FFFF);
-  return SAVE_LOADED;
+  show_refusal_notice(first_refusal);
+  return first_refusal;
 }
 
 }  // namespace
@@ -306,11 +374,15 @@ const char* save_refusal_text(int32_t refusal) {
   }
 }
 
-uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence) {
+uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence, const char* name) {
   const uint32_t payload = payload_size();
   if (size < SAVE_HEADER_SIZE + payload) return 0;
+  // The menus' pause is no part of the game: the game from the title saves it unpaused.
+  const int32_t paused = input.paused;
+  if (saves.title_game) input.paused = 0;
   copy_blocks_out(out + SAVE_HEADER_SIZE);
-  const SaveExtras extras = take_extras();
+  input.paused = paused;
+  const SaveExtras extras = take_extras(name);
   std::memcpy(out + SAVE_HEADER_SIZE + payload - sizeof extras, &extras, sizeof extras);
   std::memcpy(out, SAVE_MAGIC, 4);
   put_u32(out + 4, SAVE_VERSION);
@@ -335,17 +407,50 @@ int32_t check_save(const uint8_t* data, uint32_t size) {
   return SAVE_LOADED;
 }
 
-int32_t load_save_bytes(const uint8_t* data, uint32_t size) {
-  const int32_t verdict = check_save(data, size);
-  if (verdict != SAVE_LOADED) return verdict;
+namespace {
+
+// The extras of a save whose bytes passed check_save.
+SaveExtras extras_of(const uint8_t* data) {
   SaveExtras extras;
   std::memcpy(&extras, data + SAVE_HEADER_SIZE + payload_size() - sizeof extras, sizeof extras);
   extras.sound_file[sizeof extras.sound_file - 1] = 0;
+  return extras;
+}
+
+int32_t episode_verdict(const SaveExtras& extras) {
   if (!terminated(extras.episode_name, sizeof extras.episode_name) ||
       std::strcmp(extras.episode_name, episode.name) != 0) {
     return SAVE_OTHER_EPISODE;
   }
-  if (extras.episode_levels != episode.levels) return SAVE_OTHER_LEVELS;
+  return extras.episode_levels != episode.levels ? SAVE_OTHER_LEVELS : SAVE_LOADED;
+}
+
+// Every text of a summary ends within its field.
+void terminate_summary(SaveSummary& s) {
+  s.name[sizeof s.name - 1] = 0;
+  for (auto& title : s.title) title[sizeof title - 1] = 0;
+  s.level_file[sizeof s.level_file - 1] = 0;
+}
+
+}  // namespace
+
+int32_t inspect_save(const uint8_t* data, uint32_t size, SaveSummary* summary) {
+  const int32_t verdict = check_save(data, size);
+  if (verdict != SAVE_LOADED) return verdict;
+  SaveExtras extras = extras_of(data);
+  if (summary != nullptr) {
+    terminate_summary(extras.summary);
+    *summary = extras.summary;
+  }
+  return episode_verdict(extras);
+}
+
+int32_t load_save_bytes(const uint8_t* data, uint32_t size) {
+  const int32_t verdict = check_save(data, size);
+  if (verdict != SAVE_LOADED) return verdict;
+  const SaveExtras extras = extras_of(data);
+  const int32_t episode_check = episode_verdict(extras);
+  if (episode_check != SAVE_LOADED) return episode_check;
   copy_blocks_out(blocks_before);
   copy_blocks_in(data + SAVE_HEADER_SIZE);
   if (!game_fits_its_tables()) {
@@ -356,8 +461,8 @@ int32_t load_save_bytes(const uint8_t* data, uint32_t size) {
   return SAVE_LOADED;
 }
 
-int write_save_file(const char* path, uint32_t sequence) {
-  const uint32_t length = compose_save(save_bytes, sizeof save_bytes, sequence);
+int write_save_file(const char* path, uint32_t sequence, const char* name) {
+  const uint32_t length = compose_save(save_bytes, sizeof save_bytes, sequence, name);
   if (length == 0) return 0;
   // The folder of the file, made where it is missing.
   char dir[400];
@@ -409,6 +514,74 @@ int save_path(int32_t slot, char* out, uint32_t size) {
   return n > 0 && static_cast<uint32_t>(n) < size;
 }
 
+int save_row_path(int32_t row, char* out, uint32_t size) {
+  if (row >= QUICK_ROW)
+    return save_path(row == SAVE_LIST_AUTOSAVE ? AUTOSAVE_SLOT : row - QUICK_ROW, out, size);
+  char dir[300];
+  if (row < 0 || !platform_user_data_dir(dir, sizeof dir)) {
+    if (size > 0) out[0] = 0;
+    return 0;
+  }
+  const int n = std::snprintf(out, size, "%s%sslot%d.sav", dir, SAVE_FOLDER, row + 1);
+  return n > 0 && static_cast<uint32_t>(n) < size;
+}
+
+void list_saves() {
+  for (int32_t row = 0; row < SAVE_LIST_ROWS; ++row) {
+    SaveSlotView& view = front_end.saves[row];
+    view = SaveSlotView{};
+    char path[400];
+    if (!save_row_path(row, path, sizeof path) || !read_sequence(path, &view.sequence)) continue;
+    const int32_t file = platform_file_open_read(path);
+    uint32_t got = 0;
+    const int read = file != PLATFORM_NO_FILE && platform_file_size(file) <= sizeof save_bytes &&
+                     platform_file_read(file, save_bytes, sizeof save_bytes, &got);
+    platform_file_close(file);
+    const int32_t verdict = read ? inspect_save(save_bytes, got, &view.summary) : SAVE_UNREADABLE;
+    view.status = verdict == SAVE_LOADED          ? SLOT_LOADS
+                  : verdict == SAVE_OTHER_EPISODE ? SLOT_OTHER_EPISODE
+                  : verdict == SAVE_OTHER_VERSION || verdict == SAVE_OTHER_LEVELS
+                      ? SLOT_OTHER_VERSION
+                      : SLOT_DAMAGED;
+    if (view.status != SLOT_LOADS) view.summary = SaveSummary{};
+  }
+  front_end.saves_listed = 1;
+}
+
+int save_to_named_slot(int32_t slot, const char* name) {
+  char path[400];
+  if (slot < 0 || slot >= SAVE_NAMED_SLOTS || !save_row_path(slot, path, sizeof path)) {
+    show_notice(NOT_SAVED_TEXT, 0xFF4444);
+    return 0;
+  }
+  saves.in_frame = 1;
+  const int ok = write_save_file(path, scan_slots().next_sequence, name);
+  saves.in_frame = 0;
+  if (!ok) {
+    say("murov: the game could not be saved to %s%s", path);
+    show_notice(NOT_SAVED_TEXT, 0xFF4444);
+    return 0;
+  }
+  show_notice(SAVED_TEXT, 0x00FF00);
+  if (saves.title_game) front_end_saved();
+  return 1;
+}
+
+int32_t load_save_row(int32_t row) {
+  char path[400];
+  if (!save_row_path(row, path, sizeof path)) return SAVE_NONE;
+  saves.in_frame = 1;
+  const int32_t result = load_save_file(path);
+  saves.in_frame = 0;
+  if (result != SAVE_LOADED) {
+    say("murov: the save %s is refused: %s; nothing changed", path, save_refusal_text(result));
+    show_refusal_notice(result);
+    return result;
+  }
+  loaded();
+  return SAVE_LOADED;
+}
+
 void request_autosave() { saves.autosave_due = 1; }
 
 void run_save_requests() {
@@ -424,6 +597,13 @@ void run_save_requests() {
 
 int32_t continue_from_newest_save() { return load_newest("murov: --continue: "); }
 
+int32_t load_newest_save() {
+  saves.in_frame = 1;
+  const int32_t result = load_newest("murov: ");
+  saves.in_frame = 0;
+  return result;
+}
+
 void show_notice(const char* text, int32_t colour) {
   NoticeState& n = saves.notice;
   uint32_t i = 0;
@@ -438,7 +618,7 @@ void present_with_notice(int32_t dest_w, int32_t dest_h) {
   if (n.timer <= 0 || platform_is_headless()) {
     platform_present(frame_buffer, FB_WIDTH, FB_HEIGHT, dest_w, dest_h);
   } else {
-    uint32_t* rows = frame_buffer + TOAST_BOX_TOP * FB_WIDTH;
+    uint32_t* rows = frame_buffer + toast_box_top(n.text) * FB_WIDTH;
     std::memcpy(under_notice, rows, sizeof under_notice);
     draw_toast_box(n.text, static_cast<uint32_t>(n.colour));
     platform_present(frame_buffer, FB_WIDTH, FB_HEIGHT, dest_w, dest_h);

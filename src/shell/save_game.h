@@ -1,9 +1,12 @@
 // Save games: the blocks of the engine's state table that make up a game (world, player,
-// statistics, options, input, entities, lights, scene, toast), the frame count and the
-// sound that plays, written as one file with a magic, a version and a checksum. F5 saves
-// to the oldest of three quicksave slots, a completed level change to the autosave, F9
-// loads the newest save, and --continue starts from it. Saves are taken and loaded between
-// two frames: after a load the game goes on exactly as it went on after the save.
+// statistics, options, input, entities, lights, scene, toast, the campaign of the game
+// from the title), the frame count, the sound that plays and what the menus show of it
+// (its name, level, difficulty, play time, date and a small picture), written as one file
+// with a magic, a version and a checksum. F5 saves to the oldest of three quicksave slots,
+// a completed level change to the autosave, the game from the title to eight named slots;
+// F9 loads the newest save that loads, and --continue starts from it. Saves are taken and
+// loaded between two frames: after a load the game goes on exactly as it went on after
+// the save.
 //
 // The file, little-endian:
 //   0  "MVSV"
@@ -17,18 +20,19 @@
 //   16 u32 payload size
 //   20 u32 CRC-32 of the payload
 //   24 the payload: each saved block's bytes in table order, then a SaveExtras
-// Version 1 had a layout word of the blocks' names and sizes alone.
+// Version 1 had a layout word of the blocks' names and sizes alone; version 2 no summary.
 #pragma once
 
 #include <cstdint>
 
 #include "episode/episode_manifest.h"
+#include "frontend/front_end.h"
 #include "hud/toast.h"
 #include "platform/platform.h"
 #include "shell/save_layout.h"
 
 constexpr uint8_t SAVE_MAGIC[4] = {'M', 'V', 'S', 'V'};
-constexpr uint32_t SAVE_VERSION = 2;
+constexpr uint32_t SAVE_VERSION = 3;
 constexpr uint32_t SAVE_HEADER_SIZE = 24;
 constexpr uint32_t SAVE_MAX_BYTES = 1u << 16;
 constexpr int32_t QUICKSAVE_SLOTS = 3;
@@ -49,6 +53,7 @@ struct SaveExtras {
   char episode_name[EPISODE_TEXT_SIZE];
   char episode_version[EPISODE_VERSION_SIZE];
   uint32_t episode_levels;  // episode_levels_word of its levels
+  SaveSummary summary;      // what the menus show of it
 };
 
 // Why a save was not loaded.
@@ -76,6 +81,7 @@ struct NoticeState {
 
 struct SaveGameState {
   int32_t armed = 0;  // start-up of the game armed the saves (not a test's bare frames)
+  int32_t title_game = 0;  // the game from the title: its menus hear of saves and loads
   // 1 while the end of a frame saves or loads: the main loop counts that frame after it.
   int32_t in_frame = 0;
   uint8_t latch_save = 0;
@@ -98,18 +104,24 @@ const char* save_refusal_text(int32_t refusal);
 
 // Composes a save of the game as it is into out (size bytes); returns its length, 0 when
 // it does not fit.
-uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence);
+uint32_t compose_save(uint8_t* out, uint32_t size, uint32_t sequence, const char* name = "");
 
 // Checks a save's bytes: SAVE_LOADED when they are a whole save of this version.
 int32_t check_save(const uint8_t* data, uint32_t size);
+
+// Checks a save's bytes as a load does before anything changes (this version, this
+// episode and its levels) and gives what the menus show of it in *summary (when given).
+// Returns SAVE_LOADED when it would load.
+int32_t inspect_save(const uint8_t* data, uint32_t size, SaveSummary* summary);
 
 // Checks a save's bytes and, when they pass, puts the game back as it was saved; a game
 // whose counts or indices reach beyond their tables is put back as it was before. Returns
 // SAVE_LOADED, or the refusal with nothing changed.
 int32_t load_save_bytes(const uint8_t* data, uint32_t size);
 
-// Writes a save of the game to path (through a temporary file and a rename). 1 on success.
-int write_save_file(const char* path, uint32_t sequence);
+// Writes a save of the game to path (through a temporary file and a rename), named name
+// ("" for none). 1 on success.
+int write_save_file(const char* path, uint32_t sequence, const char* name = "");
 
 // Reads, checks and loads the save at path. Returns SAVE_LOADED or the refusal.
 int32_t load_save_file(const char* path);
@@ -118,15 +130,33 @@ int32_t load_save_file(const char* path);
 // user's data directory. Returns 0 when there is no data directory.
 int save_path(int32_t slot, char* out, uint32_t size);
 
+// The path of a row of the menus' save list: the named slots slot1.sav..slot8.sav (rows
+// 0..7), the quicksaves (8..10), the autosave (11).
+int save_row_path(int32_t row, char* out, uint32_t size);
+
+// Lists every row of the save list into front_end.saves.
+void list_saves();
+
+// Saves the game to named slot 0..7 with name; the notice says how it went. 1 when saved.
+int save_to_named_slot(int32_t slot, const char* name);
+
+// Loads the save of a row of the save list. Returns SAVE_LOADED or the refusal, said on
+// standard error and in the notice.
+int32_t load_save_row(int32_t row);
+
 // The autosave hook: a completed level change asks for an autosave at the frame's end.
 void request_autosave();
 
 // At the end of a frame: the autosave, the quicksave and the load asked for in it.
 void run_save_requests();
 
-// --continue: loads the newest save. Returns SAVE_LOADED or the refusal; the refusal is
-// said on standard error.
+// --continue: loads the newest save that loads; each newer one passed over is said on
+// standard error with why. Returns SAVE_LOADED or, when none loads, the refusal of the
+// newest (SAVE_NONE without any).
 int32_t continue_from_newest_save();
+
+// F9 and the menus' Continue: the same.
+int32_t load_newest_save();
 
 // Shows a notice for a second and a half.
 void show_notice(const char* text, int32_t colour);

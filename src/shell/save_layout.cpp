@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "frontend/front_end.h"
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
@@ -69,6 +70,11 @@ constexpr SavedField FADE_RAMP_FIELDS[] = {
     SAVED_FIELD(FadeRamp, start),    SAVED_FIELD(FadeRamp, target),
     SAVED_FIELD(FadeRamp, duration), SAVED_FIELD(FadeRamp, elapsed),
 };
+
+constexpr SavedField SAVE_DATE_FIELDS[] = {
+    SAVED_FIELD(SaveDate, year), SAVED_FIELD(SaveDate, month), SAVED_FIELD(SaveDate, day),
+    SAVED_FIELD(SaveDate, hour), SAVED_FIELD(SaveDate, minute),
+};
 // clang-format on
 
 }  // namespace
@@ -82,6 +88,7 @@ DESCRIBE(SceneText, SAVED_SCENE_TEXT, SCENE_TEXT_FIELDS);
 DESCRIBE(CameraMove, SAVED_CAMERA_MOVE, CAMERA_MOVE_FIELDS);
 DESCRIBE(CameraTurn, SAVED_CAMERA_TURN, CAMERA_TURN_FIELDS);
 DESCRIBE(FadeRamp, SAVED_FADE_RAMP, FADE_RAMP_FIELDS);
+DESCRIBE(SaveDate, SAVED_SAVE_DATE, SAVE_DATE_FIELDS);
 
 namespace {
 
@@ -124,7 +131,7 @@ constexpr SavedField PLAYER_STATS_FIELDS[] = {
 constexpr SavedField GAME_OPTIONS_FIELDS[] = {
     SAVED_FIELD(GameOptions, weapons_enabled), SAVED_FIELD(GameOptions, hud_debug),
     SAVED_FIELD(GameOptions, weapons_shown),   SAVED_FIELD(GameOptions, crosshair_on),
-    SAVED_FIELD(GameOptions, current_weapon),
+    SAVED_FIELD(GameOptions, current_weapon),  SAVED_FIELD(GameOptions, difficulty),
 };
 
 constexpr SavedField INPUT_STATE_FIELDS[] = {
@@ -189,13 +196,30 @@ constexpr SavedField TOAST_STATE_FIELDS[] = {
     SAVED_FIELD(ToastState, toast_colour),
 };
 
+constexpr SavedField CAMPAIGN_STATE_FIELDS[] = {
+    SAVED_FIELD(CampaignState, level_name),    SAVED_FIELD(CampaignState, arrival_level),
+    SAVED_FIELD(CampaignState, arrival_x),     SAVED_FIELD(CampaignState, arrival_y),
+    SAVED_FIELD(CampaignState, arrival_angle), SAVED_FIELD(CampaignState, arrival_stats),
+    SAVED_FIELD(CampaignState, arrival_options), SAVED_FIELD(CampaignState, level_enemies),
+    SAVED_FIELD(CampaignState, level_items),   SAVED_FIELD(CampaignState, secrets_found),
+    SAVED_FIELD(CampaignState, level_frames),  SAVED_FIELD(CampaignState, play_frames),
+    SAVED_FIELD(CampaignState, hints_shown),
+};
+
+constexpr SavedField SAVE_SUMMARY_FIELDS[] = {
+    SAVED_FIELD(SaveSummary, name),       SAVED_FIELD(SaveSummary, title),
+    SAVED_FIELD(SaveSummary, level_file), SAVED_FIELD(SaveSummary, difficulty),
+    SAVED_FIELD(SaveSummary, play_frames), SAVED_FIELD(SaveSummary, date),
+    SAVED_FIELD(SaveSummary, picture),
+};
+
 constexpr SavedField SAVE_EXTRAS_FIELDS[] = {
     SAVED_FIELD(SaveExtras, frames_run),    SAVED_FIELD(SaveExtras, fps_value),
     SAVED_FIELD(SaveExtras, fps_frames),    SAVED_FIELD(SaveExtras, fps_window_ms),
     SAVED_FIELD(SaveExtras, sound_file),    SAVED_FIELD(SaveExtras, sound_loop),
     SAVED_FIELD(SaveExtras, sound_elapsed_ms),
     SAVED_FIELD(SaveExtras, episode_name),  SAVED_FIELD(SaveExtras, episode_version),
-    SAVED_FIELD(SaveExtras, episode_levels),
+    SAVED_FIELD(SaveExtras, episode_levels), SAVED_FIELD(SaveExtras, summary),
 };
 // clang-format on
 
@@ -210,6 +234,8 @@ DESCRIBE(EntityState, SAVED_ENTITY_STATE, ENTITY_STATE_FIELDS);
 DESCRIBE(LightState, SAVED_LIGHT_STATE, LIGHT_STATE_FIELDS);
 DESCRIBE(SceneState, SAVED_SCENE_STATE, SCENE_STATE_FIELDS);
 DESCRIBE(ToastState, SAVED_TOAST_STATE, TOAST_STATE_FIELDS);
+DESCRIBE(CampaignState, SAVED_CAMPAIGN_STATE, CAMPAIGN_STATE_FIELDS);
+DESCRIBE(SaveSummary, SAVED_SAVE_SUMMARY, SAVE_SUMMARY_FIELDS);
 DESCRIBE(SaveExtras, SAVED_EXTRAS, SAVE_EXTRAS_FIELDS);
 
 namespace {

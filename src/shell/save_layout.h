@@ -75,6 +75,9 @@ struct SceneText;
 struct CameraMove;
 struct CameraTurn;
 struct FadeRamp;
+struct CampaignState;
+struct SaveSummary;
+struct SaveDate;
 
 #define MUROV_SAVED_STRUCT(T, NAME)                               \
   extern const SavedStruct NAME;                                  \
@@ -101,6 +104,9 @@ MUROV_SAVED_STRUCT(SceneText, SAVED_SCENE_TEXT);
 MUROV_SAVED_STRUCT(CameraMove, SAVED_CAMERA_MOVE);
 MUROV_SAVED_STRUCT(CameraTurn, SAVED_CAMERA_TURN);
 MUROV_SAVED_STRUCT(FadeRamp, SAVED_FADE_RAMP);
+MUROV_SAVED_STRUCT(CampaignState, SAVED_CAMPAIGN_STATE);
+MUROV_SAVED_STRUCT(SaveSummary, SAVED_SAVE_SUMMARY);
+MUROV_SAVED_STRUCT(SaveDate, SAVED_SAVE_DATE);
 #undef MUROV_SAVED_STRUCT
 
 namespace save_layout_detail {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/front_end.h"
 #include "platform/platform.h"
 #include "shell/launch_options.h"
 #include "state/input_state.h"
@@ -37,7 +38,12 @@ constexpr SettingName SETTING_NAMES[] = {
     {"window_w", &SettingValues::window_w, 64, 16384, SETTINGS_NAME_SIZE},
     {"window_h", &SettingValues::window_h, 64, 16384, SETTINGS_NAME_SIZE},
     {"fullscreen", &SettingValues::fullscreen, 0, 1},
+    {"window_scale", &SettingValues::window_scale, 0, 16, SETTINGS_NAME_SCALE},
+    {"language", &SettingValues::language, -1, 1, SETTINGS_NAME_LANGUAGE},
 };
+
+constexpr char BIND_PREFIX[] = "bind_";
+constexpr uint32_t BIND_PREFIX_LENGTH = sizeof BIND_PREFIX - 1;
 
 const char SETTINGS_HEADER[] =
     "# MUROV ENGINE 3D settings, written when the game ends. The command line and\n"
@@ -134,13 +140,16 @@ void put_into_game(const SettingValues& v) {
   platform_set_kind_volume(SOUND_KIND_MUSIC, v.music_volume);
   platform_set_kind_volume(SOUND_KIND_SCENE, v.scene_volume);
   view_settings.fewer_flashes = v.fewer_flashes;
+  settings.window_scale = v.window_scale;
+  binding_state.bound = settings.file_bindings;
 }
 
 }  // namespace
 
 int parse_settings(const char* text, uint32_t length, SettingValues* values, char* why,
-                   uint32_t why_size, uint32_t* names) {
+                   uint32_t why_size, uint32_t* names, Bindings* bindings) {
   *values = SettingValues{};
+  if (bindings != nullptr) *bindings = default_bindings();
   uint32_t named = 0;
   if (length > SETTINGS_MAX_BYTES) {
     std::snprintf(why, why_size, "longer than %u bytes", SETTINGS_MAX_BYTES);
@@ -173,6 +182,28 @@ int parse_settings(const char* text, uint32_t length, SettingValues* values, cha
     while (name_end > first && is_blank(line[name_end - 1])) --name_end;
     uint32_t value_start = value_at;
     while (value_start < n && is_blank(line[value_start])) ++value_start;
+    const uint32_t name_length = name_end - first;
+    if (name_length > BIND_PREFIX_LENGTH &&
+        std::memcmp(line + first, BIND_PREFIX, BIND_PREFIX_LENGTH) == 0) {
+      for (int32_t a = 0; a < ACTION_COUNT; ++a) {
+        const char* action = action_setting_name(a);
+        if (std::strlen(action) != name_length - BIND_PREFIX_LENGTH ||
+            std::memcmp(action, line + first + BIND_PREFIX_LENGTH,
+                        name_length - BIND_PREFIX_LENGTH) != 0) {
+          continue;
+        }
+        Bindings scratch;
+        Bindings& into = bindings != nullptr ? *bindings : scratch;
+        if (!parse_action_binding(a, line + value_start, n - value_start, &into)) {
+          std::snprintf(why, why_size,
+                        "line %u: %s takes two keys and a controller button (or - for none)",
+                        line_number, action);
+          return 0;
+        }
+        named |= SETTINGS_NAME_BINDINGS;
+      }
+      continue;
+    }
     for (const SettingName& s : SETTING_NAMES) {
       if (std::strlen(s.name) != name_end - first ||
           std::memcmp(s.name, line + first, name_end - first) != 0) {
@@ -193,7 +224,8 @@ int parse_settings(const char* text, uint32_t length, SettingValues* values, cha
   return 1;
 }
 
-uint32_t compose_settings(const SettingValues& values, char* out, uint32_t size, uint32_t names) {
+uint32_t compose_settings(const SettingValues& values, char* out, uint32_t size, uint32_t names,
+                          const Bindings* bindings) {
   uint32_t used = 0;
   auto put = [&](const char* text) {
     const uint32_t n = static_cast<uint32_t>(std::strlen(text));
@@ -208,6 +240,15 @@ uint32_t compose_settings(const SettingValues& values, char* out, uint32_t size,
     char line[64];
     std::snprintf(line, sizeof line, "%s=%d\n", s.name, values.*(s.field));
     if (!put(line)) return 0;
+  }
+  if (bindings != nullptr && (names & SETTINGS_NAME_BINDINGS) != 0) {
+    for (int32_t a = 0; a < ACTION_COUNT; ++a) {
+      char words[64];
+      char line[96];
+      compose_action_binding(a, *bindings, words, sizeof words);
+      std::snprintf(line, sizeof line, "%s%s=%s\n", BIND_PREFIX, action_setting_name(a), words);
+      if (!put(line)) return 0;
+    }
   }
   out[used] = 0;
   return used;
@@ -237,8 +278,8 @@ void start_settings(int kept) {
       if (got > 0 || read) {
         char why[120] = "it cannot be read";
         SettingValues values;
-        if (read &&
-            parse_settings(settings_text, got, &values, why, sizeof why, &settings.file_names)) {
+        if (read && parse_settings(settings_text, got, &values, why, sizeof why,
+                                   &settings.file_names, &settings.file_bindings)) {
           settings.from_file = values;
         } else {
           char line[PLATFORM_DIR_SIZE + sizeof why + 100];
@@ -266,6 +307,7 @@ void start_settings(int kept) {
   settings.at_start.window_w = settings.from_file.window_w;
   settings.at_start.window_h = settings.from_file.window_h;
   settings.at_start.fullscreen = settings.from_file.fullscreen;
+  settings.at_start.language = settings.from_file.language;
 }
 
 void note_first_window_place() {
@@ -301,6 +343,8 @@ SettingValues live_settings() {
   v.music_volume = platform_kind_volume(SOUND_KIND_MUSIC);
   v.scene_volume = platform_kind_volume(SOUND_KIND_SCENE);
   v.fewer_flashes = view_settings.fewer_flashes != 0;
+  v.window_scale = settings.window_scale;
+  if (front_end.on) v.language = front_end.language;
   PlatformWindowPlace place;
   if (settings.first_place_taken && platform_window_place(&place)) {
     v.fullscreen = place.fullscreen;
@@ -324,6 +368,15 @@ PlatformWindowRequest window_request() {
   request.client_h = v.window_h;
   request.position_saved = (settings.file_names & SETTINGS_NAME_POSITION) != 0;
   request.size_saved = (settings.file_names & SETTINGS_NAME_SIZE) != 0;
+  // A scale chosen in the options wins over a size: a whole multiple, or fitted.
+  if ((settings.file_names & SETTINGS_NAME_SCALE) != 0) {
+    const int32_t scale = settings.from_file.window_scale;
+    request.size_saved = scale > 0;
+    if (scale > 0) {
+      request.client_w = request.picture_w * scale;
+      request.client_h = request.picture_h * scale;
+    }
+  }
   return request;
 }
 
@@ -337,11 +390,19 @@ int write_settings_file() {
     if (live.*(s.field) != settings.at_start.*(s.field)) keep.*(s.field) = live.*(s.field);
   }
   PlatformWindowPlace place;
-  const uint32_t names = settings.file_names | (moved_place(&place) ? SETTINGS_NAME_PLACE : 0);
+  uint32_t names = settings.file_names | (moved_place(&place) ? SETTINGS_NAME_PLACE : 0);
+  if (live.window_scale != settings.at_start.window_scale) names |= SETTINGS_NAME_SCALE;
+  if (live.language != settings.at_start.language) names |= SETTINGS_NAME_LANGUAGE;
+  Bindings bindings = settings.file_bindings;
+  if (std::memcmp(&binding_state.bound, &settings.file_bindings, sizeof bindings) != 0) {
+    bindings = binding_state.bound;
+    names |= SETTINGS_NAME_BINDINGS;
+  }
   char dir[300];
   char path[340];
   if (!settings_path(path, sizeof path, dir, sizeof dir)) return 0;
-  const uint32_t length = compose_settings(keep, settings_text, sizeof settings_text, names);
+  const uint32_t length =
+      compose_settings(keep, settings_text, sizeof settings_text, names, &bindings);
   const int ok = write_whole(dir, path, settings_text, length);
   if (!ok) {
     char line[500];

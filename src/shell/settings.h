@@ -1,6 +1,7 @@
 // Settings that stay: the player's choices (minimap, debug HUD, mouse turning and its
-// sensitivity, the volumes, fewer flashes, the window's place, size and fullscreen) kept in a
-// text file in the user's settings directory. A game with a window reads it at start-up and
+// sensitivity, the volumes, fewer flashes, the window's place, size, scale and fullscreen,
+// and for the game from the title its language and key bindings) kept in a text file in
+// the user's settings directory. A game with a window reads it at start-up and
 // writes it at exit; a headless run starts from the built-in values and leaves the file
 // alone. The project file and the command line win where they speak, for the run only: a
 // value the run did not change is written back as the file had it.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 
+#include "frontend/bindings.h"
 #include "platform/platform.h"
 
 constexpr const char* SETTINGS_FILE_NAME = "settings.ini";
@@ -32,6 +34,8 @@ struct SettingValues {
   int32_t window_w = 1280;
   int32_t window_h = 960;
   int32_t fullscreen = 0;
+  int32_t window_scale = 0;  // the window's whole scale of the picture; 0 fits the screen
+  int32_t language = -1;     // the game from the title: 0 Russian, 1 English, -1 the system's
   bool operator==(const SettingValues&) const = default;
 };
 
@@ -41,6 +45,11 @@ struct SettingValues {
 constexpr uint32_t SETTINGS_NAME_POSITION = 1;  // window_x or window_y
 constexpr uint32_t SETTINGS_NAME_SIZE = 2;      // window_w or window_h
 constexpr uint32_t SETTINGS_NAME_PLACE = SETTINGS_NAME_POSITION | SETTINGS_NAME_SIZE;
+// The same for the values a run writes only once they were chosen: the window's scale, the
+// language, and the key bindings (bind_ACTION lines).
+constexpr uint32_t SETTINGS_NAME_SCALE = 4;
+constexpr uint32_t SETTINGS_NAME_LANGUAGE = 8;
+constexpr uint32_t SETTINGS_NAME_BINDINGS = 16;
 
 struct SettingsState {
   int32_t kept = 0;         // this run reads and writes the settings file
@@ -50,6 +59,8 @@ struct SettingsState {
   // Mouse turning as the run has it (nomouse, MouseTurn=0 or the file can turn it off).
   int32_t mouse = 1;
   int32_t mouse_sensitivity = MOUSE_SENSITIVITY_DEFAULT;
+  int32_t window_scale = 0;  // as the run has it (the options of the game from the title)
+  Bindings file_bindings = bindings_detail::DEFAULT_BINDINGS;  // as the file gave them
   // The window's place at the first frame: a later place is the user's doing.
   int32_t first_place_taken = 0;
   int32_t first_x = 0, first_y = 0, first_w = 0, first_h = 0;
@@ -58,17 +69,19 @@ struct SettingsState {
 extern SettingsState settings;
 
 // Reads settings text of length bytes into values, starting from the built-in ones:
-// lines of name=value (a decimal number), blank lines and '#' comments; names it does not
-// know are passed over. Returns 1, or 0 with why (why_size bytes) naming the line and the
-// fault when the text is damaged.
-// *names, when given, gets the SETTINGS_NAME_* of the window values the text names.
+// lines of name=value (a decimal number; for bind_ACTION the words of a binding,
+// frontend/bindings.h), blank lines and '#' comments; names it does not know are passed
+// over. Returns 1, or 0 with why (why_size bytes) naming the line and the fault when the
+// text is damaged. *names, when given, gets the SETTINGS_NAME_* of the values the text
+// names; *bindings, when given, the bindings it gives (the defaults where it gives none).
 int parse_settings(const char* text, uint32_t length, SettingValues* values, char* why,
-                   uint32_t why_size, uint32_t* names = nullptr);
+                   uint32_t why_size, uint32_t* names = nullptr, Bindings* bindings = nullptr);
 
-// The text of values, every name on a line of its own but the window's position and size
-// where names leaves them out; returns its length, 0 when it does not fit in size bytes.
+// The text of values, every name on a line of its own but the window's position, size and
+// scale, the language and the bindings where names leaves them out; returns its length, 0
+// when it does not fit in size bytes.
 uint32_t compose_settings(const SettingValues& values, char* out, uint32_t size,
-                          uint32_t names = SETTINGS_NAME_PLACE);
+                          uint32_t names = SETTINGS_NAME_PLACE, const Bindings* bindings = nullptr);
 
 // Where the window opens: the place the settings give, with which of it is the user's.
 PlatformWindowRequest window_request();

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/front_end.h"
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "lighting/light_state.h"
 #include "math/cp1251.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "shell/launch_options.h"
 #include "shell/main_loop.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
@@ -181,6 +183,8 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
   number("weapons_shown", options.weapons_shown);
   number("crosshair_on", options.crosshair_on);
   number("current_weapon", options.current_weapon);
+  // The engine alone plays only the engine's numbers, and its dump says nothing of them.
+  if (run_options.title) number("difficulty", options.difficulty);
   end_group();
 
   group("input");
@@ -309,6 +313,36 @@ uint32_t compose_state_dump(char* buffer, uint32_t size) {
   number("toast_timer", toast.toast_timer);
   number("toast_colour", toast.toast_colour);
   end_group();
+
+  if (run_options.title) {
+    // The game from the title: the screen that shows, the campaign, the last tally.
+    group("front_end");
+    number("screen", front_end_screen());
+    number("selected", front_end.depth > 0 ? front_end.stack[front_end.depth - 1].selected : 0);
+    number("depth", front_end.depth);
+    number("in_game", front_end.in_game);
+    number("language", front_end.language);
+    number("unsaved_progress", front_end.unsaved_progress);
+    utf8_text("level", campaign.level_name);
+    text("level_title", level_title(front_end.language));
+    number("arrival_x", campaign.arrival_x);
+    number("arrival_y", campaign.arrival_y);
+    number("level_enemies", campaign.level_enemies);
+    number("level_items", campaign.level_items);
+    number("secrets_found", campaign.secrets_found);
+    number("level_frames", campaign.level_frames);
+    number("play_frames", campaign.play_frames);
+    number("hints_shown", campaign.hints_shown);
+    number("tally_kills", front_end.tally.kills);
+    number("tally_enemies", front_end.tally.enemies);
+    number("tally_items", front_end.tally.items);
+    number("tally_item_total", front_end.tally.item_total);
+    number("tally_secrets", front_end.tally.secrets);
+    number("tally_secret_total", front_end.tally.secret_total);
+    number("tally_frames", front_end.tally.frames);
+    number("saves_listed", front_end.saves_listed);
+    end_group();
+  }
 
   emit("\n}\n");
   return overflow ? 0 : used;

@@ -30,16 +30,7 @@ void say_once(const char* path, const char* what) {
 
 // The level's file name with ".dat" replaced by ".music" (appended to any other name).
 int music_file_path(const char* level_name, char* out, uint32_t size) {
-  char level[LEVEL_PATH_SIZE];
-  uint32_t n = resolve_level_path(level_name, level);
-  if (n == 0) return 0;
-  if (n >= 4 && level[n - 4] == '.' && (level[n - 3] | 0x20) == 'd' &&
-      (level[n - 2] | 0x20) == 'a' && (level[n - 1] | 0x20) == 't') {
-    n -= 4;
-  }
-  level[n] = 0;
-  const int written = std::snprintf(out, size, "%s%s", level, MUSIC_FILE_EXTENSION);
-  return written > 0 && static_cast<uint32_t>(written) < size;
+  return level_side_file_path(level_name, MUSIC_FILE_EXTENSION, out, size);
 }
 
 // Reads the music file's text; 0 when there is none. A file too long to be one, or that

@@ -117,12 +117,28 @@ struct GameOptions {
   int32_t weapons_shown = 1;
   int32_t crosshair_on = 1;
   int32_t current_weapon = 1;  // -1 none, 0 knife, 1 pistol, 2 shotgun
+  // The game from the title chooses it: DIFFICULTY_NORMAL is the engine's own numbers, and
+  // the engine alone never plays another.
+  int32_t difficulty = 1;
+};
+
+enum Difficulty : int32_t {
+  DIFFICULTY_EASY = 0,
+  DIFFICULTY_NORMAL = 1,
+  DIFFICULTY_HARD = 2,
+  DIFFICULTY_COUNT = 3,
 };
 
 // The player's settings that change how a frame looks and nothing in the world. They are
 // kept in the settings file, not in a save game.
 struct ViewSettings {
   int32_t fewer_flashes = 0;  // 1: the damage flash and the muzzle flash's brightening at a quarter
+  // The game from the title draws its own death menu in place of the death box, and the
+  // weapon view from pictures (hud/weapon_pictures.h) in place of rectangles.
+  int32_t death_box = 1;
+  int32_t weapon_pictures = 0;
+  // A toast that would cover the minimap's box is drawn below it instead.
+  int32_t toast_clear_of_minimap = 0;
 };
 
 extern WorldState world;

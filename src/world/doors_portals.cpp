@@ -93,6 +93,12 @@ void activate_portal(const char* name, int32_t x, int32_t y, int32_t angle, int3
     world.transition_fade = 1;
     return;
   }
+  if (world_hooks.hold_level_change != nullptr) {
+    // Loaded by the transition step once nothing holds it, with no fade to show.
+    world.transition_state = TRANSITION_LOADING;
+    world.transition_fade = 0;
+    return;
+  }
   load_pending_level();
 }
 

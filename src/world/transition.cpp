@@ -34,11 +34,13 @@ void step_transition() {
       if (world.transition_fade >= TRANSITION_FADE_STEPS) {
         world.transition_fade = TRANSITION_FADE_STEPS;
         world.transition_state = TRANSITION_LOADING;
+        if (world_hold_level_change()) break;
         load_pending_level();
         world.transition_state = TRANSITION_FADING_IN;
       }
       break;
     case TRANSITION_LOADING:
+      if (world_hold_level_change()) break;
       load_pending_level();
       world.transition_state = TRANSITION_FADING_IN;
       break;

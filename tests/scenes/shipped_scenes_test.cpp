@@ -1,9 +1,9 @@
 // The scenes of the levels the game ships with, played headless in the build directory
-// where the build put assets/: the start level's tour starts with C, hums and shows its
-// subtitles, and leaves through its portal into the second level, whose own scene then
-// starts by itself, chimes, hums and leaves the player at its end; C replays that one on
-// the same camera path from anywhere. Every sound a shipped scene names is in the build's assets
-// and plays, and none is stopped before its end.
+// where the build put assets/: the start level's intro starts with C, hums and shows its
+// subtitles, and ends where the player starts the level, in the level; the second level's
+// own scene starts by itself on arrival, chimes, hums and leaves the player at its end; C
+// replays that one on the same camera path from anywhere. Every sound a shipped scene names
+// is in the build's assets and plays, and none is stopped before its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,39 +34,49 @@ class ShippedScenes : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(ShippedScenes, TheStartLevelsTourLeavesThroughItsPortalIntoTheSecondLevel) {
+TEST_F(ShippedScenes, TheStartLevelsIntroEndsInTheLevelWhereThePlayerStarts) {
   // The start level waits for C.
   std::string json = play("100: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 0);
   ASSERT_GT(json_number(json, "scene_event_count"), 0);
+  const std::string start_tiles = json_string(json, "tiles");
 
   json = play("C\n200: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_GE(json_number(json, "subtitle_index"), 0);
   EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/drone.wav"));
   EXPECT_EQ(json_number(json, "loop"), 1);
-  const std::string start_tiles = json_string(json, "tiles");
 
-  // Far enough on, the portal has taken the player to the second level (its portal cell
-  // (1, 15) holds code 10), where the arrival scene has started by itself and chimes.
-  json = play("C\n1000: -\n");
+  // Its last cut is to the guard room; it ends there, in the start level, facing east at
+  // the level's spawn, with no level change under way and its sound stopped.
+  json = play("C\n1150: -\n");
+  EXPECT_EQ(json_number(json, "scene_playing"), 0);
+  EXPECT_EQ(json_string(json, "tiles"), start_tiles);
+  EXPECT_EQ(json_string(json, "pending_level_name"), "");
+  EXPECT_EQ(json_number(json, "transition_state"), 0);
+  EXPECT_EQ(json_number(json, "x"), 3 * 64 + 32);
+  EXPECT_EQ(json_number(json, "y"), 3 * 64 + 32);
+  EXPECT_EQ(json_number(json, "angle"), 0);
+  EXPECT_EQ(json_string(json, "file"), "");
+}
+
+TEST_F(ShippedScenes, TheSecondLevelsArrivalChimesHumsAndEndsByItself) {
+  // The arrival has started by itself and chimes.
+  std::string json = play_level("level2.dat", "60: -\n");
   const std::string tiles = json_string(json, "tiles");
   ASSERT_EQ(tiles.size(), 1024u);
-  EXPECT_NE(tiles, start_tiles);
-  EXPECT_EQ(tiles[15 * 32 + 1], 'a');
-  EXPECT_EQ(json_string(json, "pending_level_name"), "level2.dat");
-  EXPECT_EQ(json_number(json, "transition_state"), 0);
+  EXPECT_EQ(tiles[15 * 32 + 1], 'a');  // its portal cell (1, 15)
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/chime.wav"));
 
   // Then the lab's hum takes over in a loop.
-  json = play("C\n1050: -\n");
+  json = play_level("level2.dat", "110: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 1);
   EXPECT_EQ(json_string(json, "file"), host_path_text("assets/sounds/hum.wav"));
   EXPECT_EQ(json_number(json, "loop"), 1);
 
   // The arrival ends by itself; the player may walk from where it left the camera.
-  json = play("C\n1500: -\n");
+  json = play_level("level2.dat", "600: -\n");
   EXPECT_EQ(json_number(json, "scene_playing"), 0);
   EXPECT_EQ(json_number(json, "scene_pending"), 0);
   EXPECT_EQ(json_string(json, "tiles"), tiles);

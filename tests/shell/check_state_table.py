@@ -46,6 +46,15 @@ NOT_STATE = {
     ("episode.cpp.o", "played_episode"): "the episode's files, read once at start-up like the texture pack, then only read (the episode block names what is played)",
     ("episode.cpp.o", "(anonymous namespace)::listing"): "scratch of one listing of the installed episodes",
     ("level_music.cpp.o", "(anonymous namespace)::said"): "a report made once: the last music file whose fault was said",
+    ("text_hooks.cpp.o", "text_hooks"): "wiring, installed by start-up and by the reset",
+    ("front_end.cpp.o", "(anonymous namespace)::own_level_path"): "the start level the launch named, kept once at start-up for New game",
+    ("front_end.cpp.o", "(anonymous namespace)::chosen_episode"): "an episode's files chosen under New game, read like the launch's episode (the episode block names what is played)",
+    ("front_end.cpp.o", "(anonymous namespace)::chosen_mounted"): "whether chosen_episode's files are the ones the mount serves",
+    ("front_end.cpp.o", "(anonymous namespace)::manifest_text"): "scratch of one read of the game's own manifest",
+    ("front_end.cpp.o", "(anonymous namespace)::translated"): "scratch of one translation, drawn before the next",
+    ("texts.cpp.o", "engine_text_in(int, char const*)::out"): "scratch of one translation, drawn before the next",
+    ("level_texts.cpp.o", "(anonymous namespace)::side_file"): "the file a level's texts or secrets are read from, rewritten by each read",
+    ("level_texts.cpp.o", "(anonymous namespace)::said"): "a report made once: the last level file whose fault was said",
     ("backend.cpp.o", "windowed_back_end"): "wiring: the host's windowed back end, installed by start-up and by the reset",
 }
 # The mixer's room: the effect bank's samples (the slots that say what is where are in the

@@ -9,6 +9,9 @@
 #include <map>
 #include <string>
 
+#include "frontend/bindings.h"
+#include "frontend/front_end.h"
+#include "hud/weapon_pictures.h"
 #include "level/entity_kinds.h"
 #include "preview/preview_request.h"
 #include "shell/engine_state.h"
@@ -131,6 +134,11 @@ TEST(EngineState, AResetAfterABusyRunEqualsAFreshProcessByteForByte) {
   // A window's mouse and controllers, which a headless run has not.
   mouse_turning.remainder = 40;
   pad_keys.buttons = 1;
+  // The game from the title's blocks, which the engine alone leaves as they are.
+  campaign.play_frames = 5;
+  front_end.frames = 5;
+  binding_state.pad_buttons = 1;
+  weapon_pictures.loaded = 1;
   // The run reached every block, so the comparison below proves the reset of each.
   const std::string dirty = differing();
   for (uint32_t i = 0; i < count; ++i) {

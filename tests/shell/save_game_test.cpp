@@ -206,11 +206,14 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   }
   crc = ~crc;
   for (int i = 0; i < 4; ++i) unfit[20 + i] = static_cast<char>(crc >> (8 * i));
-  // A scene position past the end of the scene's events.
+  // A scene that plays at a position past the end of its events. (One that does not play
+  // may keep any position: a scene that left through its portal keeps its place in its
+  // own level's events, and such a save loads.)
   const int32_t events = int_at(good, "scene", offsetof(SceneState, scene_event_count));
   ASSERT_GT(events, 0);
   const std::string past_the_scene =
-      crafted(good, "scene", offsetof(SceneState, scene_next), events + 1);
+      crafted(crafted(good, "scene", offsetof(SceneState, scene_playing), 1), "scene",
+              offsetof(SceneState, scene_next), events + 1);
   struct Case {
     const char* what;
     std::string bytes;
@@ -226,7 +229,7 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
       {"another version", other_version, "it is of another version"},
       {"version 1", version_1, "it is of another version"},
       {"a count beyond its table", unfit, "its values do not fit the game's tables"},
-      {"a scene position beyond its scene", past_the_scene,
+      {"a playing scene's position beyond its scene", past_the_scene,
        "its values do not fit the game's tables"},
   };
   for (const Case& c : cases) {

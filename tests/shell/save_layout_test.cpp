@@ -92,9 +92,9 @@ TEST(SaveLayout, TheSavedBlocksAreTheStateTablesWithTheExtrasLast) {
   std::vector<std::string> names;
   for (const SavedBlock& b : this_build()) names.push_back(b.name);
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"world", "player", "stats", "options", "input",
-                                      "entity_states", "lights", "scene", "toast", "extras"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"world", "player", "stats", "options", "input",
+                                             "entity_states", "lights", "scene", "toast",
+                                             "campaign", "extras"}));
 }
 
 // A change to one field of one saved struct, made on a copy of its description.

@@ -219,10 +219,15 @@ bool gather_episode(const std::string& manifest_text, const EpisodeFinder& find,
     return false;
   }
   out[EPISODE_MANIFEST].assign(manifest_text.begin(), manifest_text.end());
+  // A file find does not have is left for the checks to name; one it cannot read stops.
   auto take = [&](const std::string& name) {
     if (out.count(name) != 0) return true;
     std::vector<uint8_t> bytes;
-    if (!find(name, bytes, error)) return error.empty();
+    std::string why;
+    if (!find(name, bytes, why)) {
+      error = why;
+      return why.empty();
+    }
     out[name] = std::move(bytes);
     return true;
   };
@@ -230,6 +235,9 @@ bool gather_episode(const std::string& manifest_text, const EpisodeFinder& find,
   std::set<std::string> seen = {manifest.start};
   for (size_t q = 0; q < queue.size(); ++q) {
     if (!take(queue[q])) return false;
+    // The level's texts and secret places for the game from the title, when it has them.
+    const std::string stem = queue[q].substr(0, queue[q].size() - 4);
+    if (!take(stem + ".texts") || !take(stem + ".secrets")) return false;
     const auto it = out.find(queue[q]);
     if (it == out.end()) continue;
     LevelCheckResult result;

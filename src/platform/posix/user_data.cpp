@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 
@@ -46,4 +47,16 @@ int platform_user_data_dir(char* out, uint32_t size) {
 
 int platform_user_config_dir(char* out, uint32_t size) {
   return user_dir(out, size, "XDG_CONFIG_HOME", "/.config");
+}
+
+// The locale's language as the C library reads it: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set and not empty.
+int32_t host_system_language() {
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == 0) continue;
+    return value[0] == 'r' && value[1] == 'u' ? PLATFORM_LANGUAGE_RUSSIAN : PLATFORM_LANGUAGE_OTHER;
+  }
+  return PLATFORM_LANGUAGE_OTHER;
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/backend.h"
+#include "platform/picture_scale.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_present.h"
@@ -183,9 +184,45 @@ SDL_Scancode scancode_of(int32_t vk) {
       return SDL_SCANCODE_EQUALS;
     case 0xBD:
       return SDL_SCANCODE_MINUS;
+    case 0x08:
+      return SDL_SCANCODE_BACKSPACE;
+    case 0x2D:
+      return SDL_SCANCODE_INSERT;
+    case 0x2E:
+      return SDL_SCANCODE_DELETE;
+    case 0x24:
+      return SDL_SCANCODE_HOME;
+    case 0x23:
+      return SDL_SCANCODE_END;
+    case 0x21:
+      return SDL_SCANCODE_PAGEUP;
+    case 0x22:
+      return SDL_SCANCODE_PAGEDOWN;
+    case 0xDB:
+      return SDL_SCANCODE_LEFTBRACKET;
+    case 0xDD:
+      return SDL_SCANCODE_RIGHTBRACKET;
+    case 0xBA:
+      return SDL_SCANCODE_SEMICOLON;
+    case 0xDE:
+      return SDL_SCANCODE_APOSTROPHE;
+    case 0xBC:
+      return SDL_SCANCODE_COMMA;
+    case 0xBE:
+      return SDL_SCANCODE_PERIOD;
+    case 0xBF:
+      return SDL_SCANCODE_SLASH;
+    case 0xDC:
+      return SDL_SCANCODE_BACKSLASH;
+    case 0xC0:
+      return SDL_SCANCODE_GRAVE;
+    case 0x60:
+      return SDL_SCANCODE_KP_0;
     default:
-      return SDL_SCANCODE_UNKNOWN;
+      break;
   }
+  if (vk >= 0x61 && vk <= 0x69) return static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + (vk - 0x61));
+  return SDL_SCANCODE_UNKNOWN;
 }
 
 // Starts video on a driver that shows windows. Without a display SDL falls back to drivers
@@ -267,9 +304,12 @@ void sdl_present(const uint32_t* pixels, int width, int height, int, int) {
 int sdl_key_down(int32_t vk) {
   if (window == nullptr) return 0;
   if (vk == 0x01) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  if (vk == 0x02) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+  if (vk == 0x04) return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_MMASK) != 0;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   if (vk == 0x10) return keys[SDL_SCANCODE_LSHIFT] | keys[SDL_SCANCODE_RSHIFT];
   if (vk == 0x11) return keys[SDL_SCANCODE_LCTRL] | keys[SDL_SCANCODE_RCTRL];
+  if (vk == 0x12) return keys[SDL_SCANCODE_LALT] | keys[SDL_SCANCODE_RALT];
   SDL_Scancode code = scancode_of(vk);
   if (code == SDL_SCANCODE_UNKNOWN || (is_enter(code) && enter_taken != SDL_SCANCODE_UNKNOWN))
     return 0;
@@ -321,4 +361,62 @@ int sdl_window_place(PlatformWindowPlace* out) {
 
 void sdl_set_fullscreen(int on) {
   if (window != nullptr && (on != 0) != fullscreen.on) toggle_fullscreen();
+}
+
+int sdl_pointer(int32_t width, int32_t height, int32_t* x, int32_t* y) {
+  if (window == nullptr || mouse_captured || SDL_GetMouseFocus() != window) return 0;
+  int mx = 0;
+  int my = 0;
+  SDL_GetMouseState(&mx, &my);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const PictureRect at = fit_picture(w, h, width, height);
+  if (at.w <= 0 || at.h <= 0 || mx < at.x || my < at.y || mx >= at.x + at.w || my >= at.y + at.h) {
+    return 0;
+  }
+  *x = static_cast<int32_t>(int64_t{mx - at.x} * width / at.w);
+  *y = static_cast<int32_t>(int64_t{my - at.y} * height / at.h);
+  return 1;
+}
+
+// The work area of the screen the window is on.
+ScreenRect window_work_area() {
+  SDL_Rect usable{0, 0, 0, 0};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    SDL_GetDisplayBounds(display < 0 ? 0 : display, &usable);
+  }
+  return ScreenRect{usable.x, usable.y, usable.w, usable.h};
+}
+
+int32_t sdl_largest_scale(int32_t width, int32_t height) {
+  if (window == nullptr) return 0;
+  return largest_scale_in(window_work_area(), frame_margins(), width, height);
+}
+
+void sdl_set_window_size(int32_t w, int32_t h) {
+  if (window == nullptr) return;
+  if (fullscreen.on) {
+    fullscreen.w = w;
+    fullscreen.h = h;
+    return;
+  }
+  SDL_SetWindowSize(window, w, h);
+  // Kept on its screen: moved back where the new size would reach past the work area.
+  const ScreenRect work = window_work_area();
+  const FrameMargins frame = frame_margins();
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  const int right = x + w + frame.right;
+  const int bottom = y + h + frame.bottom;
+  int nx = x;
+  int ny = y;
+  if (right > work.x + work.w) nx = work.x + work.w - w - frame.right;
+  if (bottom > work.y + work.h) ny = work.y + work.h - h - frame.bottom;
+  if (nx - frame.left < work.x) nx = work.x + frame.left;
+  if (ny - frame.top < work.y) ny = work.y + frame.top;
+  if (nx != x || ny != y) SDL_SetWindowPosition(window, nx, ny);
+  sdl_present_refresh();
 }

@@ -27,3 +27,9 @@ uint64_t platform_real_time_us() {
   last_real_tick = now;
   return real_time_ms * 1000u;
 }
+
+void host_local_date(PlatformDate* out) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  *out = PlatformDate{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+}

@@ -2,6 +2,7 @@
 // directory for a portable run.
 #include <windows.h>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 
@@ -20,3 +21,9 @@ int platform_user_data_dir(char* out, uint32_t size) {
 
 // Windows keeps the settings beside the saves.
 int platform_user_config_dir(char* out, uint32_t size) { return platform_user_data_dir(out, size); }
+
+// The language of the user's interface.
+int32_t host_system_language() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? PLATFORM_LANGUAGE_RUSSIAN
+                                                                   : PLATFORM_LANGUAGE_OTHER;
+}

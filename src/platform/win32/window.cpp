@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/picture_scale.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "platform/win32/game_window.h"
 #include "platform/window_fit.h"
 
@@ -18,6 +19,7 @@ constexpr DWORD WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
 HWND window = nullptr;
 HDC device_context = nullptr;
 int destroyed = 0;  // set by the window procedure, reported once by the pump
+int closing = 0;    // the close button, asked about first: reported once by the pump
 int enter_taken = 0;
 
 // The frame is stored top-down, so the header's height is negative.
@@ -130,6 +132,13 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM
       window = nullptr;
       device_context = nullptr;
       return 0;
+    case WM_CLOSE:
+      // The game from the title may ask first: the close is reported, the window stays.
+      if (platform_state.ask_before_close) {
+        closing = 1;
+        return 0;
+      }
+      break;
     case WM_INPUT:
       take_raw_input(reinterpret_cast<HRAWINPUT>(lparam));
       break;  // the default procedure lets go of the input's data
@@ -244,6 +253,11 @@ void win32_release_window() {
 int win32_peek_message(int32_t* message) {
   // WM_DESTROY is sent to the window procedure, during a dispatch or outside the pump
   // (DestroyWindow); it is reported on the next call either way.
+  if (closing) {
+    closing = 0;
+    *message = PLATFORM_MSG_DESTROY;
+    return 1;
+  }
   if (!destroyed) {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return 0;
@@ -315,6 +329,64 @@ void win32_set_fullscreen(int on) {
   } else {
     leave_fullscreen();
   }
+}
+
+int win32_pointer(int32_t width, int32_t height, int32_t* x, int32_t* y) {
+  POINT at;
+  RECT client;
+  if (window == nullptr || mouse.captured || !GetCursorPos(&at) || WindowFromPoint(at) != window ||
+      !ScreenToClient(window, &at) || !GetClientRect(window, &client)) {
+    return 0;
+  }
+  const PictureRect place =
+      fit_picture(client.right - client.left, client.bottom - client.top, width, height);
+  if (place.w <= 0 || place.h <= 0 || at.x < place.x || at.y < place.y ||
+      at.x >= place.x + place.w || at.y >= place.y + place.h) {
+    return 0;
+  }
+  *x = static_cast<int32_t>(int64_t{at.x - place.x} * width / place.w);
+  *y = static_cast<int32_t>(int64_t{at.y - place.y} * height / place.h);
+  return 1;
+}
+
+// The frame the window's style adds around its client area.
+FrameMargins window_frame() {
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRect(&frame, WINDOW_STYLE, FALSE);
+  return FrameMargins{-frame.left, -frame.top, frame.right, frame.bottom};
+}
+
+int32_t win32_largest_scale(int32_t width, int32_t height) {
+  if (window == nullptr) return 0;
+  const RECT w = monitor_of_window().rcWork;
+  return largest_scale_in(ScreenRect{w.left, w.top, w.right - w.left, w.bottom - w.top},
+                          window_frame(), width, height);
+}
+
+void win32_set_window_size(int32_t w, int32_t h) {
+  if (window == nullptr) return;
+  RECT outer = {0, 0, w, h};
+  AdjustWindowRect(&outer, WINDOW_STYLE, FALSE);
+  const LONG outer_w = outer.right - outer.left;
+  const LONG outer_h = outer.bottom - outer.top;
+  if (fullscreen.on) {
+    fullscreen.outer.right = fullscreen.outer.left + outer_w;
+    fullscreen.outer.bottom = fullscreen.outer.top + outer_h;
+    fullscreen.client_w = w;
+    fullscreen.client_h = h;
+    return;
+  }
+  RECT now;
+  if (!GetWindowRect(window, &now)) return;
+  // Kept on its monitor: moved back where the new size would reach past the work area.
+  const RECT work = monitor_of_window().rcWork;
+  LONG x = now.left;
+  LONG y = now.top;
+  if (x + outer_w > work.right) x = work.right - outer_w;
+  if (y + outer_h > work.bottom) y = work.bottom - outer_h;
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  SetWindowPos(window, nullptr, x, y, outer_w, outer_h, SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
 void win32_capture_mouse(int on) {
