@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the shipped wall textures, sprites and sounds that come from Debian's freedoom
-package.
+"""Makes the shipped wall textures, sprites, weapon pictures and sounds that come from
+Debian's freedoom package.
 
 A one-off authoring step, not part of the build: the PNG images and wave files it writes
 are committed in content/textures/ and content/sounds/; the build packs the images with
@@ -16,8 +16,13 @@ definitions that compose wall textures from them, and the sprite frames. Each sl
 picks one picture, crops or repeats it to 128x128 (walls) or scales it by a whole factor
 onto a 128x128 transparent canvas, standing on the bottom edge (sprites), and softens the
 finest detail a little, which would otherwise shimmer on a 320x240 screen when walking.
-The sounds are the WAD's own 8-bit sound lumps, written as 8-bit PCM wave files at their
-own rate. Besides them it writes the package's licence and credits in both folders.
+The weapon pictures (content/weapons/) are the player's weapon sprites drawn where the WAD's
+offsets put them on its 320x200 screen, stretched to the engine's 320x240 (the WAD's pixels
+are 1.2 times as tall as wide), and cut as the 128x128 square standing on the bottom edge
+at the screen's centre; the firing pictures add the muzzle flash over the gun. The knife's
+are our own (content/textures/draw_sprites.py). The sounds are the WAD's own 8-bit sound
+lumps, written as 8-bit PCM wave files at their own rate. Besides them it writes the
+package's licence and credits in each folder.
 
 Only the standard library is used (zlib for PNG), so no image package is needed."""
 
@@ -34,6 +39,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE_DIR = os.path.join(HERE, '..', 'content', 'textures')
 SOUND_DIR = os.path.join(HERE, '..', 'content', 'sounds')
+WEAPON_DIR = os.path.join(HERE, '..', 'content', 'weapons')
 SIZE = 128
 
 # What each image is made of. Walls: a composed texture of the WAD, repeated across 128x128
@@ -54,6 +60,15 @@ IMAGES = {
     'barrel.png': dict(sprite='BAR1A0', scale=3),                 # slot 11
     'enemy.png': dict(sprite='POSSA1', scale=2),                  # slot 13
     'ammo_pack.png': dict(sprite='AMMOA0', scale=3),              # slot 15
+}
+
+# The weapon pictures: the sprite frames drawn one over the other (the gun, then its flash),
+# each where its offsets place it on the WAD's 320x200 screen.
+WEAPONS = {
+    'pistol.png': ['PISGA0'],
+    'pistol_fire.png': ['PISGB0', 'PISFA0'],
+    'shotgun.png': ['SHTGA0'],
+    'shotgun_fire.png': ['SHTGA0', 'SHTFA0'],
 }
 
 # The sounds: a sound lump of the WAD for each wave file. Besides the scene sound, the
@@ -147,6 +162,10 @@ class Wad:
                 at += length + 4
         return width, height, texels
 
+    def offsets(self, name):
+        """A picture lump's left and top offsets: where it stands on the screen."""
+        return struct.unpack_from('<hh', self.by_name[name], 4)
+
     def texture(self, name):
         """A wall texture composed from its patches, as (width, height, texels)."""
         width, height, patches = self.textures[name]
@@ -192,6 +211,28 @@ def sprite_image(wad, recipe):
     for y in range(h):
         for x in range(w):
             out[(top + y) * SIZE + left + x] = rgb[int(y * height / h) * width + int(x * width / w)]
+    return out
+
+
+def weapon_image(wad, frames):
+    """A weapon picture: the frames drawn on the WAD's 320x200 screen where a raised weapon
+    stands (column 1 - left offset, row 32 - top offset), stretched to 320x240 and cut as the
+    128x128 square on the bottom edge at the screen's centre."""
+    screen = [None] * (320 * 200)
+    for frame in frames:
+        width, height, texels = wad.picture(frame)
+        left, top = wad.offsets(frame)
+        x0, y0 = 1 - left, 32 - top
+        for y in range(height):
+            for x in range(width):
+                v = texels[y * width + x]
+                if v is not None and 0 <= x0 + x < 320 and 0 <= y0 + y < 200:
+                    screen[(y0 + y) * 320 + x0 + x] = wad.palette[v]
+    out = [None] * (SIZE * SIZE)
+    for y in range(SIZE):
+        row = (240 - SIZE + y) * 200 // 240
+        for x in range(SIZE):
+            out[y * SIZE + x] = screen[row * 320 + 160 - SIZE // 2 + x]
     return out
 
 
@@ -324,6 +365,7 @@ def main():
     parser.add_argument('--deb', help='a downloaded freedoom .deb (default: apt-get download)')
     parser.add_argument('--out', default=TEXTURE_DIR, help='where the images go')
     parser.add_argument('--sounds', default=SOUND_DIR, help='where the sounds go')
+    parser.add_argument('--weapons', default=WEAPON_DIR, help='where the weapon pictures go')
     parser.add_argument('--only', nargs='*', help='make only these images')
     parser.add_argument('--pick', nargs='*', default=[],
                         help='try another picture: NAME.png=TEXTURE or NAME.png=sprite:FRAME:SCALE')
@@ -346,7 +388,19 @@ def main():
             with open(os.path.join(args.out, name), 'wb') as f:
                 f.write(make_image(wad, recipe))
             print(f'{name}: {recipe}')
+        os.makedirs(args.weapons, exist_ok=True)
+        for name, frames in WEAPONS.items():
+            if args.only and name not in args.only:
+                continue
+            image = [(254, 0, 254) if c == (255, 0, 255) else c for c in weapon_image(wad, frames)]
+            with open(os.path.join(args.weapons, name), 'wb') as f:
+                f.write(png_bytes(image, alpha=True))
+            print(f'{name}: {frames}')
         if not args.only:
+            write_licence(tree, args.weapons,
+                          made='The pistol and shotgun pictures of this folder that '
+                               'scripts/import_freedoom.py made from\nthe freedoom package '
+                               'are under its licence')
             os.makedirs(args.sounds, exist_ok=True)
             for name, lump in SOUNDS.items():
                 with open(os.path.join(args.sounds, name), 'wb') as f:

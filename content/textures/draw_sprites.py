@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Draws the shipped images that are our own rather than freedoom's: the sprites from the
 pixel art below, where each picture is 32x32 cells, every cell a 4x4 block of the 128x128
-PNG and '.' transparent (alpha 0), standing on the floor line at the bottom edge; and the
-glass pane by rule (glass_texel). Run from anywhere; writes next to this file. Only the
-standard library is used, so the images can be drawn again on any machine."""
+PNG and '.' transparent (alpha 0), standing on the floor line at the bottom edge; the
+glass pane by rule (glass_texel); and the knife of the weapon view, held in a hand, idle
+and thrusting (knife_texels), into ../weapons/ beside freedoom's pistol and shotgun. Run
+from anywhere; writes next to this file. Only the standard library is used, so the images
+can be drawn again on any machine."""
 
+import math
 import os
 import struct
 import zlib
@@ -175,6 +178,71 @@ def glass_texel(u, v):
     return GLASS_STREAK if s < 4 or 24 <= s < 28 else GLASS_INSIDE
 
 
+# The knife: its parts as polygons on the 128x128 canvas (y down, standing on the bottom
+# edge, the picture's middle column on the knife's line of the weapon view), each with the
+# colour of a texel at (u, v) inside it; later parts cover earlier ones. The attack picture
+# is the same knife turned forward about the hand, its edge catching the light.
+KNIFE_PARTS = (
+    # The blade: a straight spine on the left, the edge curving up to the tip.
+    ('blade', [(54, 92), (70, 92), (70, 70), (66, 50), (58, 30), (55, 34), (54, 50)]),
+    ('guard', [(44, 92), (80, 92), (82, 96), (80, 100), (44, 100), (42, 96)]),
+    ('handle', [(55, 100), (69, 100), (70, 128), (54, 128)]),
+    ('hand', [(40, 112), (50, 104), (76, 104), (90, 110), (94, 128), (38, 128)]),
+)
+
+
+def inside(point, polygon):
+    x, y = point
+    hit = False
+    for i in range(len(polygon)):
+        (x1, y1), (x2, y2) = polygon[i], polygon[i - 1]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            hit = not hit
+    return hit
+
+
+def mix(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t + 0.5) for i in range(3))
+
+
+def knife_colour(part, u, v, attack):
+    if part == 'blade':
+        # Dark along the spine, bright towards the edge; the attack's edge glints.
+        t = max(0.0, min(1.0, (u - 54) / 15))
+        c = mix((96, 100, 108), (214, 220, 228), t)
+        if t > 0.8 or (attack and t > 0.55 and v % 9 < 3):
+            c = mix(c, (250, 250, 255), 0.6)
+        return c
+    if part == 'guard':
+        return mix((214, 172, 72), (122, 88, 30), (v - 92) / 8)
+    if part == 'handle':
+        return (52, 30, 14) if v % 5 == 0 else (84, 48, 22)
+    # The hand: lit from the left, knuckles between the fingers.
+    c = mix((204, 142, 92), (142, 90, 56), max(0.0, min(1.0, (u - 40) / 54)))
+    if v > 106 and (u - 44) % 12 == 0:
+        c = mix(c, (110, 68, 40), 0.7)
+    return c
+
+
+def knife_texels(attack):
+    # The attack turns the knife forward about the hand's centre.
+    angle = math.radians(-14 if attack else 0)
+    pivot = (64, 118)
+    out = []
+    for v in range(128):
+        for u in range(128):
+            # The texel's centre in the unturned picture.
+            dx, dy = u + 0.5 - pivot[0], v + 0.5 - pivot[1]
+            x = pivot[0] + dx * math.cos(angle) + dy * math.sin(angle)
+            y = pivot[1] - dx * math.sin(angle) + dy * math.cos(angle)
+            colour = None
+            for part, polygon in KNIFE_PARTS:
+                if inside((x, y), polygon):
+                    colour = knife_colour(part, x, y, attack)
+            out.append(colour)
+    return out
+
+
 def png_bytes(texels, alpha):
     raw = bytearray()
     size = 32 * SCALE
@@ -205,6 +273,11 @@ def main():
     for name, data in images.items():
         with open(os.path.join(here, name), 'wb') as f:
             f.write(data)
+    weapons = os.path.join(here, '..', 'weapons')
+    os.makedirs(weapons, exist_ok=True)
+    for name, attack in (('knife.png', False), ('knife_attack.png', True)):
+        with open(os.path.join(weapons, name), 'wb') as f:
+            f.write(png_bytes(knife_texels(attack), True))
 
 
 if __name__ == '__main__':

@@ -67,7 +67,11 @@ void big_text(int32_t y, const char* text, uint32_t colour) {
   }
 }
 
-void hint(int32_t text) { centred(HINT_Y, t(text), HINT); }
+// The line that says what the keys do, on a band of its own along the bottom.
+void hint(int32_t text) {
+  fill_rect(0, HINT_Y - 3, FB_WIDTH, 14, PANEL);
+  centred(HINT_Y, t(text), HINT);
+}
 
 void message_line(int32_t y) {
   if (front_end.message_timer > 0) centred(y, front_end.message, NOTE);

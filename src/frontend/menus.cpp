@@ -192,9 +192,17 @@ void choose_game_menu(int32_t entry) {
 void default_save_name() {
   PlatformDate now;
   platform_local_date(&now);
+  // The level's name, cut at a word when it is longer than 12 characters, then the date.
+  const char* title = level_title(front_end.language);
+  int32_t length = static_cast<int32_t>(std::strlen(title));
+  if (length > 12) {
+    length = 12;
+    while (length > 0 && title[length] != ' ') --length;
+    if (length == 0) length = 12;
+  }
   char name[SAVE_NAME_SIZE + 32];
-  std::snprintf(name, sizeof name, "%.12s %02d.%02d %02d:%02d", level_title(front_end.language),
-                now.day, now.month, now.hour, now.minute);
+  std::snprintf(name, sizeof name, "%.*s %02d.%02d %02d:%02d", length, title, now.day, now.month,
+                now.hour, now.minute);
   name[SAVE_NAME_CHARS] = 0;
   copy_text(front_end.name, name);
   front_end.name_length = static_cast<int32_t>(std::strlen(front_end.name));

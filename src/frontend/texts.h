@@ -16,8 +16,8 @@ enum Language : int32_t {
 // clang-format off
 #define FRONT_END_TEXTS(X) \
   X(T_ENGINE_NAME, "MUROV ENGINE 3D", "MUROV ENGINE 3D") \
-  X(T_HINT_MENU, "ВВЕРХ/ВНИЗ: ВЫБОР  ENTER: ДА  ESC: НАЗАД", "UP/DOWN: CHOOSE  ENTER: OK  ESC: BACK") \
-  X(T_HINT_VALUES, "ВЛЕВО/ВПРАВО: ИЗМЕНИТЬ  ESC: НАЗАД", "LEFT/RIGHT: CHANGE  ESC: BACK") \
+  X(T_HINT_MENU, "ВВЕРХ/ВНИЗ: ВЫБОР ENTER: ДА ESC: НАЗАД", "UP/DOWN: CHOOSE  ENTER: OK  ESC: BACK") \
+  X(T_HINT_VALUES, "ВЛЕВО/ВПРАВО: МЕНЯТЬ  ESC: НАЗАД", "LEFT/RIGHT: CHANGE  ESC: BACK") \
   X(T_HINT_CONTROLS, "ENTER: НАЗНАЧИТЬ  BACKSPACE: УБРАТЬ", "ENTER: BIND  BACKSPACE: CLEAR") \
   X(T_HINT_BACK, "ESC: НАЗАД", "ESC: BACK") \
   X(T_HINT_NAME, "ENTER: ЗАПИСАТЬ  ESC: ОТМЕНА", "ENTER: SAVE  ESC: CANCEL") \

@@ -22,6 +22,7 @@ struct Arguments {
   std::vector<std::string> files;
   std::string output;
   std::string slot_image[TEXTURE_SLOTS];
+  int32_t slots = TEXTURE_SLOTS;  // the pack holds slots 0..slots-1
 };
 
 bool refuse(std::string& error, const std::string& what) {
@@ -58,6 +59,16 @@ bool parse_arguments(const std::string& command, const std::vector<std::string>&
     if (arg == "-o" && command != "check") {
       if (!has_value) return refuse(error, "-o needs a name");
       a.output = args[++i];
+    } else if (arg == "--slots" && command == "build") {
+      if (!has_value) return refuse(error, "--slots needs a count 1..16");
+      const std::string& count = args[++i];
+      a.slots = count.size() <= 2 && !count.empty() &&
+                        count.find_first_not_of("0123456789") == std::string::npos
+                    ? std::stoi(count)
+                    : 0;
+      if (a.slots < 1 || a.slots > TEXTURE_SLOTS) {
+        return refuse(error, "--slots needs a count 1..16, not " + count);
+      }
     } else if (arg == "--slot" && command == "build") {
       if (!has_value) return refuse(error, "--slot needs N=IMAGE.png");
       if (!parse_slot(args[++i], a, error)) return false;
@@ -101,11 +112,20 @@ int build(const Arguments& a, std::ostream& err) {
       ++failures;
     }
   }
+  for (int32_t s = a.slots; s < TEXTURE_SLOTS; ++s) {
+    if (a.slot_image[s].empty()) continue;
+    err << "--slot " << s << ": the pack holds slots 0.." << a.slots - 1 << " only\n";
+    ++failures;
+  }
   if (failures > 0) {
     err << "murov-texpack build: nothing written\n";
     return 1;
   }
-  const std::string pack = encode_texture_pack(&slots[0][0]);
+  std::string pack = encode_texture_pack(&slots[0][0]);
+  // A pack of fewer slots: the count in its header, and its first slots only.
+  pack[6] = static_cast<char>(a.slots);
+  pack[7] = 0;
+  pack.resize(TEXTURE_PACK_HEADER_BYTES + static_cast<size_t>(a.slots) * TEXTURE_PACK_SLOT_BYTES);
   std::string error;
   if (!write_file_bytes(a.output, pack, error)) {
     err << error << "\n";
