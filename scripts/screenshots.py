@@ -8,8 +8,11 @@ with the build's assets and a short demo that ends with F12, and turns the scree
 it writes into a PNG. Most demos are the committed playthrough (content/demos/) cut at a
 chosen frame, with the minimap switched off in its first frame and a few keys added at the
 end: L to cycle the light mode (the toast names the mode), or F12 in the very frame of a
-shot. The other starts the opening scene with C. The pictures are the 320x240 frame twice
-enlarged, as the window shows it four times. Only the standard library is used."""
+shot. Another starts the opening scene with C. The game from the title's pictures (murov
+--title) are taken in both languages: the title, the game menu, and the tally after the
+first level (its part of the playthrough played from a new game). The pictures are the
+320x240 frame twice enlarged, as the window shows it four times. Only the standard library
+is used."""
 
 import os
 import re
@@ -71,6 +74,41 @@ def mode_demo(level, frame, mode):
     return playthrough_until(frame) + 'L\n-\n' * presses + '8: -\nF12\n'
 
 
+# The title over its attract loop; tests/frontend/shipped_title_test.cpp plays the same
+# demo and holds the frame to these pictures.
+TITLE_DEMO = 'SET language={language}\n150: -\nF12\n'
+# A new game at Normal, the intro skipped (Tab), then what follows.
+NEW_GAME = 'SET language={language}\n30: -\nRETURN\n-\nRETURN\n-\nTAB\n'
+# The playthrough enters the start level's portal in this frame.
+FIRST_PORTAL = 3131
+
+
+def playthrough_frames(count):
+    """The playthrough's first `count` frames as demo lines."""
+    with open(PLAYTHROUGH, encoding='utf-8') as f:
+        runs = demo_runs(f.read())
+    lines = []
+    for n, keys in runs:
+        if count <= 0:
+            break
+        take = min(n, count)
+        lines.append(f'{take}: {keys}')
+        count -= take
+    return '\n'.join(lines) + '\n'
+
+
+def title_shots():
+    """The game from the title's pictures, each name with its demo."""
+    out = {}
+    for language, code in (('ru', 0), ('en', 1)):
+        out[f'title_{language}.png'] = TITLE_DEMO.format(language=code)
+        out[f'menu_{language}.png'] = (NEW_GAME.format(language=code) +
+                                       playthrough_frames(200) + 'ESC\n10: -\nF12\n')
+        out[f'tally_{language}.png'] = (NEW_GAME.format(language=code) +
+                                        playthrough_frames(FIRST_PORTAL) + '60: -\nF12\n')
+    return out
+
+
 def shots():
     out = {}
     for level, frame in LEVEL_VIEWS.items():
@@ -118,13 +156,15 @@ def main():
                    stdout=subprocess.DEVNULL)
     subprocess.run(['cmake', '--build', BUILD], check=True, stdout=subprocess.DEVNULL)
     os.makedirs(IMAGES, exist_ok=True)
-    for name, demo in shots().items():
+    pictures = [(name, demo, []) for name, demo in shots().items()]
+    pictures += [(name, demo, ['--title']) for name, demo in title_shots().items()]
+    for name, demo, options in pictures:
         with tempfile.TemporaryDirectory() as work:
             shutil.copytree(os.path.join(BUILD, 'assets'), os.path.join(work, 'assets'))
             with open(os.path.join(work, 'shot.demo'), 'w', encoding='utf-8') as f:
                 f.write(demo)
-            subprocess.run([os.path.join(BUILD, 'murov'), '--headless', '--playdemo', 'shot.demo'],
-                           cwd=work, check=True)
+            subprocess.run([os.path.join(BUILD, 'murov'), '--headless', '--playdemo', 'shot.demo'] +
+                           options, cwd=work, check=True)
             width, height, rows = bmp_pixels(os.path.join(work, 'screenshot.bmp'))
         with open(os.path.join(IMAGES, name), 'wb') as f:
             f.write(png_bytes(width, height, rows, 2))

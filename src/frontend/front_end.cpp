@@ -136,8 +136,11 @@ void take_tally() {
   }
 }
 
-// The attract loop: the start level's scene, started again each time it ends.
+// The attract loop: the start level's scene, started again each time it ends. A start level
+// without a scene stands still behind the title (its guards would find a player who is not
+// there to play).
 void keep_attract_playing() {
+  input.paused = scene.scene_event_count == 0 ? 1 : 0;
   if (scene.scene_playing == 0 && scene.scene_pending == 0 && scene.scene_event_count > 0 &&
       world.transition_state == TRANSITION_IDLE) {
     scene.scene_pending = 1;
@@ -310,7 +313,13 @@ void step_front_end() {
   campaign.play_frames += 1;
   campaign.level_frames += 1;
   if (is_world_frozen()) return;
-  front_end.unsaved_progress = 1;
+  // Progress is what the player did since the game was last saved or loaded: a frame of
+  // play in which they moved, turned, used or fired.
+  if (input.move_forward || input.move_backward || input.strafe_left || input.strafe_right ||
+      input.turn_left || input.turn_right || input.mouse_turn != 0 || input.use_pressed ||
+      input.fire_pressed) {
+    front_end.unsaved_progress = 1;
+  }
   find_secrets();
   give_hints();
 }

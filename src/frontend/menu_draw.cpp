@@ -243,7 +243,7 @@ void draw_tally() {
   draw_text(64, y, t(T_TIME), ENTRY);
   format_time(s.frames, line, sizeof line);
   draw_text(256 - 8 * length_of(line), y, line, CHOSEN);
-  if ((front_end.frames / 30) % 2 == 0) centred(176, t(T_HINT_ANY_KEY), HINT);
+  centred(176, t(T_HINT_ANY_KEY), HINT);
 }
 
 // The row's label: the slot's number, Q1..Q3 or A, then its name or what it is.

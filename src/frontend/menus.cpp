@@ -34,6 +34,7 @@ constexpr int32_t VK_UP = 0x26;
 constexpr int32_t VK_RIGHT = 0x27;
 constexpr int32_t VK_DOWN = 0x28;
 constexpr int32_t VK_DELETE = 0x2E;
+constexpr int32_t VK_F12 = 0x7B;
 constexpr int32_t VK_MINUS = 0xBD;
 
 // The keys of this frame and which went down in it.
@@ -394,9 +395,10 @@ void type_name(const Keys& k, int32_t slot) {
   }
 }
 
+// Any key going down but F12, which takes a screenshot of what shows.
 bool any_pressed(const Keys& k) {
   for (int32_t vk = 1; vk < 256; ++vk) {
-    if (k.pressed[vk]) return true;
+    if (k.pressed[vk] && vk != VK_F12) return true;
   }
   return false;
 }

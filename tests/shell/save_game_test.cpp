@@ -339,6 +339,66 @@ TEST(SaveGames, ALevelChangeWritesTheAutosaveThatContinueStartsFrom) {
   EXPECT_EQ(json_number(read_file("none.json"), "entity_count"), 4);
 }
 
+// A scene that leaves through its portal keeps its place among its own events (more than
+// the next level's scene has): the autosave taken on arrival still loads, with F9 and with
+// --continue.
+TEST(SaveGames, TheAutosaveAfterAScenesPortalLoads) {
+  TempDir dir;
+  LevelBuilder tour;
+  LevelBuilder after;
+  for (LevelBuilder* b : {&tour, &after}) {
+    for (int i = 0; i < 32; ++i) b->tile(i, 0, 1).tile(i, 31, 1).tile(0, i, 1).tile(31, i, 1);
+  }
+  tour.tile(6, 2, TILE_PORTAL).portal(6, 2, "after.dat", 10, 10, 0, 0);
+  for (uint16_t t = 0; t < 6; ++t) tour.event(t, SCENE_WAIT, 1);
+  tour.event(10, SCENE_ENTER_PORTAL, 0).event(20, SCENE_END);
+  after.event(0, SCENE_WAIT, 1).event(5, SCENE_END);
+  std::filesystem::create_directories("assets");
+  write_file("assets/tour.dat", tour.bytes());
+  write_file("assets/after.dat", after.bytes());
+
+  // C: the tour enters the portal into after.dat, whose arrival is saved; then a walk.
+  const RunResult arrived = run("tour.dat", "C\n30: -\n");
+  ASSERT_TRUE(std::filesystem::exists("saves/autosave.sav"));
+  EXPECT_GT(json_number(arrived.dump, "scene_next"),
+            json_number(arrived.dump, "scene_event_count"));
+  write_file("walked.demo", "C\n30: -\n40: W\nF9\n");
+  const CommandRun f9 =
+      run_murov("tour.dat --headless --playdemo walked.demo --dump-state walked.json");
+  EXPECT_EQ(f9.err, "");
+  EXPECT_EQ(json_player_number(read_file("walked.json"), "x"),
+            json_player_number(arrived.dump, "x"));
+  write_file("still.demo", "-\n");
+  const CommandRun continued =
+      run_murov("tour.dat --continue --headless --playdemo still.demo --dump-state continued.json");
+  EXPECT_EQ(continued.err, "");
+  EXPECT_EQ(json_string(read_file("continued.json"), "pending_level_name"), "after.dat");
+}
+
+// F9 and --continue load the newest save that loads, naming each newer one passed over.
+TEST(SaveGames, F9PassesOverADamagedNewestSaveToAnOlderOne) {
+  TempDir dir;
+  write_levels();
+  // Two quicksaves at two places; the newer one is then damaged in its payload.
+  const RunResult first = run("save.dat", "10: W\nF5\n");
+  run("save.dat", "20: W\nF5\n");
+  std::string newer = read_file("saves/quick2.sav");
+  ASSERT_GT(sequence_of(newer), sequence_of(read_file("saves/quick1.sav")));
+  newer[SAVE_HEADER_SIZE + 40] ^= 0x55;
+  write_file("saves/quick2.sav", newer);
+  write_file("back.demo", "30: S\nF9\n");
+  const CommandRun back =
+      run_murov("save.dat --headless --playdemo back.demo --dump-state back.json");
+  EXPECT_EQ(back.err, "murov: the save " + host_path_text("saves/quick2.sav") +
+                          " is passed over: it is damaged (its checksum does not match)\n");
+  EXPECT_EQ(json_player_number(read_file("back.json"), "x"), json_player_number(first.dump, "x"));
+  write_file("still.demo", "-\n");
+  const CommandRun continued =
+      run_murov("save.dat --continue --headless --playdemo still.demo --dump-state continued.json");
+  EXPECT_EQ(continued.err, "murov: --continue: the save " + host_path_text("saves/quick2.sav") +
+                               " is passed over: it is damaged (its checksum does not match)\n");
+}
+
 }  // namespace
 
 namespace {
