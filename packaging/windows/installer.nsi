@@ -22,7 +22,7 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
 ; What the start menu's entry for the game starts: the program, and its arguments.
-!define GAME_ARGUMENTS ""
+!define GAME_ARGUMENTS "--title"
 
 !define NAME "MUROV ENGINE 3D"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\murov"

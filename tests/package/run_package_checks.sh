@@ -51,6 +51,7 @@ trap cleanup EXIT
 # The shipped content, in the data directory of each package: the assets folder the bare
 # game reads, and the same episode as a package in episodes/.
 assets=(
+  assets/episode.ini
   assets/level2.dat
   assets/level3.dat
   assets/level4.dat
@@ -61,6 +62,12 @@ assets=(
   assets/level4.music
   assets/level5.music
   assets/map.music
+  assets/level2.texts
+  assets/level3.texts
+  assets/level4.texts
+  assets/level5.texts
+  assets/map.texts
+  assets/level3.secrets
   assets/music/armoury.ogg
   assets/music/catacombs.ogg
   assets/music/checkpoint.ogg
@@ -93,6 +100,7 @@ assets=(
   assets/sounds/use_nothing.wav
   assets/sounds/wind.wav
   assets/textures/texturepack.bin
+  assets/textures/weapons.bin
   episodes/station.zip
 )
 deb_files=(
@@ -186,9 +194,9 @@ for program in "${deb_programs[@]}"; do
 done
 zcat "$root/usr/share/man/man6/murov.6.gz" | grep -q "\"murov $version\"" ||
   fail "the manual page does not carry version $version"
-grep -qx 'Exec=murov' "$root/usr/share/applications/murov.desktop" &&
+grep -qx 'Exec=murov --title' "$root/usr/share/applications/murov.desktop" &&
   grep -qx 'Icon=murov' "$root/usr/share/applications/murov.desktop" ||
-  fail "the desktop entry does not start murov with its icon"
+  fail "the desktop entry does not start the game from its title with its icon"
 grep -q '^Exec=murov-edit' "$root/usr/share/applications/murov-edit.desktop" ||
   fail "the editor's menu entry does not start murov-edit"
 
