@@ -52,10 +52,11 @@ EOF
   version=${version%.dsc}
 
   # Every downloaded file against the verified index: "sha256 size name" lines of the
-  # Checksums-Sha256 field of this version's record.
+  # Checksums-Sha256 field of this version's record (the index's version may carry an epoch,
+  # "1:", which the .dsc's name leaves out).
   apt-cache "${apt_private[@]}" showsrc --only-source "$package" |
     awk -v version="$version" '
-      /^Version: / { current = ($2 == version) }
+      /^Version: / { sub(/^[0-9]+:/, "", $2); current = ($2 == version) }
       /^Checksums-Sha256:/ { field = current; next }
       /^[^ ]/ { field = 0 }
       field && /^ / { print $1, $2, $3 }' | sort -u >"$work/index-sums"
