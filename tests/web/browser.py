@@ -133,10 +133,19 @@ class Browser:
         return result["result"].get("value")
 
     def open(self, url, before_load=None):
-        """Loads url; before_load is a script that runs in the page before its own."""
+        """Loads url; before_load is a script that runs in the page before its own, on this
+        load and on the reloads that follow until the next open."""
+        if getattr(self, "script", None):
+            self.page("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.script})
+            self.script = None
         if before_load:
-            self.page("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+            self.script = self.page("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": before_load})["identifier"]
         self.page("Page.navigate", {"url": url})
+
+    def forget_site_data(self, origin):
+        """Empties what the page kept in the browser (IndexedDB among it)."""
+        self.page("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
 
     def wait_for(self, expression, timeout, what):
         deadline = time.monotonic() + timeout

@@ -34,7 +34,10 @@ var murovWeb = (function() {
     offers: new Set(),
     wake: null,
     timer: 0,
+    sleepMs: 0,
+    channel: new MessageChannel(),
     awakeSince: 0,
+    startedAt: 0,
     syncing: false,
     syncScheduled: false,
     syncTimer: 0,
@@ -49,9 +52,11 @@ var murovWeb = (function() {
     exitCode: null,
     ended: false,
     busyMs: 0,  // time spent running the program, outside its waits
+    runMs: 0,   // from the program's start to its end
     frames: 0,
     firstFrameMs: null,  // since the page began to load
     persisted: 0,        // completed writes of the user's data into IndexedDB
+    soundFrames: 0,      // sample frames handed to Web Audio
     downloads: [],
     readFile: (path) => FS.readFile(path),
     readText: (path) => new TextDecoder().decode(FS.readFile(path)),
@@ -248,6 +253,7 @@ var murovWeb = (function() {
     });
     HEAP32[(argv >> 2) + all.length] = 0;
     page.awakeSince = performance.now();
+    page.startedAt = page.awakeSince;
     const ended = ccall('main', 'number', ['number', 'number'], [all.length, argv], {async: true});
     Promise.resolve(ended).then(finish, (error) => {
       log('murov: the program stopped: ' + error, true);
@@ -257,6 +263,7 @@ var murovWeb = (function() {
 
   function finish(code) {
     murov.busyMs += performance.now() - page.awakeSince;
+    murov.runMs = performance.now() - page.startedAt;
     murov.exitCode = code;
     murov.ended = true;
     const dump = valueAfter(murov.words, '--dump-state');
@@ -483,6 +490,7 @@ var murovWeb = (function() {
     const when = Math.max(page.audioEnd, audio.currentTime + 0.01);
     source.start(when);
     page.audioEnd = when + count / SAMPLE_RATE;
+    murov.soundFrames += count;
     page.sources.add(source);
     source.onended = () => page.sources.delete(source);
   }
@@ -495,16 +503,23 @@ var murovWeb = (function() {
 
   // --- The loop's wait --------------------------------------------------------------------
 
+  // A timer set from a timer's callback is held back to at least 4 ms once such calls
+  // nest a few deep; set from a message's instead, the 1 ms wait stays 1 ms and the frames
+  // keep their 16 ms pace.
   function sleep(ms, wakeUp) {
     const now = performance.now();
     murov.busyMs += now - page.awakeSince;
-    const resume = () => {
+    page.wake = () => {
       page.wake = null;
       page.awakeSince = performance.now();
       wakeUp();
     };
-    page.wake = resume;
-    page.timer = setTimeout(resume, ms);
+    page.sleepMs = ms;
+    page.channel.port2.postMessage(0);
+  }
+
+  function sleepTimer() {
+    if (page.wake !== null) page.timer = setTimeout(page.wake, page.sleepMs);
   }
 
   // The page going away: the program, waiting between frames, is woken at once and learns
@@ -539,6 +554,7 @@ var murovWeb = (function() {
     });
   });
   Module['onRuntimeInitialized'] = start;
+  page.channel.port1.onmessage = sleepTimer;
   window.addEventListener('pagehide', leave);
   document.addEventListener('DOMContentLoaded', watchDrops);
   if (document.readyState !== 'loading') watchDrops();
