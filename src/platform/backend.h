@@ -2,19 +2,18 @@
 // points (SDL2 in sdl/ on Linux, Win32 in win32/ on Windows, the page in web/ in a
 // browser), dispatched by backend.cpp and sound.cpp when the run is not headless, and the
 // host's raw clock used by ticks.cpp.
+//
+// The windowed back end is a library of its own (murov_platform_window), which only the
+// game links: the tools link the host services alone, so they need no SDL, no X11 and no
+// window system. The shared files reach it through the table below, which holds a back end
+// without a window until the game installs its own (platform_use_window_back_end).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
 
-#if defined(_WIN32)
-#define WINDOWED(name) win32_##name
-#elif defined(__EMSCRIPTEN__)
-#define WINDOWED(name) web_##name
-#else
-#define WINDOWED(name) sdl_##name
-#endif
+#define WINDOWED(name) windowed_back_end->name
 
 // Declares one windowed entry point for every back end.
 #define MUROV_WINDOWED_ENTRY(result, name, ...) \
@@ -22,7 +21,7 @@
   result win32_##name(__VA_ARGS__);             \
   result web_##name(__VA_ARGS__)
 
-MUROV_WINDOWED_ENTRY(int, open_window, const char* title, int x, int y, int client_w, int client_h);
+MUROV_WINDOWED_ENTRY(int, open_window, const char* title, const PlatformWindowRequest& request);
 MUROV_WINDOWED_ENTRY(void, release_window);
 MUROV_WINDOWED_ENTRY(int, peek_message, int32_t* message);
 MUROV_WINDOWED_ENTRY(void, present, const uint32_t* pixels, int width, int height, int dest_w,
@@ -58,6 +57,29 @@ inline void web_offer_player_file(const char*) {}
 // Writes n bytes at offset of a file open for writing (the sound output's header, last).
 int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n);
 
+// The windowed entry points of one back end, in the order above.
+struct WindowedBackEnd {
+  int (*open_window)(const char* title, const PlatformWindowRequest& request);
+  void (*release_window)();
+  int (*peek_message)(int32_t* message);
+  void (*present)(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
+  int (*key_down)(int32_t virtual_key);
+  int (*window_in_front)();
+  void (*pad_state)(PlatformPadState* out);
+  void (*capture_mouse)(int on);
+  int32_t (*take_mouse_motion)();
+  int (*window_place)(PlatformWindowPlace* out);
+  void (*set_fullscreen)(int on);
+  int (*sound_open)();
+  int (*sound_is_open)();
+  uint32_t (*sound_feed)();
+  void (*sound_close)();
+};
+
+// The back end in use: one that opens no window and no sound device (open_window and
+// sound_open fail) until platform_use_window_back_end installs the host's.
+extern const WindowedBackEnd* windowed_back_end;
+
 // The host's millisecond clock, wrapping at 32 bits, and a real wait of about ms.
 uint32_t host_clock_ms();
 void host_sleep_ms(uint32_t ms);
@@ -69,6 +91,10 @@ int host_program_path(char* out, uint32_t size);
 int host_current_dir(char* out, uint32_t size);
 int host_is_directory(const char* path);
 int host_is_file(const char* path);
+
+// Windows: a program without a console of its own (murov.exe) takes its parent's, when it
+// has one, for standard output and standard error that nobody redirected.
+void attach_parent_console();
 
 // The arguments as one command line (platform_append_arg for each), kept until the next call.
 const char* rebuild_command_line(int argc, char** argv);

@@ -76,6 +76,9 @@ int32_t platform_find_data_dir() {
       join(probe, sizeof probe, installed, "assets") && host_is_directory(probe)) {
     std::memcpy(data_dir, installed, sizeof data_dir);
     data_place = PLATFORM_DATA_INSTALLED;
+  } else if (join(probe, sizeof probe, dir, PLATFORM_INSTALLED_MARK) && host_is_file(probe)) {
+    std::memcpy(data_dir, dir, sizeof data_dir);
+    data_place = PLATFORM_DATA_INSTALLED;
   } else if (join(probe, sizeof probe, dir, PLATFORM_UNPACKED_MARK) && host_is_file(probe)) {
     std::memcpy(data_dir, dir, sizeof data_dir);
     data_place = PLATFORM_DATA_UNPACKED;

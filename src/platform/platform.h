@@ -13,6 +13,12 @@
 void platform_use_headless(int headless);
 int platform_is_headless();
 
+// Installs the windowed back end (the SDL2 or Win32 window, keys, controllers, mouse and
+// sound output), which lives in a library of its own that only the game links. Until then
+// a program opens no window and sounds nothing, as the tools do. The game's start-up calls
+// it; calling it again changes nothing.
+void platform_use_window_back_end();
+
 // Keeps argc/argv for platform_command_line(). Called once by main.
 void platform_set_args(int argc, char** argv);
 
@@ -36,11 +42,30 @@ uint64_t platform_real_time_us();
 // --- Window, messages and presentation -------------------------------------------------
 
 // Opens the game window with a client area of client_w x client_h at the outer position
-// (x, y). Returns 1 on success, 0 when there is no display or the window cannot be made.
-// The headless back end opens nothing and returns 1. The user may resize the SDL window,
-// and Alt+Enter switches it to desktop fullscreen and back; neither reaches the game as a
-// key nor changes what it draws (see platform_present).
+// (x, y), or where a screen shows it when (x, y) lies on none. Returns 1 on success, 0
+// when there is no display or the window cannot be made. The headless back end opens
+// nothing and returns 1. The user may resize the window, and Alt+Enter switches it to a
+// window over the whole screen and back; neither reaches the game as a key nor changes
+// what it draws (see platform_present).
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h);
+
+// The game window's first place as the settings give it, which the back end fits to the
+// screens (platform/window_fit.h): a size or a position that was not saved is a default
+// that gives way to a screen too small for it, and a saved position that lies on no screen
+// any more (a monitor unplugged) is not taken.
+struct PlatformWindowRequest {
+  int32_t x = 100;  // the outer position
+  int32_t y = 50;
+  int32_t client_w = 1280;
+  int32_t client_h = 960;
+  int32_t position_saved = 0;  // 1: the user's own position, 0: the default
+  int32_t size_saved = 0;      // 1: the user's own size, 0: the default
+  int32_t picture_w = 320;     // the picture whose whole multiples a fitted size takes
+  int32_t picture_h = 240;
+};
+
+// Opens the game window at the request fitted to the screens, as platform_open_window.
+int platform_open_game_window(const char* title, const PlatformWindowRequest& request);
 
 // Lets go of the presentation surface at exit. The window itself goes with the process.
 void platform_release_window();
@@ -61,9 +86,9 @@ void platform_post_quit(int32_t exit_code);
 
 // Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels, nearest neighbour.
 // dest_w x dest_h is its size in a client area of the size the window was opened with
-// (there the picture fills it from the top-left corner). The SDL back end fits the picture
-// to the client area's real size: centred, at the largest whole multiple that fits, shrunk
-// to fit when the area is smaller than the picture, and black around it.
+// (there the picture fills it from the top-left corner). Both windowed back ends fit the
+// picture to the client area's real size: centred, at the largest whole multiple that
+// fits, shrunk to fit when the area is smaller than the picture, and black around it.
 void platform_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
 
 // --- Keys -------------------------------------------------------------------------------
@@ -77,11 +102,11 @@ int platform_key_down(int32_t virtual_key);
 int platform_window_in_front();
 
 // --- Game controllers -------------------------------------------------------------------
-// Every controller SDL's game-controller API knows, plugged in before the window opened or
-// while the game runs, taken together: a button counts as down when it is down on any of
-// them, and each axis reads as the controller that pushes it farthest. Buttons and axes
-// are named by their place on a standard controller. The headless back end and the Win32
-// one have no controllers.
+// Every controller SDL's game-controller API knows (XInput's on Windows, read as SDL reads
+// the same controller), plugged in before the window opened or while the game runs, taken
+// together: a button counts as down when it is down on any of them, and each axis reads as
+// the controller that pushes it farthest. Buttons and axes are named by their place on a
+// standard controller. The headless back end has no controllers.
 
 enum PlatformPadButton : uint32_t {
   PAD_BUTTON_A = 0,
@@ -124,7 +149,7 @@ void platform_pad_state(PlatformPadState* out);
 // --- Mouse turning ----------------------------------------------------------------------
 
 // Captures the mouse (relative motion: the pointer hidden and held in the window) or lets
-// it go; only a change of the request does anything. Only the SDL back end captures.
+// it go; only a change of the request does anything. The headless back end never captures.
 void platform_capture_mouse(int on);
 
 // The horizontal mouse motion since the last call while the mouse is captured, in
@@ -144,7 +169,8 @@ struct PlatformWindowPlace {
 // Where the game window is now; 0 when there is none (headless, or before it opened).
 int platform_window_place(PlatformWindowPlace* out);
 
-// Desktop fullscreen on or off, as Alt+Enter switches it (SDL back end only).
+// Fullscreen on or off, as Alt+Enter switches it: desktop fullscreen with SDL, a window
+// without a frame over its monitor on Windows.
 void platform_set_fullscreen(int on);
 
 // --- Time -------------------------------------------------------------------------------
@@ -252,7 +278,8 @@ int platform_real_path(const char* path, char* out, uint32_t size);
 
 enum PlatformDataPlace : int32_t {
   PLATFORM_DATA_HERE = 0,       // the current directory: a build tree, or a lone binary
-  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/
+  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/,
+                                // or beside a program that has installed.txt beside it
   PLATFORM_DATA_UNPACKED = 2,   // beside the program, which has the file portable.txt beside it
 };
 
@@ -262,12 +289,17 @@ constexpr uint32_t PLATFORM_DIR_SIZE = 1024;
 // Names the file that marks an unpacked archive, beside its programs.
 constexpr const char* PLATFORM_UNPACKED_MARK = "portable.txt";
 
+// Names the file that marks a game installed into one directory (the Windows installer's
+// Program Files folder), beside its programs: its data lies there, what it writes for the
+// player goes to the user's directories, as for a game installed under PREFIX.
+constexpr const char* PLATFORM_INSTALLED_MARK = "installed.txt";
+
 // Looks where the running program lies and chooses its data directory: PREFIX/share/games/
 // murov when it holds an assets folder, PREFIX being the directory above the program's
-// (PREFIX/games), else the program's own directory when portable.txt lies in it, else the
-// current directory. The game calls it once at its start; until then (and in the
-// tests, which never call it) engine paths stay relative to the current directory.
-// Returns the place chosen.
+// (PREFIX/games), else the program's own directory when installed.txt (installed) or
+// portable.txt (unpacked) lies in it, else the current directory. The game calls it once at its
+// start; until then (and in the tests, which never call it) engine paths stay relative to the
+// current directory. Returns the place chosen.
 int32_t platform_find_data_dir();
 
 // The place platform_find_data_dir chose, and its directory: "" for PLATFORM_DATA_HERE
@@ -287,8 +319,9 @@ const char* platform_program_dir();
 int platform_absolute_path(const char* path, char* out, uint32_t size);
 
 // --- The user's data directory ----------------------------------------------------------
-// Where settings and saves live: $XDG_DATA_HOME/murov, else $HOME/.local/share/murov, on a
-// POSIX host; %APPDATA%\murov on Windows; the current directory for a portable run.
+// Where saves (and an installed game's screenshots and recordings) live: $XDG_DATA_HOME/murov,
+// else $HOME/.local/share/murov, on a POSIX host; %APPDATA%\murov on Windows; the current
+// directory for a portable run. The settings have a directory of their own on POSIX hosts.
 
 // Makes the current directory the user's data directory (the --portable switch).
 void platform_use_portable_data(int portable);
@@ -297,6 +330,11 @@ void platform_use_portable_data(int portable);
 // directory), at most size - 1 characters. Returns 0, out empty, when the environment
 // names none (no HOME) or the path does not fit. Nothing is created here.
 int platform_user_data_dir(char* out, uint32_t size);
+
+// The user's settings directory, the same way: $XDG_CONFIG_HOME/murov (an absolute
+// XDG_CONFIG_HOME), else $HOME/.config/murov, on a POSIX host; %APPDATA%\murov on Windows,
+// where it is the data directory; the current directory for a portable run.
+int platform_user_config_dir(char* out, uint32_t size);
 
 // The path of a file the game writes for the player (a screenshot, a recording) from its
 // relative name. An installed game (PLATFORM_DATA_INSTALLED) keeps such files in the user's

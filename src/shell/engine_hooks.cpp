@@ -1,12 +1,13 @@
-// install_engine_hooks: a loaded level rebuilds the entity states and starts its music, a
-// door shows its toast,
-// a completed level change asks for the autosave, and a scene's enter_portal event starts
-// the world's level change.
+// install_engine_hooks: the windowed back end, and the calls up the layers: a loaded level
+// rebuilds the entity states and starts its music, a door shows its toast, a completed
+// level change asks for the autosave, and a scene's enter_portal event starts the world's
+// level change.
 #include "shell/engine_hooks.h"
 
 #include "gameplay/entities.h"
 #include "hud/toast.h"
 #include "level/world_hooks.h"
+#include "platform/platform.h"
 #include "scenes/scene_playback.h"
 #include "shell/save_game.h"
 #include "sound/game_sound.h"
@@ -29,6 +30,7 @@ void enter_portal(const PortalRecord& p) {
 }  // namespace
 
 void install_engine_hooks() {
+  platform_use_window_back_end();
   world_hooks.level_loaded = level_installed;
   world_hooks.door_toggled = show_door_toast;
   world_hooks.level_changed = request_autosave;

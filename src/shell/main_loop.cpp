@@ -17,6 +17,7 @@
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
+#include "math/cp1251.h"
 #include "platform/build_tag.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
@@ -161,6 +162,21 @@ int start_episode() {
   return 1;
 }
 
+// F12 that could not write its file says so on the window (drawn there only, so the frame
+// and what a run records stay as they were) and on standard error with the file's path.
+void tell_screenshot_failed() {
+  static constexpr auto NOT_WRITTEN = cp1251("СКРИНШОТ НЕ СОХРАНЁН");
+  show_notice(NOT_WRITTEN, 0xFF4444);
+  char path[PLATFORM_DIR_SIZE];
+  char shown[PLATFORM_DIR_SIZE];
+  char line[PLATFORM_DIR_SIZE + 100];
+  if (!platform_absolute_path(screenshot_path(path, sizeof path), shown, sizeof shown)) {
+    std::snprintf(shown, sizeof shown, "%s", path);
+  }
+  std::snprintf(line, sizeof line, "murov: the screenshot could not be written to %s", shown);
+  platform_print_error(line);
+}
+
 int file_exists(const char* path) {
   const int32_t file = platform_file_open_read(path);
   platform_file_close(file);
@@ -196,12 +212,8 @@ int32_t start_up() {
   make_wall_textures();
   reset_lights();
   load_start_level_telling();
-  const SettingValues& place = settings.at_start;
-  if (!platform_open_window(WINDOW_TITLE, place.window_x, place.window_y, place.window_w,
-                            place.window_h)) {
-    return START_UP_NO_WINDOW;
-  }
-  if (place.fullscreen) platform_set_fullscreen(1);
+  if (!platform_open_game_window(WINDOW_TITLE, window_request())) return START_UP_NO_WINDOW;
+  if (settings.at_start.fullscreen) platform_set_fullscreen(1);
   demo_record_settings(
       DemoSettings{input.minimap_on, options.hud_debug, view_settings.fewer_flashes,
                    platform_volume(), platform_kind_volume(SOUND_KIND_EFFECTS),
@@ -237,7 +249,7 @@ void run_frame() {
   draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
-    save_screenshot();
+    if (!save_screenshot()) tell_screenshot_failed();
   }
   step_transition();
   present_with_notice(CLIENT_WIDTH, CLIENT_HEIGHT);
@@ -366,8 +378,13 @@ int process_entry(int argc, char** argv) {
     return 2;
   }
   if (record != nullptr && !demo_record_open(record)) {
-    std::snprintf(line, sizeof line, "murov: cannot write the demo file %s", run_options.record);
-    platform_print_error(line);
+    char shown[PLATFORM_DIR_SIZE];
+    if (!platform_absolute_path(record, shown, sizeof shown)) {
+      std::snprintf(shown, sizeof shown, "%s", record);
+    }
+    char record_line[PLATFORM_DIR_SIZE + 40];
+    std::snprintf(record_line, sizeof record_line, "murov: cannot write the demo file %s", shown);
+    platform_print_error(record_line);
     return 2;
   }
   if (run_options.sound_log != nullptr && !open_sound_log(run_options.sound_log)) {

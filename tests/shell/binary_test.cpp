@@ -93,8 +93,13 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
     {"--headless --frames many", "", 2, "usage: murov"},
     {"--headless --bogus", "", 2, "unknown option '--bogus'"},
 #if !defined(_WIN32)  // a Windows session always has its desktop
-    {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
-     "no display is available"},
+    // (The user's directories in the test's folder: the game reads its settings before it
+    // looks for a display.)
+    {"--frames 3",
+     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
+         shell_quote(dir.path() + "/data") +
+         " XDG_CONFIG_HOME=" + shell_quote(dir.path() + "/config"),
+     1, "no display is available"},
 #endif
     // The preview server answers a missing block by its exit code alone.
     {"--preview:murov-test-no-such-block --headless", "", 2, ""},

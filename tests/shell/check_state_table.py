@@ -46,6 +46,7 @@ NOT_STATE = {
     ("episode.cpp.o", "played_episode"): "the episode's files, read once at start-up like the texture pack, then only read (the episode block names what is played)",
     ("episode.cpp.o", "(anonymous namespace)::listing"): "scratch of one listing of the installed episodes",
     ("level_music.cpp.o", "(anonymous namespace)::said"): "a report made once: the last music file whose fault was said",
+    ("backend.cpp.o", "windowed_back_end"): "wiring: the host's windowed back end, installed by start-up and by the reset",
 }
 # The mixer's room: the effect bank's samples (the slots that say what is where are in the
 # mixer block), the blocks of samples being mixed, the open file of the scene's wave and the
@@ -89,6 +90,7 @@ for obj, name in (("sdl_present.cpp.o", "present"), ("sdl_present.cpp.o", "shown
                   ("sdl_window.cpp.o", "pump"), ("sdl_window.cpp.o", "window"),
                   ("sdl_window.cpp.o", "mouse_captured"), ("sdl_window.cpp.o", "shows_nothing"),
                   ("sdl_pads.cpp.o", "pads"), ("sdl_sound.cpp.o", "device"),
+                  ("sdl_window.cpp.o", "screens"),
                   ("x_events.cpp.o", "display"), ("x_present.cpp.o", "shm_error"),
                   ("x_present.cpp.o", "xp")):
     NOT_STATE[(obj, f"(anonymous namespace)::{name}")] = "a host resource of the windowed back end"

@@ -296,9 +296,9 @@ def save_and_reload(page, native):
                                 "--dump-state", "state.json"], {"save.demo": save})
     code = page.run(["--continue", "--frames", "1", "--dump-state", "state.json"], timeout=30)
     check("saves: the reloaded page continues", code == 0, f"exit code {code}")
-    saves = page.browser.evaluate("JSON.stringify(FS.readdir('/data/murov/saves'))") or ""
+    saves = page.browser.evaluate("JSON.stringify(FS.readdir('/data/share/murov/saves'))") or ""
     check("saves: the quicksave is kept in the browser", "quick1.sav" in saves, saves)
-    settings = page.browser.read_file("/data/murov/settings.ini").decode()
+    settings = page.browser.read_file("/data/config/murov/settings.ini").decode()
     check("saves: the settings changed in the first run are kept", "volume=90" in settings,
           settings)
     check("saves: the loaded game goes on as Linux's does",
@@ -313,7 +313,7 @@ def chosen_files(page, native, work):
     shutil.copy(os.path.join(native.build, "assets", "level2.dat"), level)
     episode = os.path.join(work, "station-copy.zip")
     shutil.copy(os.path.join(native.build, "episodes", "station.zip"), episode)
-    for path, words, name in ((level, ["/data/murov/levels/my_level.dat", "--game"], "level"),
+    for path, words, name in ((level, ["/data/share/murov/levels/my_level.dat", "--game"], "level"),
                               (episode, ["--episode", "station-copy", "--game"], "episode")):
         page.browser.forget_site_data(page.origin)
         page.start([])

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows checks: cross-builds the game, the level tool and the unit tests with
-# mingw-w64, and runs them under wine on a private Xvfb display: every unit test (wine's
-# sound output goes into a file, so the sound tests hear what the wave output played);
-# headless demo runs whose state dump and screenshot must equal the Linux build's byte for
-# byte, for the start level, for a level named on the command line and during a scene with
-# its sound; a run with the game's sound whose sound log and mixed output must equal the
-# Linux build's; and the real-window test of the Linux build, run on murov.exe.
+# mingw-w64, and runs them under wine on a private Xvfb display: the programs' PE header
+# (the game a GUI program, the tools console ones), icon and version, and the game's help
+# and version through a pipe; every unit test (wine's sound output goes into a file, so
+# the sound tests hear what the wave output played); headless demo runs whose state dump
+# and screenshot must equal the Linux build's byte for byte, for the start level, for a
+# level named on the command line and during a scene with its sound; a run with the game's
+# sound whose sound log and mixed output must equal the Linux build's; and the real-window
+# test of the Linux build, run on murov.exe.
 # Usage: run_windows_checks.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 # LINUX_BUILD_DIR holds a finished Linux build (murov, assets/ with the texture pack,
 # tests/x_close_window).
@@ -72,6 +74,24 @@ for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe tests/m
       grep -viE "$system_dlls"; then
     fail "$exe needs a DLL that Windows does not ship"
   fi
+done
+
+step "the programs' files: subsystem, icon, version; their words through a pipe"
+# The game is a Windows program (Explorer opens no console beside it), the tools console
+# programs; every one has the game's icon and the version. Started with its output in a
+# pipe, the game still says its help and version there, as the Linux build says them.
+version=$(cat "$linux_build/packaging/version.txt")
+python3 "$source_dir/tests/windows/pe_check.py" "$version" gui "$windows_build/murov.exe" ||
+  fail "murov.exe is not the Windows program it should be"
+for tool in murov-level murov-texpack murov-preview; do
+  python3 "$source_dir/tests/windows/pe_check.py" "$version" console "$windows_build/$tool.exe" ||
+    fail "$tool.exe is not the console program it should be"
+done
+for words in --help --version; do
+  "$wine" "$windows_build/murov.exe" "$words" 2>&1 | tr -d '\r' | cat >"$work/words.windows"
+  "$linux_build/murov" "$words" >"$work/words.linux" 2>&1
+  cmp -s "$work/words.windows" "$work/words.linux" ||
+    fail "murov.exe $words through a pipe: $(diff "$work/words.linux" "$work/words.windows" | head)"
 done
 
 step "shipped levels, texture pack and episode built by murov-level.exe and murov-texpack.exe"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/game_path.h"
+#include "common/tool_files.h"
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/ui/editor_window.h"
 #include "usage/murov_edit.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (arg == "--help" || arg == "-h") {
       std::cout << USAGE;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << tool_version_line("murov-edit");
       return 0;
     } else if (arg == "--run" && has_value) {
       run = true;

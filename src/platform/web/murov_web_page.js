@@ -10,8 +10,9 @@
 var murovWeb = (function() {
   'use strict';
   const SAMPLE_RATE = 48000;
-  // The user's data directory is $XDG_DATA_HOME/murov/ (platform/posix/user_data.cpp):
-  // everything under DATA is mirrored into IndexedDB.
+  // The user's directories are $XDG_DATA_HOME/murov/ (saves) and $XDG_CONFIG_HOME/murov/
+  // (settings), as platform/posix/user_data.cpp finds them: both lie under DATA, which is
+  // mirrored into IndexedDB.
   const DATA = '/data';
   const FRAME_W = 320;
   const FRAME_H = 240;
@@ -217,7 +218,7 @@ var murovWeb = (function() {
     }
     const stem = match[1].replace(/[^A-Za-z0-9_.-]/g, '_').replace(/^\.+/, '_');
     const kind = match[2].toLowerCase();
-    const dir = DATA + '/murov/' + (kind === 'dat' ? 'levels' : 'episodes');
+    const dir = DATA + '/share/murov/' + (kind === 'dat' ? 'levels' : 'episodes');
     const path = dir + '/' + stem + '.' + kind;
     file.arrayBuffer().then((buffer) => {
       FS.mkdirTree(dir);
@@ -542,7 +543,8 @@ var murovWeb = (function() {
   // The file packager's own step (the shipped files) may be in the list already.
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(() => {
-    ENV['XDG_DATA_HOME'] = DATA;
+    ENV['XDG_DATA_HOME'] = DATA + '/share';
+    ENV['XDG_CONFIG_HOME'] = DATA + '/config';
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency('murov-user-data');

@@ -50,7 +50,7 @@ int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-int web_open_window(const char* title, int, int, int, int) {
+int web_open_window(const char* title, const PlatformWindowRequest&) {
   murov_web_open(title, web_window.keys);
   web_window.open = 1;
   return 1;
@@ -121,8 +121,4 @@ int web_window_place(PlatformWindowPlace*) { return 0; }
 
 void web_set_fullscreen(int on) {
   if (web_window.open) murov_web_fullscreen(on != 0);
-}
-
-void web_offer_player_file(const char* name) {
-  if (name != nullptr && name[0] != 0) murov_web_offer_file(name);
 }

@@ -26,7 +26,10 @@ namespace {
 
 // The SDL back end for the length of a test; the headless one again afterwards, silent.
 struct RealOutput {
-  RealOutput() { platform_use_headless(0); }
+  RealOutput() {
+    platform_use_window_back_end();
+    platform_use_headless(0);
+  }
   ~RealOutput() {
     platform_stop_sound();
     platform_use_headless(1);

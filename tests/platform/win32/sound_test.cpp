@@ -34,6 +34,7 @@ class Win32Sound : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories("assets/sounds");
+    platform_use_window_back_end();
     platform_use_headless(0);
   }
   void TearDown() override {
