@@ -7,18 +7,7 @@
 # -DMUROV_MINGW_PREFIX=PREFIX to use them. A PREFIX built before by this same script is
 # kept as it is, without a download.
 #
-# The source comes through apt with a state directory of its own, so the machine's apt
-# configuration and lists stay untouched. Nothing downloaded is unpacked or built unchecked:
-#  - apt-get update checks the suite's signed InRelease against Debian's archive keyring and
-#    refuses the Sources index unless its hash is the one InRelease lists;
-#  - the .dsc, the upstream tarball and the Debian tarball must have the SHA-256 sums and
-#    sizes that index lists for them (apt-get source checks this as well; here it is done
-#    again with sha256sum, so the script does not rest on apt's download code alone);
-#  - dpkg-source -x checks both tarballs against the .dsc's strong checksums before it
-#    unpacks them and applies Debian's patches (debian/patches/series).
-# The .dsc's own OpenPGP signature is by its uploader, whose key is in Debian's developer
-# keyring, not the archive keyring; dpkg-source warns that it cannot check it, and the
-# archive's signature over the index above stands for it.
+# The source is fetched and checked by scripts/debian_source.sh (see there).
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX" >&2; exit 2; }
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
@@ -30,7 +19,7 @@ fail() { echo "mingw_libpng: $*" >&2; exit 1; }
 
 # The cache: the stamp names the source package and the hash of this script and the
 # toolchain file, so a changed recipe builds again.
-recipe=$(cat "$script" "$source_dir/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -d' ' -f1)
+recipe=$(cat "$script" "$source_dir/scripts/debian_source.sh" "$source_dir/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -d' ' -f1)
 stamp=$prefix/built-from.txt
 if [ -f "$stamp" ] && [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/include/png.h" ] &&
    grep -qx "recipe $recipe" "$stamp"; then
@@ -38,64 +27,15 @@ if [ -f "$stamp" ] && [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/include/p
   exit 0
 fi
 
-for tool in apt-get apt-cache dpkg-source x86_64-w64-mingw32-gcc-posix sha256sum; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/deps.sh installs it)"
-done
+command -v x86_64-w64-mingw32-gcc-posix >/dev/null ||
+  fail "x86_64-w64-mingw32-gcc-posix is missing (bash scripts/deps.sh installs it)"
 [ -f /usr/x86_64-w64-mingw32/include/zlib.h ] || fail "libz-mingw-w64-dev is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-codename=bookworm
-if [ -r /etc/os-release ]; then
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-fi
-mkdir -p "$work/sources" "$work/lists/partial" "$work/cache/archives/partial" "$work/download"
-cat >"$work/sources/debian-src.sources" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/sources"
-             -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
-             -o Dir::State::status=/dev/null)
-# As root, apt downloads as its own unprivileged user, which must be able to write here.
-if [ "$(id -u)" = 0 ] && id _apt >/dev/null 2>&1; then
-  chown _apt "$work/download" "$work/lists/partial"
-fi
-
-echo "mingw_libpng: fetching Debian's $package source ($codename)"
-apt-get "${apt_private[@]}" -qq --error-on=any update >"$work/update.log" 2>&1 ||
-  fail "apt-get update failed: $(cat "$work/update.log")"
-(cd "$work/download" && apt-get "${apt_private[@]}" -qq source --download-only "$package") \
-  >"$work/source.log" 2>&1 || fail "apt-get source failed: $(cat "$work/source.log")"
-dsc=$(cd "$work/download" && ls ./*.dsc)
-dsc=${dsc#./}
-[ "$(echo "$dsc" | wc -l)" = 1 ] || fail "expected one .dsc, found: $dsc"
-version=${dsc#"${package}_"}
-version=${version%.dsc}
-
-# Every downloaded file against the verified index: "sha256 size name" lines of the
-# Checksums-Sha256 field of this version's record.
-apt-cache "${apt_private[@]}" showsrc --only-source "$package" |
-  awk -v version="$version" '
-    /^Version: / { current = ($2 == version) }
-    /^Checksums-Sha256:/ { field = current; next }
-    /^[^ ]/ { field = 0 }
-    field && /^ / { print $1, $2, $3 }' | sort -u >"$work/index-sums"
-[ -s "$work/index-sums" ] || fail "the index lists no checksums for $package $version"
-for file in "$work"/download/*; do
-  name=$(basename "$file")
-  line="$(sha256sum "$file" | cut -d' ' -f1) $(stat -c %s "$file") $name"
-  grep -qxF "$line" "$work/index-sums" ||
-    fail "$name does not match the SHA-256 sum and size the signed index lists"
-done
-[ "$(ls "$work/download" | wc -l)" = "$(wc -l <"$work/index-sums")" ] ||
-  fail "the download and the index name different files"
-
-(cd "$work/download" && dpkg-source --require-strong-checksums -x "$dsc" "$work/libpng") \
-  >"$work/extract.log" 2>&1 || fail "dpkg-source -x failed: $(cat "$work/extract.log")"
+source "$source_dir/scripts/debian_source.sh"
+debian_source_fetch "$package" "$work" "$work/libpng"
+version=$debian_source_version
 
 echo "mingw_libpng: building $package $version for mingw-w64"
 jobs=$(nproc)

@@ -36,7 +36,7 @@ done
 xdotool windowfocus --sync "$wid"
 sleep 0.5
 read -r _ grid_x grid_y cell < <(grep '^grid ' "$work/layout.txt")
-read -r _ view_x view_y _ < <(grep '^view ' "$work/layout.txt")
+read -r _ view_x view_y view_scale < <(grep "^view " "$work/layout.txt")
 read -r _ play_x play_y < <(grep '^play ' "$work/layout.txt")
 
 title() { xdotool getwindowname "$wid"; }
@@ -80,9 +80,9 @@ printf 'render 224 992 0 %s\n' "$work/expected.png" >"$work/render.txt"
 (cd "$work" && "$edit" --run render.txt assets/level2.dat) || fail "render failed"
 label="3D view"
 compare_view() {
-  "$view_pixels" compare "$wid" "$work/expected.png" "$view_x" "$view_y" 2 >"$work/pixels.txt" && return
+  "$view_pixels" compare "$wid" "$work/expected.png" "$view_x" "$view_y" "$view_scale" >"$work/pixels.txt" && return
   sleep 0.5
-  "$view_pixels" compare "$wid" "$work/expected.png" "$view_x" "$view_y" 2 >"$work/pixels.txt" ||
+  "$view_pixels" compare "$wid" "$work/expected.png" "$view_x" "$view_y" "$view_scale" >"$work/pixels.txt" ||
     { "$view_pixels" shot "$wid" "$work/window.png"; fail "$1: $(cat "$work/pixels.txt")"; }
 }
 compare_view "the 3D view is not the server's frame of the saved level"

@@ -35,7 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display [resetting] [XVFB_OPTION...]: a 1600x1200 screen on a display number Xvfb
+# start_display [resetting] [XVFB_OPTION...]: a 1600x1200 screen (or the options' -screen) on a display number Xvfb
 # picks itself.
 # -noreset keeps the server up between games (it would otherwise reset when the last client
 # leaves and refuse the next game for a moment); "resetting" leaves it out, as a bare X
