@@ -303,7 +303,7 @@ bool EditSession::fix_problem(size_t index, std::string& error) {
     error = "fix " + std::to_string(index) + ": no quick fix for '" + f.text + "'";
     return false;
   }
-  return run_lines("fix: " + f.fix_label, f.fix_lines, error);
+  return run_lines("fix " + std::to_string(index) + ": " + f.fix_label, f.fix_lines, error);
 }
 
 bool EditSession::edit(const std::string& line, std::string& error) {
