@@ -86,9 +86,9 @@ deb_programs=(usr/bin/murov-edit usr/bin/murov-level usr/bin/murov-preview usr/b
 archive_text=(FREEDOOM-CREDITS.txt FREEDOOM-LICENSE.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt
               portable.txt)
 linux_programs=(murov murov-edit murov-level murov-preview murov-texpack)
-windows_programs=(murov-level.exe murov-preview.exe murov-texpack.exe murov.exe)
+windows_programs=(murov-edit.exe murov-level.exe murov-preview.exe murov-texpack.exe murov.exe)
 linux_files=("${assets[@]}" "${archive_text[@]}" "${linux_programs[@]}")
-windows_files=("${assets[@]}" "${archive_text[@]}" "${windows_programs[@]}")
+windows_files=("${assets[@]}" "${archive_text[@]}" "${windows_programs[@]}" fonts/DejaVuSans.ttf)
 
 # Compares a package's listing of regular files ("MODE PATH" lines) with the list given:
 # every file listed, no other, programs 0755 and every other file 0644.

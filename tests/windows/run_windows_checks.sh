@@ -23,14 +23,15 @@ step() { echo "== windows: $* ($(( $(date +%s) - started )) s)"; }
 source "$source_dir/scripts/wine_session.sh"
 wine_find || fail "wine is not installed"
 
-step "libpng for mingw-w64"
-# Built once from Debian's source package and kept in the build directory.
+step "libpng, SDL2 and Dear ImGui for mingw-w64"
+# Built once from Debian's source packages and kept in the build directory.
 bash "$source_dir/scripts/mingw_libpng.sh" "$windows_build/libpng"
+bash "$source_dir/scripts/mingw_editor_libs.sh" "$windows_build/editor-libs"
 
 step "cross build"
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DMUROV_MINGW_PREFIX="$windows_build/libpng" -DMUROV_WERROR=ON >/dev/null
+      "-DMUROV_MINGW_PREFIX=$windows_build/libpng;$windows_build/editor-libs" -DMUROV_WERROR=ON >/dev/null
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
 # Wine's sound output goes to a file through ALSA's file plugin, where the sound tests
@@ -63,8 +64,10 @@ wine_session_start "$windows_build/wineprefix" "$work/wineboot.log" ||
 cmake --build "$windows_build" -j "$jobs"
 
 # Linked statically: the programs import only DLLs of the system itself.
-system_dlls=' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll)\.dll$'
-for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe tests/murov_tests.exe; do
+# The editor's SDL2 adds the input-method, COM, device-setup, version and shell libraries.
+system_dlls=' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll|imm32|ole32|oleaut32|setupapi|version|shell32)\.dll$'
+for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe murov-edit.exe \
+           tests/murov_tests.exe; do
   [ -f "$windows_build/$exe" ] || fail "$exe was not built"
   if x86_64-w64-mingw32-objdump -p "$windows_build/$exe" | grep -i 'DLL Name' |
       grep -viE "$system_dlls"; then
@@ -160,6 +163,7 @@ cp "$linux_build"/assets/*.dat "$tools_linux/assets/"
 cp "$linux_build/assets/textures/texturepack.bin" "$tools_linux/assets/textures/"
 cp "$source_dir"/content/textures/*.png "$tools_linux/textures/"
 cp "$source_dir"/content/levels/*.txt "$tools_linux/levels/"
+cp "$source_dir"/tests/edit/level2_from_empty.edit "$source_dir"/tests/windows/editor_*.edit "$tools_linux/"
 printf 'spawn 1 1 0\nmap\n' >"$tools_linux/bad.txt"
 head -c 100 "$linux_build/assets/map.dat" >"$tools_linux/cut.dat"
 head -c 1000 "$linux_build/assets/textures/texturepack.bin" >"$tools_linux/cut.bin"
@@ -201,6 +205,17 @@ same_tool_run preview-bmp murov-preview assets/level2.dat --camera 500,600,40 --
               --subtitle 'Door\nopen' --fade 3 --textures assets/textures/texturepack.bin -o out/scene.bmp
 same_tool_run preview-cut murov-preview cut.dat --camera 100,100,0 -o out/no.png
 same_tool_run preview-usage murov-preview assets/map.dat --camera 1,2 -o out/no.jpg
+# The level editor's scripts: the second level built from nothing, copy and paste, several
+# things moved and changed, a quick fix, undo and redo, both files and two renders; a
+# refused paste; a level opened and saved as the other kind.
+same_tool_run edit-level2 murov-edit --run level2_from_empty.edit
+same_tool_run edit-steps murov-edit --run editor_steps.edit
+same_tool_run edit-refused murov-edit --run editor_refused.edit
+same_tool_run edit-open murov-edit --run editor_refused.edit assets/level2.dat
+printf 'check\nsave out/level3.txt\n' >"$tools_linux/resave.edit"
+cp "$tools_linux/resave.edit" "$tools_windows/"
+same_tool_run edit-resave murov-edit --run resave.edit assets/level3.dat
+same_tool_run edit-usage murov-edit --run
 diff -r "$tools_linux" "$tools_windows" ||
   fail "the tools wrote different files on Linux and Windows"
 # A level dumped on Windows has CRLF lines; it builds back to the same bytes there.
@@ -216,6 +231,9 @@ printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$windows_build/murov.exe" >"$
 chmod +x "$work/murov-wine"
 bash "$source_dir/tests/window/real_window_test.sh" "$work/murov-wine" \
      "$linux_build/tests/x_close_window" win64
+
+step "the level editor's window under wine"
+bash "$source_dir/tests/windows/editor_window_wine_test.sh" "$wine" "$windows_build" "$linux_build"
 
 step "done"
 closing="windows checks passed in $(( $(date +%s) - started )) s"

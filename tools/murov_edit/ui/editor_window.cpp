@@ -306,6 +306,7 @@ int run_editor_window(const EditorOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetMainReady();  // main() is the editor's own, not SDL's
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0 || !has_display()) {
     std::fprintf(stderr,
                  "murov-edit: no display is available (set DISPLAY, or run a script without a "
