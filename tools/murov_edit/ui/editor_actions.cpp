@@ -169,11 +169,12 @@ void handle_key(Ui& ui, const SDL_KeyboardEvent& k) {
     // Esc stops what runs: a scene, a rectangle or box under way.
     if (ui.scene_playing) ui.scene_playing = false;
     if (ui.stroke) {
+      // What the stroke did so far is taken back, and its release does nothing more.
       ui.stroke = false;
       ui.rect_from[0] = -1;
       ui.boxing = false;
-      if (ui.dragging_things) ui.session.cancel_group();
       ui.dragging_things = false;
+      ui.session.cancel_group();
     }
     ui.view_focus = false;
     return;

@@ -19,13 +19,15 @@ void draw_help_dialog(Ui& ui) {
   if (!ImGui::BeginPopupModal("Keys and mouse", nullptr, ImGuiWindowFlags_NoResize)) return;
   ImGui::BeginChild("help", ImVec2(0, ImGui::GetContentRegionAvail().y - 30));
   if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) {
+    ImGui::TableSetupColumn("keys", ImGuiTableColumnFlags_WidthFixed, 170.0f);
+    ImGui::TableSetupColumn("what", ImGuiTableColumnFlags_WidthStretch);
     const std::vector<ShortcutCommand>& commands = shortcut_commands();
     for (size_t i = 0; i < commands.size(); ++i) {
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       ImGui::TextUnformatted(keys_text(ui.settings.keys, static_cast<int32_t>(i)).c_str());
       ImGui::TableNextColumn();
-      ImGui::TextUnformatted(commands[i].help);
+      ImGui::TextWrapped("%s", commands[i].help);
     }
     const char* const fixed[][2] = {
         {"Esc", "stops a scene, cancels a rectangle, box or drag, lets go of the 3D view"},
@@ -38,7 +40,7 @@ void draw_help_dialog(Ui& ui) {
       ImGui::TableNextColumn();
       ImGui::TextUnformatted(f[0]);
       ImGui::TableNextColumn();
-      ImGui::TextUnformatted(f[1]);
+      ImGui::TextWrapped("%s", f[1]);
     }
     ImGui::EndTable();
   }

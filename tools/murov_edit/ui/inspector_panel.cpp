@@ -60,7 +60,7 @@ void inspect_entity(Ui& ui, const LevelData& l, int32_t i) {
   float scale = static_cast<float>(e.scale) / 65536.0f;
   ImGui::SetNextItemWidth(120);
   ImGui::InputFloat("scale", &scale, 0.125f, 0.5f, "%.4f");
-  tip("the sprite's size, 1 the cell's height; 0..16");
+  tip("the sprite's size, 1 the cell's height, 0..16; 0 draws it at 1, the game's default");
   if (ImGui::IsItemDeactivatedAfterEdit() || (ImGui::IsItemEdited() && !ImGui::IsItemActive())) {
     if (scale < 0 || scale > 16) {
       say(ui, "scale " + std::to_string(scale) + " is refused: it takes 0..16", true);
