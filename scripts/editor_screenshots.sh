@@ -73,6 +73,16 @@ cell() {  # COLUMN ROW: the centre of a grid cell
   echo $((gx + $1 * size + size / 2)) $((gy + $2 * size + size / 2))
 }
 shot() { sleep 0.4; "$shot_tool" shot "$wid" "$out/$1"; echo "wrote docs/images/$1"; }
+drag_cells() {  # C0 R0 C1 R1: the left button held from one cell to the other
+  read -r x0 y0 < <(cell "$1" "$2")
+  read -r x1 y1 < <(cell "$3" "$4")
+  xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
+  sleep 0.2
+  xdotool mousemove --window "$wid" "$x1" "$y1"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+}
 
 # The guard in the north-east, selected, its fields in the inspector.
 click $(at "tool Select")
@@ -93,14 +103,7 @@ xdotool keyup Escape
 click $(at "tool Paint")
 click $(cell 25 11)
 click $(at "tool Rect")
-read -r x0 y0 < <(cell 17 2)
-read -r x1 y1 < <(cell 17 7)
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-sleep 0.2
-xdotool mousemove --window "$wid" "$x1" "$y1"
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
+drag_cells 17 2 17 7
 click $(at "tab Problems")
 shot editor-problems.png
 chord() { xdotool keydown "$1" keydown "$2"; sleep 0.15; xdotool keyup "$2" keyup "$1"; sleep 0.3; }
@@ -110,14 +113,7 @@ chord ctrl z
 # The north-west lab boxed with the Select tool and copied; the pointer, Ctrl held, shows
 # where the paste would go.
 click $(at "tool Select")
-read -r x0 y0 < <(cell 5 1)
-read -r x1 y1 < <(cell 13 12)
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-sleep 0.2
-xdotool mousemove --window "$wid" "$x1" "$y1"
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
+drag_cells 5 1 13 12
 chord ctrl c
 read -r px py < <(cell 15 19)
 xdotool mousemove --window "$wid" "$px" "$py"

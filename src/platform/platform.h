@@ -373,6 +373,10 @@ int platform_process_ended(int32_t process);
 // no handle of this process. Returns a handle for waiting, or PLATFORM_NO_HANDLE.
 int32_t platform_process_start(const char* path, const char* const* args);
 
+// The same, the child started in the directory dir (nullptr: this process's own); the
+// level editor starts the game in a folder of its own this way.
+int32_t platform_process_start_in(const char* path, const char* const* args, const char* dir);
+
 // Waits up to timeout_ms (0: only looks) for a process started by platform_process_start
 // to end. Returns 1 once it has ended, with *exit_code its exit code (128 plus the signal
 // number when a signal ended it; 137 on Windows for a process ended by

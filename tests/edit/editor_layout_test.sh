@@ -12,6 +12,7 @@ level_tool=$(realpath "$2")
 closer=$(realpath "$3")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/window/xvfb_session.sh"
+source "$source_dir/tests/edit/editor_session.sh"
 
 mkdir -p "$work/assets"
 "$level_tool" build "$source_dir/content/levels/level2.txt" -o "$work/assets/level2.dat" >/dev/null ||
@@ -25,29 +26,6 @@ code=0
 grep -q "no display is available" "$work/nodisplay.log" ||
   fail "with no display the editor did not say so: $(cat "$work/nodisplay.log")"
 
-editor_pid=
-start_editor() {
-  rm -f "$work/layout.txt"
-  (cd "$work" && MUROV_EDIT_LAYOUT="$work/layout.txt" XDG_DATA_HOME="$work/data" \
-     exec "$edit" assets/level2.dat) >"$work/edit.log" 2>&1 &
-  editor_pid=$!
-  game_pid=$editor_pid  # the session's cleanup stops it
-  wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^murov-edit - ' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && [ -s "$work/layout.txt" ] && break
-    kill -0 "$editor_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no editor window appeared: $(cat "$work/edit.log")"
-}
-close_editor() {
-  "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-  for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not exit after its window was closed"
-  wait "$editor_pid" 2>/dev/null
-  game_pid=
-}
 # wait_window W H: the layout file names a window of that size (a resize is laid out in
 # the next frame).
 wait_window() {
@@ -86,7 +64,7 @@ for screen in 1366x768 1920x1080; do
   sw=${screen%x*} sh=${screen#*x}
   rm -rf "$work/data"
   start_display -screen 0 "${screen}x24"
-  start_editor
+  start_editor "$edit" assets/level2.dat
   # 90% of the screen, centred, whole on it.
   w=$((sw * 9 / 10)) h=$((sh * 9 / 10))
   [ "$(client_size)" = "${w}x${h}" ] || fail "on $screen the window is $(client_size), not ${w}x${h}"
@@ -104,7 +82,7 @@ for screen in 1366x768 1920x1080; do
   grep -qx 'window_w=1100' "$work/data/murov/murov-edit/settings.ini" ||
     fail "the settings do not keep the window's size: $(cat "$work/data/murov/murov-edit/settings.ini")"
   # The next editor opens where the last one was.
-  start_editor
+  start_editor "$edit" assets/level2.dat
   [ "$(client_size)" = "1100x700" ] || fail "on $screen the window did not keep its size: $(client_size)"
   [ "$(window_place)" = "40,30" ] || fail "on $screen the window did not keep its place: $(window_place)"
   close_editor

@@ -11,6 +11,7 @@ level_tool=$(realpath "$2")
 closer=$(realpath "$3")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/window/xvfb_session.sh"
+source "$source_dir/tests/edit/editor_session.sh"
 
 start_display
 mkdir -p "$work/assets"
@@ -19,30 +20,7 @@ for name in map level2; do
     fail "content/levels/$name.txt does not build"
 done
 
-start_editor() {  # LEVEL
-  rm -f "$work/layout.txt"
-  (cd "$work" && MUROV_EDIT_LAYOUT="$work/layout.txt" XDG_DATA_HOME="$work/data" \
-     exec "$edit" "$1") >"$work/edit.log" 2>&1 &
-  game_pid=$!  # the session's cleanup stops it
-  wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^murov-edit - ' 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && [ -s "$work/layout.txt" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no editor window appeared: $(cat "$work/edit.log")"
-  xdotool windowfocus --sync "$wid"
-  sleep 0.5
-}
-stop_editor() {
-  "$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$game_pid" 2>/dev/null
-  game_pid=
-}
-field() { grep "^$1 " "$work/layout.txt" | head -n 1 | cut -d' ' -f2-; }
-spot_at() { grep "^$1 " "$work/layout.txt" | head -n 1 | awk '{ print $(NF-1), $NF }'; }
+field() { layout_line "$1" | cut -d' ' -f2-; }
 click_at() {  # X Y within the window
   xdotool mousemove --window "$wid" "$1" "$2"
   sleep 0.1
@@ -58,7 +36,7 @@ within() {
 }
 
 # The game's walk is 3 map units a frame, its turn 4 angle steps.
-start_editor assets/level2.dat
+start_editor "$edit" assets/level2.dat
 read -r view_x view_y _ <<<"$(field view)"
 click_at $((view_x + 100)) $((view_y + 100))  # the 3D view takes the keys
 read -r x0 y0 a0 <<<"$(field camera)"
@@ -88,10 +66,10 @@ sleep 0.3
 frame1=$(field light_frame)
 within "the light frames of run lights on for $(( (off - on) / 1000000 )) ms" $((frame1 - frame0)) \
   $(( (off - on) * 60 / 1000000000 )) 3
-stop_editor
+close_editor
 
 # The start level's scene from Play to its end.
-start_editor assets/map.dat
+start_editor "$edit" assets/map.dat
 read -r tab_x tab_y <<<"$(spot_at 'tab Scene')"
 click_at "$tab_x" "$tab_y"
 read -r play_x play_y <<<"$(spot_at 'scene play')"
@@ -108,5 +86,5 @@ read -r playing frames <<<"$(field scene)"
 took_ms=$(( (ended - started) / 1000000 ))
 game_ms=$(( frames * 1000 / 60 ))
 within "the scene's time in ms (its $frames frames)" "$took_ms" "$game_ms" $((game_ms / 20))
-stop_editor
+close_editor
 echo "PASS: 0.5 s of W walked $((x1 - x0)) map units, of Right turned $a2 steps; run lights counted $((frame1 - frame0)) frames in 2 s; the scene of $frames frames played in $took_ms ms"

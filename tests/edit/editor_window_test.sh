@@ -13,6 +13,7 @@ view_pixels=$(realpath "$3")
 closer=$(realpath "$4")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/window/xvfb_session.sh"
+source "$source_dir/tests/edit/editor_session.sh"
 
 start_display
 mkdir -p "$work/assets/textures" "$work/data"
@@ -22,22 +23,10 @@ for name in map level2; do
 done
 cp "$(dirname "$edit")/assets/textures/texturepack.bin" "$work/assets/textures/"
 
-(cd "$work" && MUROV_EDIT_LAYOUT="$work/layout.txt" XDG_DATA_HOME="$work/data" \
-   exec "$edit" assets/level2.dat) >"$work/edit.log" 2>&1 &
-game_pid=$!  # the session's cleanup stops it
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^murov-edit - ' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && [ -s "$work/layout.txt" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no editor window appeared: $(cat "$work/edit.log")"
-xdotool windowfocus --sync "$wid"
-sleep 0.5
-read -r _ grid_x grid_y cell < <(grep '^grid ' "$work/layout.txt")
-read -r _ view_x view_y view_scale < <(grep "^view " "$work/layout.txt")
-read -r _ play_x play_y < <(grep '^play ' "$work/layout.txt")
+start_editor "$edit" assets/level2.dat
+read -r _ grid_x grid_y cell < <(layout_line grid)
+read -r _ view_x view_y view_scale < <(layout_line view)
+read -r play_x play_y < <(spot_at play)
 
 title() { xdotool getwindowname "$wid"; }
 # expect_title TEXT: polls the title for up to two seconds.
@@ -114,12 +103,6 @@ played=$(pgrep -P "$game_pid" -f murov-edit-play.dat | head -n 1)
 kill "$played"
 
 # Closing the window with nothing unsaved ends the editor, and its server with it.
-"$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the editor did not exit after its window was closed"
-code=0
-wait "$game_pid" || code=$?
-game_pid=
-[ "$code" = 0 ] || fail "exit code $code after closing the window: $(cat "$work/edit.log")"
+close_editor
 kill -0 "$second" 2>/dev/null && fail "the preview server outlived the editor"
 echo "PASS: painted, undone, redone and saved a wall; the 3D view is the server's frame before and after a restart; Play from here opened the game; exit code 0"

@@ -13,6 +13,8 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 view_pixels=$linux_build/tests/edit/x_view_pixels
 closer=$linux_build/tests/x_close_window
 source "$source_dir/tests/window/xvfb_session.sh"
+editor_layout_name="Z:$work/layout.txt"
+source "$source_dir/tests/edit/editor_session.sh"
 
 start_display
 mkdir -p "$work/assets/textures"
@@ -21,24 +23,10 @@ cp "$windows_build/assets/textures/texturepack.bin" "$work/assets/textures/"
 # %APPDATA% is the wine prefix's; the editor's settings start afresh there.
 settings=$(ls -d "${WINEPREFIX:?}"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -n 1)/murov/murov-edit/settings.ini
 rm -f "$settings"
-(cd "$work" && MUROV_EDIT_LAYOUT="Z:$work/layout.txt" \
-   exec "$wine" "$windows_build/murov-edit.exe" assets/level2.dat) >"$work/edit.log" 2>&1 &
-game_pid=$!  # the session's cleanup stops it
-wid=
-for _ in $(seq 300); do
-  wid=$(xdotool search --onlyvisible --name '^murov-edit - ' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && grep -q '^view ' "$work/layout.txt" 2>/dev/null && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no editor window appeared under wine: $(cat "$work/edit.log")"
-xdotool windowfocus --sync "$wid"
-sleep 1
-# The layout file is written as Windows text, CRLF at each line's end.
-line_of() { tr -d '\r' <"$work/layout.txt" | grep "^$1 " | head -n 1; }
-spot_at() { line_of "$1" | awk '{ print $(NF-1), $NF }'; }
-read -r _ view_x view_y view_scale < <(line_of view)
-read -r _ grid_x grid_y cell < <(line_of grid)
+start_editor "$wine" "$windows_build/murov-edit.exe" assets/level2.dat
+sleep 0.5
+read -r _ view_x view_y view_scale < <(layout_line view)
+read -r _ grid_x grid_y cell < <(layout_line grid)
 title() { xdotool getwindowname "$wid"; }
 expect_title() {
   for _ in $(seq 60); do [ "$(title)" = "$1" ] && return; sleep 0.05; done
@@ -81,13 +69,7 @@ done
 "$closer" "$game_window" || fail "could not close the game's window"
 sleep 1
 
-"$closer" "$wid" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 150); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the editor did not exit after its window was closed"
-code=0
-wait "$game_pid" || code=$?
-game_pid=
-[ "$code" = 0 ] || fail "exit code $code after closing the window: $(cat "$work/edit.log")"
+close_editor
 [ -f "$settings" ] ||
   fail "the settings did not go under %APPDATA%\\murov\\murov-edit"
 echo "PASS: murov-edit.exe under wine: the 3D view is murov.exe's frame, a painted wall is undone, Play from here opened the game, the settings are under %APPDATA%, exit code 0"

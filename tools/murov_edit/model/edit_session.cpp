@@ -18,6 +18,7 @@
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
+#include "murov_edit/model/number_words.h"
 #include "murov_level/level_text_tokens.h"
 #include "murov_preview/image_files.h"
 #include "murov_texpack/png_texture.h"
@@ -330,16 +331,7 @@ const char* thing_word(RecordKind k) {
 }
 
 bool parse_int(const std::string& word, int32_t& value) {
-  if (word.empty() || word.size() > 6) return false;
-  size_t i = word[0] == '-' ? 1 : 0;
-  if (i == word.size()) return false;
-  int32_t v = 0;
-  for (; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') return false;
-    v = v * 10 + (word[i] - '0');
-  }
-  value = word[0] == '-' ? -v : v;
-  return true;
+  return parse_int_word(word, -999999, 999999, value);
 }
 
 bool cell_words(const std::vector<std::string>& w, size_t first, size_t n, int32_t* out,

@@ -5,26 +5,12 @@
 #include <filesystem>
 
 #include "common/tool_files.h"
+#include "murov_edit/model/number_words.h"
 #include "platform/platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool parse_int(const std::string& text, int32_t low, int32_t high, int32_t& out) {
-  if (text.empty() || text.size() > 7) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  int32_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  if (text[0] == '-') v = -v;
-  if (v < low || v > high) return false;
-  out = v;
-  return true;
-}
 
 void put_first(std::vector<std::string>& list, const std::string& item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -71,7 +57,7 @@ EditorSettings parse_editor_settings(const std::string& text, std::string& probl
     for (int i = 0; i < 4; ++i) {
       if (name != window_names[i]) continue;
       known = true;
-      if (parse_int(value, i < 2 ? -100000 : WINDOW_MIN_W / 4, 100000, window[i])) {
+      if (parse_int_word(value, i < 2 ? -100000 : WINDOW_MIN_W / 4, 100000, window[i])) {
         window_given[i] = true;
       } else {
         problems += where + name + " " + value + " is out of range\n";

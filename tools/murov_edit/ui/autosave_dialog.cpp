@@ -5,15 +5,7 @@
 #include "murov_edit/ui/editor_ui.h"
 
 void draw_autosave_dialog(Ui& ui) {
-  if (ui.ask_autosave) {
-    ImGui::OpenPopup("Autosave");
-    ui.ask_autosave = false;
-  }
-  const ImGuiViewport* v = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(
-      ImVec2(v->WorkPos.x + v->WorkSize.x / 2, v->WorkPos.y + v->WorkSize.y / 2), ImGuiCond_Always,
-      ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal("Autosave", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  if (!begin_dialog("Autosave", ui.ask_autosave, ImGuiWindowFlags_AlwaysAutoResize)) return;
   ImGui::Text("An autosave of changes that were not saved is there:\n%s",
               ui.autosave_offer.c_str());
   if (ImGui::Button("Restore it")) {

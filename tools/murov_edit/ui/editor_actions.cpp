@@ -321,3 +321,27 @@ void spot(Ui& ui, const std::string& name) {
 void tip(const char* text) {
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", text);
 }
+
+void begin_part(const char* name, const Box& box, ImGuiWindowFlags extra) {
+  ImGui::SetNextWindowPos(ImVec2(box.x, box.y));
+  ImGui::SetNextWindowSize(ImVec2(box.w, box.h));
+  ImGui::Begin(name, nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus | extra);
+}
+
+bool begin_dialog(const char* title, bool& requested, ImGuiWindowFlags flags, ImVec2 size) {
+  if (requested) {
+    ImGui::OpenPopup(title);
+    requested = false;
+  }
+  const ImGuiViewport* v = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(
+      ImVec2(v->WorkPos.x + v->WorkSize.x / 2, v->WorkPos.y + v->WorkSize.y / 2), ImGuiCond_Always,
+      ImVec2(0.5f, 0.5f));
+  if (size.x > 0) {
+    ImGui::SetNextWindowSize(
+        ImVec2(std::min(size.x, v->WorkSize.x - 40), std::min(size.y, v->WorkSize.y - 40)));
+  }
+  return ImGui::BeginPopupModal(title, nullptr, flags);
+}

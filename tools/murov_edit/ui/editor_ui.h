@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "imgui.h"
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/model/editor_settings.h"
 #include "murov_edit/model/frame_clock.h"
@@ -191,3 +192,11 @@ std::string light_line_text(const LevelData& level, int32_t index);
 
 // A tooltip for the last item drawn, when the pointer rests on it.
 void tip(const char* text);
+
+// Begins the window of a part of the layout: in its box, without a title, fixed (End it).
+void begin_part(const char* name, const Box& box, ImGuiWindowFlags extra = 0);
+// Opens the modal dialog title in the frame after it was requested (the request cleared),
+// centred in the window, of size (0, 0 for its contents'); true while it is open, then
+// EndPopup it.
+bool begin_dialog(const char* title, bool& requested, ImGuiWindowFlags flags,
+                  ImVec2 size = ImVec2(0, 0));

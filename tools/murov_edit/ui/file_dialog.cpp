@@ -34,17 +34,7 @@ void finish(Ui& ui, const std::string& path) {
 void draw_file_dialog(Ui& ui) {
   FileDialog& d = ui.file_dialog;
   const char* title = d.for_save ? "Save level as" : "Open level";
-  if (d.requested) {
-    ImGui::OpenPopup(title);
-    d.requested = false;
-  }
-  const ImGuiViewport* v = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(
-      ImVec2(v->WorkPos.x + v->WorkSize.x / 2, v->WorkPos.y + v->WorkSize.y / 2), ImGuiCond_Always,
-      ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(
-      ImVec2(std::min(640.0f, v->WorkSize.x - 40), std::min(480.0f, v->WorkSize.y - 40)));
-  if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_NoResize)) return;
+  if (!begin_dialog(title, d.requested, ImGuiWindowFlags_NoResize, ImVec2(640.0, 480.0))) return;
   if (ImGui::Button("Up")) enter(d, fs::path(d.folder).parent_path().string());
   tip("the folder above this one");
   ImGui::SameLine();

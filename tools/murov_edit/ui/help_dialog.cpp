@@ -6,17 +6,9 @@
 #include "murov_edit/ui/editor_ui.h"
 
 void draw_help_dialog(Ui& ui) {
-  if (ui.show_help) {
-    ImGui::OpenPopup("Keys and mouse");
-    ui.show_help = false;
-  }
-  const ImGuiViewport* v = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(
-      ImVec2(v->WorkPos.x + v->WorkSize.x / 2, v->WorkPos.y + v->WorkSize.y / 2), ImGuiCond_Always,
-      ImVec2(0.5f, 0.5f));
-  ImGui::SetNextWindowSize(
-      ImVec2(std::min(620.0f, v->WorkSize.x - 40), std::min(600.0f, v->WorkSize.y - 40)));
-  if (!ImGui::BeginPopupModal("Keys and mouse", nullptr, ImGuiWindowFlags_NoResize)) return;
+  if (!begin_dialog("Keys and mouse", ui.show_help, ImGuiWindowFlags_NoResize,
+                    ImVec2(620.0, 600.0)))
+    return;
   ImGui::BeginChild("help", ImVec2(0, ImGui::GetContentRegionAvail().y - 30));
   if (ImGui::BeginTable("keys", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV)) {
     ImGui::TableSetupColumn("keys", ImGuiTableColumnFlags_WidthFixed, 170.0f);

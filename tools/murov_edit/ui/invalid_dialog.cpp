@@ -4,16 +4,8 @@
 #include "murov_edit/ui/editor_ui.h"
 
 void draw_invalid_dialog(Ui& ui) {
-  if (ui.ask_invalid) {
-    ImGui::OpenPopup("The loader refuses this level");
-    ui.ask_invalid = false;
-  }
-  const ImGuiViewport* v = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(
-      ImVec2(v->WorkPos.x + v->WorkSize.x / 2, v->WorkPos.y + v->WorkSize.y / 2), ImGuiCond_Always,
-      ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal("The loader refuses this level", nullptr,
-                              ImGuiWindowFlags_AlwaysAutoResize)) {
+  if (!begin_dialog("The loader refuses this level", ui.ask_invalid,
+                    ImGuiWindowFlags_AlwaysAutoResize)) {
     return;
   }
   ImGui::TextWrapped("%s", loader_verdict(ui.session.level()).c_str());

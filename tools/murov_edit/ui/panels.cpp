@@ -4,12 +4,7 @@
 #include "murov_edit/ui/editor_ui.h"
 
 void draw_panels(Ui& ui) {
-  const Box& box = ui.layout.panels;
-  ImGui::SetNextWindowPos(ImVec2(box.x, box.y));
-  ImGui::SetNextWindowSize(ImVec2(box.w, box.h));
-  ImGui::Begin("Panels", nullptr,
-               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  begin_part("Panels", ui.layout.panels);
   const std::string problems =
       "Problems (" + std::to_string(ui.session.last_problems().size()) + ")";
   const char* names[PANEL_COUNT] = {"Inspector", "Level",          "Scene",

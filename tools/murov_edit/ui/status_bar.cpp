@@ -5,13 +5,9 @@
 
 void draw_status(Ui& ui) {
   const Box& box = ui.layout.status;
-  ImGui::SetNextWindowPos(ImVec2(box.x, box.y));
-  ImGui::SetNextWindowSize(ImVec2(box.w, box.h));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 3));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.12f, 0.12f, 0.14f, 1.0f));
-  ImGui::Begin("Status", nullptr,
-               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  begin_part("Status", box, ImGuiWindowFlags_NoScrollbar);
   const float right = ImGui::CalcTextSize(ui.hover_text.c_str()).x;
   if (!ui.log.empty()) {
     const Message& m = ui.log.back();

@@ -66,12 +66,7 @@ void palette(Ui& ui) {
 }  // namespace
 
 void draw_tools(Ui& ui) {
-  const Box& box = ui.layout.tools;
-  ImGui::SetNextWindowPos(ImVec2(box.x, box.y));
-  ImGui::SetNextWindowSize(ImVec2(box.w, box.h));
-  ImGui::Begin("Tools", nullptr,
-               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  begin_part("Tools", ui.layout.tools);
   for (int t = 0; t < TOOL_COUNT; ++t) {
     if (ImGui::RadioButton(TOOLS[t].name, ui.tool == static_cast<Tool>(t)))
       ui.tool = static_cast<Tool>(t);

@@ -3,16 +3,7 @@
 #include "murov_edit/ui/editor_ui.h"
 
 void draw_unsaved_dialog(Ui& ui) {
-  if (ui.ask_save) {
-    ImGui::OpenPopup("Unsaved changes");
-    ui.ask_save = false;
-  }
-  const ImGuiViewport* v = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(
-      ImVec2(v->WorkPos.x + v->WorkSize.x / 2, v->WorkPos.y + v->WorkSize.y / 2), ImGuiCond_Always,
-      ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
-    return;
+  if (!begin_dialog("Unsaved changes", ui.ask_save, ImGuiWindowFlags_AlwaysAutoResize)) return;
   ImGui::Text("The level has unsaved changes.");
   const Pending then = ui.pending;
   const auto go_on = [&]() {

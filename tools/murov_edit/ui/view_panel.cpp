@@ -4,13 +4,7 @@
 #include "murov_edit/ui/editor_ui.h"
 
 void draw_view(Ui& ui) {
-  const Box& box = ui.layout.view;
-  ImGui::SetNextWindowPos(ImVec2(box.x, box.y));
-  ImGui::SetNextWindowSize(ImVec2(box.w, box.h));
-  ImGui::Begin("3D view", nullptr,
-               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar |
-                   ImGuiWindowFlags_NoBringToFrontOnFocus);
+  begin_part("3D view", ui.layout.view, ImGuiWindowFlags_NoScrollbar);
   const float w = 320.0f * ui.layout.view_scale, h = 240.0f * ui.layout.view_scale;
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ui.view_x = at.x;
