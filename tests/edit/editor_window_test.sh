@@ -2,9 +2,10 @@
 # The level editor in a real window on a private Xvfb display: opens the second level,
 # paints a wall with the mouse, undoes it with Ctrl+Z and redoes it with Ctrl+Y, saves with
 # Ctrl+S and reads the file back with murov-level dump; compares the 3D view's pixels with
-# `murov-edit --run`'s render of the saved level at the view's camera, doubled; kills the
-# preview server and sees a new one draw the same frame; starts the game with Play from
-# here; and closes the window the way a window manager does.
+# `murov-edit --run`'s render of the saved level at the view's camera, enlarged; kills the
+# preview server and sees a new one draw the same frame; boxes a lab, copies and pastes it
+# with the keys and clicks a quick fix; starts the game with Play from here; and closes the
+# window the way a window manager does.
 # Usage: editor_window_test.sh MUROV_EDIT MUROV_LEVEL X_VIEW_PIXELS X_CLOSE_WINDOW
 set -u
 edit=$(realpath "$1")
@@ -89,6 +90,43 @@ done
 [ -n "$second" ] && [ "$second" != "$first" ] || fail "no new preview server after the first was killed"
 compare_view "after the restart the 3D view is not the server's frame"
 
+# The lab in the north-west boxed with the Select tool, copied with Ctrl+C and pasted
+# with Ctrl+V at the pointer, cell (15, 19): its wall of code 4 lands in row 23.
+cell_at() { echo $((grid_x + $1 * cell + cell / 2)) $((grid_y + $2 * cell + cell / 2)); }
+read -r select_x select_y < <(spot_at "tool Select")
+click_at "$select_x" "$select_y"
+read -r x0 y0 < <(cell_at 5 1)
+read -r x1 y1 < <(cell_at 13 12)
+xdotool mousemove --window "$wid" "$x0" "$y0" sleep 0.3 mousedown 1 sleep 0.2 \
+  mousemove --window "$wid" "$x1" "$y1" sleep 0.3 mouseup 1
+sleep 0.3
+chord ctrl c
+# Under Xvfb the editor learns where the pointer went from a button's event (plain XTEST
+# motion does not reach it): a right click, which pans by nothing, shows it.
+read -r x2 y2 < <(cell_at 15 19)
+xdotool mousemove --window "$wid" "$x2" "$y2" sleep 0.1 mousedown 3 sleep 0.1 mouseup 3
+for _ in $(seq 40); do [ "$(layout_line hover)" = "hover 15 19" ] && break; sleep 0.05; done
+[ "$(layout_line hover)" = "hover 15 19" ] || fail "the pointer is not seen on cell (15, 19): $(layout_line hover)"
+chord ctrl v
+sleep 0.2
+# A wall painted over the medkit at (25, 11); its quick fix moves it to (25, 10).
+read -r paint_x paint_y < <(spot_at "tool Paint")
+click_at "$paint_x" "$paint_y"
+click_at $(cell_at 25 11)
+read -r tab_x tab_y < <(spot_at "tab Problems")
+click_at "$tab_x" "$tab_y"
+fix=$(layout_line "fix [0-9]*" | cut -d' ' -f2)
+[ -n "$fix" ] || fail "the Problems panel shows no quick fix: $(grep '^fix' "$work/layout.txt")"
+read -r fix_x fix_y < <(spot_at "fix $fix")
+click_at "$fix_x" "$fix_y"
+chord ctrl s
+expect_title "murov-edit - assets/level2.dat"
+"$level_tool" dump "$work/assets/level2.dat" >"$work/pasted.txt"
+grep -qxF '#7777.........3.444444.....7...#  # 23' "$work/pasted.txt" ||
+  fail "the pasted rows are: $(grep "  # [0-9]*$" "$work/pasted.txt")"
+grep -q '^entity cell 25 10 texture 14 kind medkit' "$work/pasted.txt" ||
+  fail "the quick fix did not move the medkit: $(grep 'kind medkit' "$work/pasted.txt")"
+
 # Play from here opens the game's own window on the level as it stands.
 click_at "$play_x" "$play_y"
 game_window=
@@ -105,4 +143,4 @@ kill "$played"
 # Closing the window with nothing unsaved ends the editor, and its server with it.
 close_editor
 kill -0 "$second" 2>/dev/null && fail "the preview server outlived the editor"
-echo "PASS: painted, undone, redone and saved a wall; the 3D view is the server's frame before and after a restart; Play from here opened the game; exit code 0"
+echo "PASS: painted, undone, redone and saved a wall; the 3D view is the server's frame before and after a restart; a lab copied and pasted with the keys, a quick fix clicked; Play from here opened the game; exit code 0"

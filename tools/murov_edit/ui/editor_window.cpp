@@ -166,10 +166,11 @@ void write_layout(Ui& ui) {
   SDL_GetWindowSize(ui.window, &w, &h);
   std::snprintf(line, sizeof line,
                 "window %d %d\ngrid %.0f %.0f %.0f\nview %.0f %.0f %d\ncamera %u %u %u\n"
-                "light_frame %u\nscene %d %d\n",
+                "light_frame %u\nscene %d %d\nhover %d %d\n",
                 w, h, ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y,
                 ui.layout.view_scale, ui.view.x, ui.view.y, ui.view.angle, ui.view.light_frame,
-                ui.scene_playing ? 1 : 0, ui.timeline.scene.scene_clock);
+                ui.scene_playing ? 1 : 0, ui.timeline.scene.scene_clock, ui.hover_cell[0],
+                ui.hover_cell[1]);
   std::string text = line;
   const struct {
     const char* name;
