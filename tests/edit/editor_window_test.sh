@@ -4,8 +4,9 @@
 # Ctrl+S and reads the file back with murov-level dump; compares the 3D view's pixels with
 # `murov-edit --run`'s render of the saved level at the view's camera, enlarged; kills the
 # preview server and sees a new one draw the same frame; boxes a lab, copies and pastes it
-# with the keys and clicks a quick fix; starts the game with Play from here; and closes the
-# window the way a window manager does.
+# with the keys and clicks a quick fix; cancels a rectangle with Esc; sees a refused paste
+# say so in a dialog; starts the game with Play from here; starts a new level with Ctrl+N;
+# and closes the window the way a window manager does.
 # Usage: editor_window_test.sh MUROV_EDIT MUROV_LEVEL X_VIEW_PIXELS X_CLOSE_WINDOW
 set -u
 edit=$(realpath "$1")
@@ -127,6 +128,26 @@ grep -qxF '#7777.........3.444444.....7...#  # 23' "$work/pasted.txt" ||
 grep -q '^entity cell 25 10 texture 14 kind medkit' "$work/pasted.txt" ||
   fail "the quick fix did not move the medkit: $(grep 'kind medkit' "$work/pasted.txt")"
 
+# Esc during a rectangle's drag cancels it: nothing changes when the button comes up.
+read -r rect_x rect_y < <(spot_at "tool Rect")
+click_at "$rect_x" "$rect_y"
+read -r x0 y0 < <(cell_at 20 20)
+read -r x1 y1 < <(cell_at 22 22)
+xdotool mousemove --window "$wid" "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.2 keydown Escape \
+  sleep 0.15 keyup Escape sleep 0.1 mousemove --window "$wid" "$x1" "$y1" sleep 0.2 mouseup 1
+sleep 0.3
+expect_title "murov-edit - assets/level2.dat"
+# A paste that would reach the outer wall is refused, and says so in a dialog.
+read -r x2 y2 < <(cell_at 28 28)
+xdotool mousemove --window "$wid" "$x2" "$y2" sleep 0.1 mousedown 3 sleep 0.1 mouseup 3
+sleep 0.3
+chord ctrl v
+for _ in $(seq 40); do spot_at "error ok" | grep -q . && break; sleep 0.05; done
+read -r ok_x ok_y < <(spot_at "error ok")
+[ -n "$ok_x" ] || fail "a refused paste opened no dialog"
+click_at "$ok_x" "$ok_y"
+expect_title "murov-edit - assets/level2.dat"
+
 # Play from here opens the game's own window on the level as it stands.
 click_at "$play_x" "$play_y"
 game_window=
@@ -139,6 +160,15 @@ done
 played=$(pgrep -P "$game_pid" -f murov-edit-play.dat | head -n 1)
 [ -n "$played" ] || fail "the game is not the editor's child"
 kill "$played"
+
+# Ctrl+N: a new level, the 3D camera on its spawn (2, 2), not where it was. (The game's
+# window took the focus; the editor's gets it back.)
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+chord ctrl n
+expect_title "murov-edit - new level"
+for _ in $(seq 40); do [ "$(layout_line camera)" = "camera 160 160 0" ] && break; sleep 0.05; done
+[ "$(layout_line camera)" = "camera 160 160 0" ] || fail "after Ctrl+N the $(layout_line camera)"
 
 # Closing the window with nothing unsaved ends the editor, and its server with it.
 close_editor
