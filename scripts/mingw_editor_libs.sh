@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds what the level editor's Windows build needs beyond libpng, from Debian's own
 # source packages, since Debian ships neither for mingw-w64: SDL2 (libsdl2) as a static
-# library, and Dear ImGui's sources (imgui) with the SDL2 and SDL_Renderer back ends, which
-# the editor's build compiles itself. The font rasteriser ImGui uses is stb_truetype from
-# Debian's libstb-dev, header only.
+# library, and Dear ImGui's sources (imgui) with the SDL2 and SDL_Renderer back ends and
+# the stb headers it carries, which the editor's build compiles itself.
 # Usage: mingw_editor_libs.sh PREFIX
 # Installs SDL2's headers, lib/libSDL2.a, lib/libSDL2main.a and its CMake files under
 # PREFIX, and ImGui's sources under PREFIX/imgui; configure the Windows build with PREFIX in
