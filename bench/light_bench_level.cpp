@@ -7,6 +7,7 @@
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
 #include "render/sprite_runs.h"
+#include "render/wall_caster.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
 
@@ -235,6 +236,7 @@ void build_bench_level(BenchLevel level, int32_t light_mode) {
   build_angle_tables();
   build_textures();
   make_sprite_runs();
+  make_wall_textures();
   world = WorldState{};
   for (int32_t row = 0; row < MAP_SIZE; ++row) {
     for (int32_t column = 0; column < MAP_SIZE; ++column) {

@@ -48,6 +48,7 @@ void prepare_level() {
   build_angle_tables();
   build_textures();
   make_sprite_runs();
+  make_wall_textures();
   build_default_level();
 }
 

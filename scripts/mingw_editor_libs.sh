@@ -16,7 +16,8 @@ mkdir -p "$1"
 prefix=$(cd "$1" && pwd)
 fail() { echo "mingw_editor_libs: $*" >&2; exit 1; }
 
-recipe=$(cat "$script" "$source_dir/scripts/debian_source.sh" "$source_dir/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -d' ' -f1)
+recipe=$(cat "$script" "$source_dir/scripts/debian_source.sh" "$source_dir/cmake/mingw-w64-x86_64.cmake" |
+         sha256sum | cut -d' ' -f1)
 stamp=$prefix/built-from.txt
 if [ -f "$stamp" ] && [ -f "$prefix/lib/libSDL2.a" ] && [ -f "$prefix/imgui/imgui.cpp" ] &&
    grep -qx "recipe $recipe" "$stamp"; then
@@ -28,10 +29,11 @@ command -v x86_64-w64-mingw32-gcc-posix >/dev/null ||
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+tag=mingw_editor_libs
 source "$source_dir/scripts/debian_source.sh"
-debian_source_fetch libsdl2 "$work" "$work/sdl2"
+debian_source libsdl2 "$work" "$work/sdl2"
 sdl_version=$debian_source_version
-debian_source_fetch imgui "$work" "$work/imgui"
+debian_source imgui "$work" "$work/imgui"
 imgui_version=$debian_source_version
 
 jobs=$(nproc)

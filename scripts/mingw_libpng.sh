@@ -7,7 +7,7 @@
 # -DMUROV_MINGW_PREFIX=PREFIX to use them. A PREFIX built before by this same script is
 # kept as it is, without a download.
 #
-# The source is fetched and checked by scripts/debian_source.sh (see there).
+# The source is fetched and checked by scripts/debian_source.sh.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX" >&2; exit 2; }
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
@@ -19,7 +19,8 @@ fail() { echo "mingw_libpng: $*" >&2; exit 1; }
 
 # The cache: the stamp names the source package and the hash of this script and the
 # toolchain file, so a changed recipe builds again.
-recipe=$(cat "$script" "$source_dir/scripts/debian_source.sh" "$source_dir/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -d' ' -f1)
+recipe=$(cat "$script" "$source_dir/scripts/debian_source.sh" "$source_dir/cmake/mingw-w64-x86_64.cmake" |
+         sha256sum | cut -d' ' -f1)
 stamp=$prefix/built-from.txt
 if [ -f "$stamp" ] && [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/include/png.h" ] &&
    grep -qx "recipe $recipe" "$stamp"; then
@@ -33,8 +34,9 @@ command -v x86_64-w64-mingw32-gcc-posix >/dev/null ||
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+tag=mingw_libpng
 source "$source_dir/scripts/debian_source.sh"
-debian_source_fetch "$package" "$work" "$work/libpng"
+debian_source "$package" "$work" "$work/libpng"
 version=$debian_source_version
 
 echo "mingw_libpng: building $package $version for mingw-w64"

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8  # a shared machine
 
 cmake -S . -B build -G Ninja -DMUROV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

@@ -119,6 +119,7 @@ void build_sprite_textures() {
   draw_texture(texture_bank.slots[TEXTURE_SLOT_POST], post_sprite_texel);
   draw_texture(texture_bank.slots[TEXTURE_SLOT_BARREL], barrel_sprite_texel);
   draw_texture(texture_bank.slots[TEXTURE_SLOT_PILLAR], pillar_sprite_texel);
+  texture_bank_changed();
 }
 
 void build_textures() {
@@ -133,4 +134,5 @@ void build_textures() {
   draw_texture(texture_bank.slots[8], glass_texel);
   draw_texture(texture_bank.slots[9], slabs_texel);
   draw_texture(texture_bank.portal, portal_texel);
+  texture_bank_changed();
 }

@@ -41,6 +41,15 @@ struct TextureBank {
 
 extern TextureBank texture_bank;
 
+// The bank's change counter. Whatever writes texels into the slots or the portal texture
+// (the procedural set, the texture pack, the preview request, the tools, the tests, the
+// engine's reset) calls texture_bank_changed() once it has written; what is made from the
+// texels (the sprites' opaque runs, the walls' texture columns) notes the count it was made
+// at and is made again on its next use once the count has moved. The count only grows, and
+// starts above 0 so that 0 can mean "never made".
+void texture_bank_changed();
+uint32_t texture_bank_change_count();
+
 // Clears the sixteen slots to black, builds the sprite slots, then draws slots 1, 2, 3, 4,
 // 5, 7, 8, 9 and the portal texture. Slots 0 and 6 stay black.
 void build_textures();

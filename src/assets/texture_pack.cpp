@@ -87,5 +87,19 @@ int load_texture_pack(TexturePackLoad* outcome) {
   platform_file_close(file);
   if (!ok) return 0;
   std::memcpy(texture_bank.slots, texture_bank.staging, result.count * TEXTURE_PACK_SLOT_BYTES);
+  texture_bank_changed();
   return 1;
+}
+
+void encode_texture_pack(const uint32_t* texels, uint8_t* out) {
+  std::memcpy(out, TEXTURE_PACK_MAGIC, 4);
+  const uint32_t words[2] = {TEXTURE_PACK_VERSION, TEXTURE_SLOTS};
+  for (int32_t i = 0; i < 2; ++i) {
+    out[4 + 2 * i] = static_cast<uint8_t>(words[i]);
+    out[5 + 2 * i] = static_cast<uint8_t>(words[i] >> 8);
+  }
+  uint8_t* p = out + TEXTURE_PACK_HEADER_BYTES;
+  for (int32_t i = 0; i < TEXTURE_SLOTS * TEXTURE_TEXELS; ++i, p += 4) {
+    for (int32_t b = 0; b < 4; ++b) p[b] = static_cast<uint8_t>(texels[i] >> (8 * b));
+  }
 }

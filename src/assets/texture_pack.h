@@ -42,5 +42,12 @@ struct TexturePackLoad {
 int check_texture_pack_header(const uint8_t* header, uint32_t header_bytes, uint32_t file_size,
                               TexturePackCheckResult* result);
 
+// The bytes of a pack of all TEXTURE_SLOTS slots, as the loader reads it: the header, then
+// every slot's texels in order as little-endian words. texels holds TEXTURE_SLOTS *
+// TEXTURE_TEXELS of them, out TEXTURE_PACK_FULL_BYTES bytes.
+constexpr uint32_t TEXTURE_PACK_FULL_BYTES =
+    TEXTURE_PACK_HEADER_BYTES + TEXTURE_SLOTS * TEXTURE_PACK_SLOT_BYTES;
+void encode_texture_pack(const uint32_t* texels, uint8_t* out);
+
 // One line that says what a check requires, e.g. "the count must be 1..16".
 const char* texture_pack_check_text(TexturePackCheck check);

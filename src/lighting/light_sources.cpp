@@ -2,9 +2,13 @@
 // the cell walk that decides whether walls block a light.
 #include "lighting/light_sources.h"
 
+#include <cstring>
+
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
 #include "state/tile_map.h"
+
+LightLineCache light_line_cache;
 
 namespace {
 
@@ -49,7 +53,7 @@ int32_t box_passes_light(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
   const int32_t x1 = (ax < bx ? bx : ax) + 1;
   const int32_t y0 = ay < by ? ay : by;
   const int32_t y1 = (ay < by ? by : ay) + 1;
-  const auto& before = lights.frame.blocked_before;
+  const auto& before = light_line_cache.blocked_before;
   return before[y1][x1] - before[y0][x1] - before[y1][x0] + before[y0][x0] == 0;
 }
 
@@ -92,18 +96,68 @@ void light_explosion(int32_t x, int32_t y) {
 }
 
 void begin_light_frame() {
-  auto& before = lights.frame.blocked_before;
-  for (int32_t y = 0; y < MAP_SIZE; ++y) {
-    int32_t row = 0;  // blocking cells of row y in columns <= x
-    for (int32_t x = 0; x < MAP_SIZE; ++x) {
-      row += 1 - code_passes_light(world.tiles[y * MAP_SIZE + x]);
-      before[y + 1][x + 1] = static_cast<uint16_t>(before[y][x + 1] + row);
+  LightLineCache& cache = light_line_cache;
+  if (cache.tiles_known == 0 || std::memcmp(cache.tiles, world.tiles, sizeof cache.tiles) != 0) {
+    auto& before = cache.blocked_before;
+    for (int32_t y = 0; y < MAP_SIZE; ++y) {
+      int32_t row = 0;  // blocking cells of row y in columns <= x
+      for (int32_t x = 0; x < MAP_SIZE; ++x) {
+        row += 1 - code_passes_light(world.tiles[y * MAP_SIZE + x]);
+        before[y + 1][x + 1] = static_cast<uint16_t>(before[y][x + 1] + row);
+      }
     }
+    std::memcpy(cache.tiles, world.tiles, sizeof cache.tiles);
+    cache.tiles_known = 1;
+    for (LightLineCache::Source& source : cache.sources) source.epoch += 1;
   }
+  // The light state keeps the table too, as it always has (a save game holds it).
+  std::memcpy(lights.frame.blocked_before, cache.blocked_before, sizeof cache.blocked_before);
   lights.frame.active = 1;
 }
 
 void end_light_frame() { lights.frame.active = 0; }
+
+// A wall's sample point lies one map unit in front of its face, at 1 or 63 into its cell
+// across the face.
+int32_t light_sample_point(int32_t x, int32_t y) {
+  if (static_cast<uint32_t>(x) >= MAP_EXTENT || static_cast<uint32_t>(y) >= MAP_EXTENT) return -1;
+  const int32_t across_x = x & (CELL_SIZE - 1);
+  if (across_x == 1 || across_x == CELL_SIZE - 1) {
+    const int32_t line = cell_of(x) * 2 + (across_x == 1 ? 0 : 1);
+    return line * static_cast<int32_t>(MAP_EXTENT) + y;
+  }
+  const int32_t across_y = y & (CELL_SIZE - 1);
+  if (across_y == 1 || across_y == CELL_SIZE - 1) {
+    const int32_t line = cell_of(y) * 2 + (across_y == 1 ? 0 : 1);
+    return SAMPLE_LINE_POINTS / 2 + line * static_cast<int32_t>(MAP_EXTENT) + x;
+  }
+  return -1;
+}
+
+int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                        int32_t point) {
+  LightLineCache& cache = light_line_cache;
+  LightLineCache::Source& source = cache.sources[slot];
+  if (source.epoch == 0 || source.x != x0 || source.y != y0) {
+    source.x = x0;
+    source.y = y0;
+    source.epoch += 1;
+  }
+  if (point < 0) return light_visible(x0, y0, x1, y1);
+  LightLineCache::Answers& answers = cache.answers[slot][point >> 5];
+  const uint32_t bit = 1u << (point & 31);
+  if (answers.epoch != source.epoch) {
+    answers.epoch = source.epoch;
+    answers.known = 0;
+    answers.seen = 0;
+  } else if ((answers.known & bit) != 0) {
+    return (answers.seen & bit) != 0;
+  }
+  const int32_t seen = light_visible(x0, y0, x1, y1);
+  answers.known |= bit;
+  if (seen != 0) answers.seen |= bit;
+  return seen;
+}
 
 // The walk visits the cells the segment enters, in order. It compares, for the next
 // vertical and the next horizontal grid line, how far along the segment they lie:

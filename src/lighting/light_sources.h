@@ -30,20 +30,62 @@ void light_explosion(int32_t x, int32_t y);
 int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // Between these two calls the tile map must not change: light_visible may then answer a
-// clear line from a table of the cells that block light, made once by begin_light_frame,
-// instead of walking it. render_view brackets its drawing with them (through the shading
-// frame); outside a bracket every line is walked.
+// clear line from a table of the cells that block light, made by begin_light_frame when the
+// tile map changed since the last frame, instead of walking it. render_view brackets its
+// drawing with them (through the shading frame); outside a bracket every line is walked.
 void begin_light_frame();
 void end_light_frame();
+
+// Within a light frame: light_visible from the light of slot (1..15) standing at (x0, y0)
+// to (x1, y1). The answer for a point on a wall's sample line (one map unit in front of a
+// face) is kept, and given again while the light stands where it stood and the tile map is
+// the same, across columns and frames; a door, any tile written or a level loaded drops
+// every answer kept, and a light that moved drops its own.
+// point is light_sample_point(x1, y1), which the caller may have found once for all the
+// lights of a sample.
+int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                        int32_t point);
+
+// The index of (x, y) among the SAMPLE_LINE_POINTS points whose lines light_line_seen keeps,
+// or -1 for a point on no sample line.
+int32_t light_sample_point(int32_t x, int32_t y);
+
+// The answers light_line_seen keeps: for each slot the light's position, and for each
+// point of the sample lines whether the answer is known and what it is, in words of 32
+// points stamped with the slot's epoch (a word of an older epoch knows nothing, so dropping
+// a slot's answers is one step). Derived from the tile map and the light positions and
+// checked against them, so it is not engine state.
+constexpr int32_t SAMPLE_LINE_POINTS = 2 * 2 * MAP_SIZE * MAP_SIZE * CELL_SIZE;  // 262144
+struct LightLineCache {
+  uint8_t tiles[MAP_CELLS] = {};  // the tile map the answers and the table hold for
+  uint8_t tiles_known = 0;
+  uint16_t blocked_before[MAP_SIZE + 1][MAP_SIZE + 1] = {};
+  struct Source {
+    int32_t x = 0, y = 0;
+    uint32_t epoch = 0;  // 0: nothing kept for this slot yet
+  } sources[LIGHT_SLOTS];
+  struct Answers {
+    uint32_t known;
+    uint32_t seen;
+    uint32_t epoch;
+  } answers[LIGHT_SLOTS][SAMPLE_LINE_POINTS / 32] = {};
+};
+extern LightLineCache light_line_cache;
+
+// What a light of current_intensity gives at distance d below its radius: falling off
+// linearly from current_intensity at the light to 0 at its radius.
+inline int32_t light_falloff(const LightSource& light, uint32_t d) {
+  const uint32_t radius = static_cast<uint32_t>(light.radius);
+  return static_cast<int32_t>((radius - d) * static_cast<uint32_t>(light.current_intensity) /
+                              radius);
+}
 
 // What reaches (x, y) of the light once its distance d to the point (approx_distance) is
 // known to be below its radius: 0 when a shadowed light's line to the point is blocked,
 // else falling off linearly from current_intensity at the light to 0 at its radius.
 inline int32_t light_within_reach(const LightSource& light, int32_t x, int32_t y, uint32_t d) {
   if ((light.flags & LIGHT_SHADOWS) != 0 && !light_visible(light.x, light.y, x, y)) return 0;
-  const uint32_t radius = static_cast<uint32_t>(light.radius);
-  return static_cast<int32_t>((radius - d) * static_cast<uint32_t>(light.current_intensity) /
-                              radius);
+  return light_falloff(light, d);
 }
 
 // 0..255: what reaches (x, y) of the light, 0 beyond its radius. Inline, as shading asks

@@ -36,6 +36,16 @@ struct ShadeState {
   alignas(16) int32_t frame_x[LIGHT_SLOTS] = {};
   alignas(16) int32_t frame_y[LIGHT_SLOTS] = {};
   alignas(16) int32_t frame_radius[LIGHT_SLOTS] = {};
+  // Within such a frame, the face the last wall sample was on (its cell, side and step) and
+  int32_t face_valid = 0;
+  int32_t face_cell_x = 0, face_cell_y = 0, face_side = 0, face_step = 0;
+  // the lights of frame_lights that may reach its samples, laid out as frame_x, frame_y and
+  // frame_radius are.
+  int32_t face_light_count = 0;
+  int32_t face_lights[LIGHT_SLOTS] = {};
+  alignas(16) int32_t face_x[LIGHT_SLOTS] = {};
+  alignas(16) int32_t face_y[LIGHT_SLOTS] = {};
+  alignas(16) int32_t face_radius[LIGHT_SLOTS] = {};
 };
 
 extern ShadeState shading;
@@ -85,6 +95,16 @@ inline uint32_t shade_texel(uint32_t texel, ShadeFactors f) {
       _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(texel)), _mm_setzero_si128());
   const __m128i shaded = _mm_srli_epi16(_mm_mullo_epi16(channels, f.lanes), 8);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shaded, shaded)));
+}
+
+// Four texels at once, the same integers as shade_texel gives each: two texels to a
+// register of 16-bit lanes, both times the multipliers (b, g, r, 0 twice).
+inline __m128i shade_four_texels(__m128i texels, ShadeFactors f) {
+  const __m128i twice = _mm_unpacklo_epi64(f.lanes, f.lanes);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), twice), 8);
+  const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), twice), 8);
+  return _mm_packus_epi16(low, high);
 }
 #else
 struct ShadeFactors {

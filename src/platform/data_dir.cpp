@@ -76,6 +76,9 @@ int32_t platform_find_data_dir() {
       join(probe, sizeof probe, installed, "assets") && host_is_directory(probe)) {
     std::memcpy(data_dir, installed, sizeof data_dir);
     data_place = PLATFORM_DATA_INSTALLED;
+  } else if (join(probe, sizeof probe, dir, PLATFORM_INSTALLED_MARK) && host_is_file(probe)) {
+    std::memcpy(data_dir, dir, sizeof data_dir);
+    data_place = PLATFORM_DATA_INSTALLED;
   } else if (join(probe, sizeof probe, dir, PLATFORM_UNPACKED_MARK) && host_is_file(probe)) {
     std::memcpy(data_dir, dir, sizeof data_dir);
     data_place = PLATFORM_DATA_UNPACKED;
@@ -84,6 +87,8 @@ int32_t platform_find_data_dir() {
 }
 
 int32_t platform_data_place() { return data_place; }
+
+const char* platform_data_dir() { return data_dir; }
 
 int platform_absolute_path(const char* path, char* out, uint32_t size) {
   if (path == nullptr || path[0] == 0) return 0;

@@ -16,6 +16,22 @@ struct PlatformSound {
   uint32_t duration_ms = 0;
 };
 
+// A mounted file open for reading: which one, and how far it has been read.
+struct PlatformMountedReader {
+  int32_t open = 0;
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  uint32_t at = 0;
+};
+
+constexpr uint32_t PLATFORM_MOUNTED_READERS = 16;  // files open at once
+
+struct PlatformMount {
+  const PlatformMountedFile* files = nullptr;  // nullptr: the assets folder is the disk's
+  uint32_t count = 0;
+  PlatformMountedReader readers[PLATFORM_MOUNTED_READERS] = {};
+};
+
 struct PlatformState {
   int32_t headless = 0;
   int32_t quit_posted = 0;
@@ -25,6 +41,7 @@ struct PlatformState {
   int32_t sound_failure = SOUND_FAILURE_NONE;  // of the last platform_play_sound
   int32_t volume = 100;                        // percent
   int32_t portable = 0;                        // the data directory is the current one
+  PlatformMount mount = {};                    // what serves the assets folder
 };
 
 extern PlatformState platform_state;

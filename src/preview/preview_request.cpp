@@ -62,6 +62,7 @@ void read_preview_request(const uint8_t* block) {
   if (r.texture_generation != preview.last_texture_generation) {
     preview.last_texture_generation = r.texture_generation;
     std::memcpy(texture_bank.slots, block + PREVIEW_AT_TEXELS, PREVIEW_TEXEL_BYTES);
+    texture_bank_changed();
   }
   // Keeps the compiler from reading any field of the block again in place of the copy.
   std::atomic_signal_fence(std::memory_order_seq_cst);

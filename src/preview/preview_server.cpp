@@ -12,6 +12,7 @@
 #include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
 #include "render/sprite_runs.h"
+#include "render/wall_caster.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void set_up(const char* name) {
   build_angle_tables();
   build_textures();
   make_sprite_runs();
+  make_wall_textures();
 }
 
 }  // namespace

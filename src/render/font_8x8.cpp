@@ -273,3 +273,31 @@ constexpr uint8_t font_8x8[256][8] = {
   {0x00, 0x00, 0x3C, 0x44, 0x3C, 0x24, 0x44, 0x00},  // 0xFF я
 };
 // clang-format on
+
+// Each glyph as the pixels it writes when drawn whole on screen, found once at compile
+// time: drawn pixel by pixel, the shadow of row r lands on row r + 1 before that row's lit
+// pixels, which cover it, so in the end the lit pixels hold the colour and the pixels of
+// the shadow that no lit pixel covers hold black. Offsets are from the glyph's corner in
+// frame pixels, lit ones first.
+constexpr GlyphPixelTable glyph_pixels = [] {
+  GlyphPixelTable table{};
+  for (int32_t code = 0; code < 256; ++code) {
+    GlyphPixels& g = table.glyph[code];
+    const auto lit = [code](int32_t r, int32_t c) {
+      return r >= 0 && r < 8 && c >= 0 && c < 8 && (font_8x8[code][r] & (0x80 >> c)) != 0;
+    };
+    for (int32_t r = 0; r <= 8; ++r) {
+      for (int32_t c = 0; c <= 8; ++c) {
+        if (lit(r, c)) g.at[g.lit++] = static_cast<uint16_t>(r * FB_WIDTH + c);
+      }
+    }
+    for (int32_t r = 0; r <= 8; ++r) {
+      for (int32_t c = 0; c <= 8; ++c) {
+        if (!lit(r, c) && lit(r - 1, c - 1)) {
+          g.at[g.lit + g.shadow++] = static_cast<uint16_t>(r * FB_WIDTH + c);
+        }
+      }
+    }
+  }
+  return table;
+}();

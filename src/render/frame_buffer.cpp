@@ -2,6 +2,11 @@
 // shadowed 8x8 characters, text and unsigned decimal numbers.
 #include "render/frame_buffer.h"
 
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #ifdef MUROV_GUARDED_FRAME_BUFFER
 #include <sanitizer/asan_interface.h>
 
@@ -32,6 +37,7 @@ namespace {
 
 constexpr uint32_t SHADOW_COLOUR = 0x000000;
 
+
 int64_t clamp_to(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
@@ -41,37 +47,94 @@ void put_pixel(int32_t x, int32_t y, uint32_t colour) {
   frame_buffer[y * FB_WIDTH + x] = colour;
 }
 
+namespace {
+
+// A row span, four pixels a store: sixteen a turn of the loop (sixty-four for the view's
+// ceiling and floor), then the rest with no loop, the last four pixels in one store that
+// may overlap the one before (both write the same colour). Inline, as the HUD fills many
+// short rows.
+inline void fill_row(uint32_t* pixel, int32_t count, uint32_t colour) {
+#if defined(__SSE2__)
+  if (count >= 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(colour));
+    const auto store = [four](uint32_t* at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four);
+    };
+    int32_t n = 0;
+    for (; n + 64 <= count; n += 64) {
+#pragma GCC unroll 16
+      for (int32_t k = 0; k < 64; k += 4) store(pixel + n + k);
+    }
+    for (; n + 16 <= count; n += 16) {
+      store(pixel + n);
+      store(pixel + n + 4);
+      store(pixel + n + 8);
+      store(pixel + n + 12);
+    }
+    // 0..15 left, and count >= 4: up to three stores that leave at most four pixels, then
+    // the last four.
+    const int32_t left = count - n;
+    if (left > 0) {
+      switch ((left - 1) >> 2) {
+        case 3:
+          store(pixel + n + 8);
+          [[fallthrough]];
+        case 2:
+          store(pixel + n + 4);
+          [[fallthrough]];
+        case 1:
+          store(pixel + n);
+          break;
+        default:
+          break;
+      }
+      store(pixel + count - 4);
+    }
+    return;
+  }
+#endif
+  for (int32_t n = 0; n < count; ++n) pixel[n] = colour;
+}
+
+}  // namespace
+
+void fill_span(uint32_t* pixel, int32_t count, uint32_t colour) { fill_row(pixel, count, colour); }
+
 void fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   if (w <= 0 || h <= 0) return;
-  // HUD panels are filled every frame: clip once, then fill whole row spans. The far
-  // edges are reckoned in 64 bits so a huge size cannot wrap.
+  // Clipped once, then filled in whole row spans. The far edges are reckoned in 64 bits so
+  // a huge size cannot wrap.
   int32_t x0 = static_cast<int32_t>(clamp_to(x, 0, FB_WIDTH));
   int32_t x1 = static_cast<int32_t>(clamp_to(int64_t{x} + w, 0, FB_WIDTH));
   int32_t y0 = static_cast<int32_t>(clamp_to(y, 0, FB_HEIGHT));
   int32_t y1 = static_cast<int32_t>(clamp_to(int64_t{y} + h, 0, FB_HEIGHT));
-  for (int32_t row = y0; row < y1; ++row) {
-    uint32_t* line = frame_buffer + row * FB_WIDTH;
-    for (int32_t col = x0; col < x1; ++col) line[col] = colour;
-  }
+  if (x0 >= x1) return;
+  for (int32_t row = y0; row < y1; ++row) fill_row(frame_buffer + row * FB_WIDTH + x0, x1 - x0, colour);
 }
 
 void frame_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   if (w <= 0 || h <= 0) return;
-  int64_t right = int64_t{x} + w - 1;
-  int64_t bottom = int64_t{y} + h - 1;
-  // Each edge is walked only over its visible stretch. An edge that lies off screen is
-  // moved to just outside it (-1 or the size), where put_pixel drops it as before.
-  int32_t left = static_cast<int32_t>(clamp_to(x, -1, FB_WIDTH));
-  int32_t right_col = static_cast<int32_t>(clamp_to(right, -1, FB_WIDTH));
-  int32_t top = static_cast<int32_t>(clamp_to(y, -1, FB_HEIGHT));
-  int32_t bottom_row = static_cast<int32_t>(clamp_to(bottom, -1, FB_HEIGHT));
-  for (int32_t col = left; col <= right_col; ++col) {
-    put_pixel(col, top, colour);
-    put_pixel(col, bottom_row, colour);
+  const int64_t right = int64_t{x} + w - 1;
+  const int64_t bottom = int64_t{y} + h - 1;
+  // Every pixel of the outline has the same colour, so the order of the edges does not
+  // matter: the top and bottom edges are filled as spans over their visible stretch, the
+  // side edges pixel by pixel over theirs.
+  const int32_t col0 = static_cast<int32_t>(clamp_to(x, 0, FB_WIDTH));
+  const int32_t col1 = static_cast<int32_t>(clamp_to(right + 1, 0, FB_WIDTH));
+  if (col0 < col1) {
+    if (y >= 0 && y < FB_HEIGHT) fill_row(frame_buffer + y * FB_WIDTH + col0, col1 - col0, colour);
+    if (bottom >= 0 && bottom < FB_HEIGHT) {
+      fill_row(frame_buffer + bottom * FB_WIDTH + col0, col1 - col0, colour);
+    }
   }
-  for (int32_t row = top; row <= bottom_row; ++row) {
-    put_pixel(left, row, colour);
-    put_pixel(right_col, row, colour);
+  const int32_t row0 = static_cast<int32_t>(clamp_to(y, 0, FB_HEIGHT));
+  const int32_t row1 = static_cast<int32_t>(clamp_to(bottom + 1, 0, FB_HEIGHT));
+  const bool left_shown = x >= 0 && x < FB_WIDTH;
+  const bool right_shown = right >= 0 && right < FB_WIDTH;
+  for (int32_t row = row0; row < row1; ++row) {
+    uint32_t* line = frame_buffer + row * FB_WIDTH;
+    if (left_shown) line[x] = colour;
+    if (right_shown) line[right] = colour;
   }
 }
 
@@ -79,6 +142,15 @@ void draw_char(int32_t x, int32_t y, int32_t code, uint32_t colour) {
   // The glyph covers x..x+7 and its shadow x+1..x+8; beyond that nothing can land.
   if (x < -8 || x >= FB_WIDTH || y < -8 || y >= FB_HEIGHT) return;
   const uint8_t* glyph = font_8x8[code & 0xFF];
+  if (x <= FB_WIDTH - 9 && y >= 0 && y <= FB_HEIGHT - 9 && x >= 0) {
+    // Wholly on screen: the pixels the glyph leaves, worked out once for the font.
+    const GlyphPixels& pixels = glyph_pixels.glyph[code & 0xFF];
+    uint32_t* corner = frame_buffer + y * FB_WIDTH + x;
+    const uint16_t* at = pixels.at;
+    for (const uint16_t* end = at + pixels.lit; at < end; ++at) corner[*at] = colour;
+    for (const uint16_t* end = at + pixels.shadow; at < end; ++at) corner[*at] = SHADOW_COLOUR;
+    return;
+  }
   for (int32_t r = 0; r < 8; ++r) {
     uint8_t bits = glyph[r];
     for (int32_t c = 0; c < 8; ++c) {

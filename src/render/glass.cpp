@@ -4,7 +4,6 @@
 
 #include <bit>
 
-#include "assets/texture_bank.h"
 #include "render/colour_ops.h"
 #include "render/four_rows.h"
 #include "render/frame_buffer.h"
@@ -23,14 +22,14 @@ constexpr uint32_t GLINT = 0x203040;
 // Bit s of GLINT_DIAGONALS is set for the s = (u + v) AND 63 that lie on a streak.
 constexpr uint64_t GLINT_DIAGONALS = 0x0F00000Fu;
 
-// The texel after the column's side and depth darkening: halved HALVINGS times (0..2), or
-// for HALVINGS 3 the dark grey of a far pane, whatever its side.
+// The column's texels after its side and depth darkening, from the wall textures halved
+// HALVINGS times (0..2); for HALVINGS 3 the dark grey of a far pane, whatever its side.
 template <int32_t HALVINGS>
-uint32_t darken(uint32_t texel) {
+uint32_t darkened(const uint32_t* texture_column, uint32_t tv) {
   if constexpr (HALVINGS == 3) {
     return FLAT_DARK_COLOUR;
   } else {
-    return halve_channels_times<HALVINGS>(texel);
+    return texture_column[tv];
   }
 }
 
@@ -39,21 +38,11 @@ template <int32_t HALVINGS>
 uint32_t* draw_frame_rows(uint32_t* pixel, const uint32_t* texture_column, uint32_t& v,
                           uint32_t vstep, int32_t rows) {
   for (; rows > 0; --rows) {
-    *pixel = darken<HALVINGS>(texture_column[((v >> 16) & 127) * TEXTURE_SIZE]);
+    *pixel = darkened<HALVINGS>(texture_column, v >> 16);
     pixel += FB_WIDTH;
     v += vstep;
   }
   return pixel;
-}
-
-// The texel's share of the blend: halve_channels of its darkened value, in one step.
-template <int32_t HALVINGS>
-uint32_t blend_half(uint32_t texel) {
-  if constexpr (HALVINGS == 3) {
-    return halve_channels(FLAT_DARK_COLOUR);
-  } else {
-    return halve_channels_times<HALVINGS + 1>(texel);
-  }
 }
 
 // Rows of the pane: an even blend of the pixel already there and the texel, and on the
@@ -79,11 +68,15 @@ uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32
       const __m128i tv = _mm_srli_epi32(positions, 16);  // 6..121 on these rows
       __m128i texel_half;
       if constexpr (HALVINGS == 3) {
-        texel_half = _mm_set1_epi32(static_cast<int32_t>(blend_half<3>(0)));
+        texel_half = _mm_set1_epi32(static_cast<int32_t>(halve_channels(FLAT_DARK_COLOUR)));
       } else {
-        const __m128i mask = _mm_set1_epi32(static_cast<int32_t>(halving_mask<HALVINGS + 1>()));
-        const __m128i texels = gather_four_texels(texture_column, _mm_slli_epi32(tv, 7));
-        texel_half = _mm_srli_epi32(_mm_and_si128(texels, mask), HALVINGS + 1);
+        // The texture rows are the upper halves of the lanes of positions.
+        const __m128i texels = _mm_setr_epi32(
+            static_cast<int32_t>(texture_column[_mm_extract_epi16(positions, 1)]),
+            static_cast<int32_t>(texture_column[_mm_extract_epi16(positions, 3)]),
+            static_cast<int32_t>(texture_column[_mm_extract_epi16(positions, 5)]),
+            static_cast<int32_t>(texture_column[_mm_extract_epi16(positions, 7)]));
+        texel_half = _mm_srli_epi32(_mm_and_si128(texels, even), 1);
       }
       const __m128i behind = _mm_srli_epi32(_mm_and_si128(load_four_rows(pixel), even), 1);
       const __m128i streak = _mm_and_si128(_mm_add_epi32(tv, u_lanes), streak_bits);
@@ -101,7 +94,7 @@ uint32_t* draw_pane_rows(uint32_t* pixel, const uint32_t* texture_column, uint32
   const uint64_t streaks = std::rotr(GLINT_DIAGONALS, static_cast<int>(u & 63));
   for (; rows > 0; --rows) {
     const uint32_t tv = v >> 16;  // 6..121 on these rows, no wrap
-    uint32_t out = halve_channels(*pixel) + blend_half<HALVINGS>(texture_column[tv * TEXTURE_SIZE]);
+    uint32_t out = halve_channels(*pixel) + halve_channels(darkened<HALVINGS>(texture_column, tv));
     if ((streaks >> (tv & 63)) & 1) {
       const uint32_t sum = out + GLINT;
       const uint32_t carries = (sum ^ out ^ GLINT) & 0x01010100u;
@@ -143,7 +136,7 @@ void draw_glass_column(uint32_t* pixel, const uint32_t* texture_column, uint32_t
 }  // namespace
 
 void draw_glass() {
-  const uint32_t* texture = texture_bank.slots[GLASS_SLOT];
+  make_wall_textures();  // render_view has made them; a pass called alone may need them
   for (int32_t c = 0; c < FB_WIDTH; ++c) {
     const int32_t depth = column_buffers.glass_depth[c];
     if (depth == 0) continue;
@@ -155,13 +148,14 @@ void draw_glass() {
     const uint32_t v = static_cast<uint32_t>(top - VIEW_HORIZON + (height >> 1)) * vstep;
     const int32_t rows = column_buffers.glass_bottom[c] - top + 1;
     uint32_t* pixel = frame_buffer + top * FB_WIDTH + c;
-    const uint32_t* texture_column = texture + u;
     // Glass darkens by depth as flat-lit walls do, in every light mode: a far pane's texel
     // is dark grey whatever its side; nearer ones are halved once for a y side and once
-    // more from FLAT_FADE_DEPTH.
+    // more from FLAT_FADE_DEPTH. Its texels come from the wall textures halved so.
     const int32_t side = column_buffers.glass_side[c];
     const int32_t halvings =
         depth >= FLAT_DARK_DEPTH ? 3 : side + (depth >= FLAT_FADE_DEPTH ? 1 : 0);
+    const uint32_t* texture_column =
+        wall_textures.columns[halvings < 3 ? halvings : 0][GLASS_SLOT][u];
     switch (halvings) {
       case 0:
         draw_glass_column<0>(pixel, texture_column, u, v, vstep, rows);

@@ -1,8 +1,6 @@
-// The opaque runs of each texture column of the sixteen slots, made from a copy of the
-// slot's texels and made again when the slot no longer matches that copy.
+// The opaque runs of each texture column of the sixteen slots, made again when the texture
+// bank's change counter moved since they were made.
 #include "render/sprite_runs.h"
-
-#include <cstring>
 
 #include "render/sprites.h"
 
@@ -28,8 +26,7 @@ void make_runs(int32_t slot) {
     }
     out.count[u] = static_cast<uint8_t>(count);
   }
-  std::memcpy(cache.texels[slot], texture, sizeof cache.texels[slot]);
-  cache.made[slot] = 1;
+  cache.made_at[slot] = texture_bank_change_count();
 }
 
 }  // namespace
@@ -38,17 +35,8 @@ void make_sprite_runs() {
   for (int32_t slot = 0; slot < TEXTURE_SLOTS; ++slot) make_runs(slot);
 }
 
-void begin_sprite_runs_frame() { sprite_run_cache.checked = 0; }
-
 const SlotRuns& sprite_runs(int32_t slot) {
   SpriteRunCache& cache = sprite_run_cache;
-  const uint32_t bit = 1u << slot;
-  if ((cache.checked & bit) == 0) {
-    cache.checked |= bit;
-    if (cache.made[slot] == 0 ||
-        std::memcmp(cache.texels[slot], texture_bank.slots[slot], sizeof cache.texels[slot]) != 0) {
-      make_runs(slot);
-    }
-  }
+  if (cache.made_at[slot] != texture_bank_change_count()) make_runs(slot);
   return cache.slots[slot];
 }

@@ -3,10 +3,10 @@
 // sprite pass draws a run's rows without testing their texels and never visits the keyed
 // rows between runs, which are most of the rows of a slim sprite.
 //
-// The runs are derived from the TextureBank, which any code may write at any time (the
-// procedural set, the texture pack, the editor's texels, tests). So a slot's runs are made
-// from a copy of its texels, and on a slot's first use in a frame the slot is compared with
-// that copy and the runs made again if they differ.
+// The runs are derived from the TextureBank, which its writers may change at any time (the
+// procedural set, the texture pack, the editor's texels, tests); each writer bumps the
+// bank's change counter, and a slot's runs are made again on the slot's first use after the
+// counter moved.
 #pragma once
 
 #include <cstdint>
@@ -28,25 +28,17 @@ struct SlotRuns {
 
 struct SpriteRunCache {
   SlotRuns slots[TEXTURE_SLOTS] = {};
-  uint32_t texels[TEXTURE_SLOTS][TEXTURE_TEXELS] = {};  // what each slot's runs were made from
-  uint8_t made[TEXTURE_SLOTS] = {};  // 1 once a slot's runs exist: an all-zero copy matches
-                                     // an all-black slot before any runs were made
-  uint32_t checked = 0;              // bit s: slot s was compared with its copy in this frame
+  uint32_t made_at[TEXTURE_SLOTS] = {};  // the bank's change count each slot's runs were
+                                         // made at; 0 for never
 };
 
-// Derived from the TextureBank and checked against it before use, so it is not engine
-// state: a reset or a loaded game leaves it, and the first frame after makes again what
-// no longer matches.
+// Derived from the TextureBank and made again after its change counter moved, so it is not
+// engine state: a reset or a loaded game leaves it.
 extern SpriteRunCache sprite_run_cache;
 
 // Makes the runs of every slot now, so that the first frame after the textures were built
 // or a pack installed does not pay for them.
 void make_sprite_runs();
 
-// Starts a frame: every slot is compared with its copy again on its next use. The sprite
-// pass calls it at the start of pass 1, since the TextureBank cannot change between the two
-// passes of one frame.
-void begin_sprite_runs_frame();
-
-// The runs of slot (0..15), made again first if its texels changed since they were made.
+// The runs of slot (0..15), made again first if the bank changed since they were made.
 const SlotRuns& sprite_runs(int32_t slot);

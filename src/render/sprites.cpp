@@ -256,7 +256,6 @@ void draw_sprites(SpritePass pass) {
   }
   sort_by_distance(count);
   if (pass == SPRITE_PASS_BEHIND_GLASS) {
-    begin_sprite_runs_frame();
     for (int32_t i = 0; i < count; ++i) {
       sprite_state.before_glass_first[i] = FB_WIDTH;
       sprite_state.before_glass_last[i] = -1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "assets/texture_bank.h"
 #include "math/angle_tables.h"
 
 constexpr int32_t VIEW_HORIZON = 120;  // the screen row of the eye
@@ -21,6 +22,24 @@ struct ColumnBuffers {
 };
 
 extern ColumnBuffers column_buffers;
+
+// The walls' textures column by column, so that a wall slice reads a texture column as
+// contiguous texels, and as flat light draws them: columns[h][slot][u][v] is the bank's
+// texel (u, v) of that slot with every channel halved h times (0..2), v running to 128,
+// which is row 0 again (the floor row of a face whose height divides the texture exactly
+// shows it); the last slot is the portal texture. Made from the TextureBank by render_view
+// when the bank's change counter moved, so it is not engine state.
+constexpr int32_t WALL_TEXTURE_PORTAL = TEXTURE_SLOTS;
+constexpr int32_t WALL_COLUMN_STRIDE = TEXTURE_SIZE + 4;  // rows 0..128, then padding
+struct WallTextures {
+  alignas(16) uint32_t columns[3][TEXTURE_SLOTS + 1][TEXTURE_SIZE][WALL_COLUMN_STRIDE] = {};
+  uint32_t made_at = 0;  // the bank's change count they were made at; 0 for never
+};
+extern WallTextures wall_textures;
+
+// Makes the wall textures now if the bank changed since they were made, so that the first
+// frame after the textures were built or a pack installed does not pay for them.
+void make_wall_textures();
 
 // Paints every pixel of the FrameBuffer with the view from the player: ceiling and floor,
 // then one ray per column through the TileMap, filling the column buffers on the way, then

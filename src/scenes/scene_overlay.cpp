@@ -1,5 +1,9 @@
 // What a scene shows over the view: the letterbox bars with the skip hint and the
 // subtitle on its darkened backdrop, and the fade of the whole frame.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/frame_buffer.h"
 #include "scenes/scene_playback.h"
 #include "state/scene_state.h"
@@ -48,10 +52,28 @@ void apply_fade() {
   const int32_t level = shown_fade(scene.fade_level);
   if (level == 0) return;
   const uint32_t k = static_cast<uint32_t>(SCENE_FADE_BLACK - level);
-  for (uint32_t& pixel : frame_buffer) {
+  int32_t n = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: the bytes widened to 16-bit lanes, where 255 * 15 fits, times k,
+  // shifted and narrowed back; then the top bytes put back as they were.
+  const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(k));
+  const __m128i colour_bytes = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i zero = _mm_setzero_si128();
+  for (; n + 4 <= FB_PIXELS; n += 4) {
+    auto* at = reinterpret_cast<__m128i*>(frame_buffer + n);
+    const __m128i pixels = _mm_loadu_si128(at);
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factor), 4);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factor), 4);
+    const __m128i darker = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(darker, colour_bytes),
+                                      _mm_andnot_si128(colour_bytes, pixels)));
+  }
+#endif
+  for (; n < FB_PIXELS; ++n) {
+    const uint32_t pixel = frame_buffer[n];
     const uint32_t b = ((pixel & 0xFF) * k) >> 4;
     const uint32_t g = (((pixel >> 8) & 0xFF) * k) >> 4;
     const uint32_t r = (((pixel >> 16) & 0xFF) * k) >> 4;
-    pixel = (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;  // only the colour darkens
+    frame_buffer[n] = (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;  // only the colour darkens
   }
 }

@@ -18,6 +18,7 @@ struct ShellState {
 enum StartUpResult : int32_t {
   START_UP_NO_WINDOW = 0,  // a windowed run found no display
   START_UP_OK = 1,
+  START_UP_REFUSED = 2,  // the episode to play cannot be used (said on standard error)
 };
 
 extern ShellState shell;

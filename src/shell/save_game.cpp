@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "episode/episode.h"
 #include "lighting/light_state.h"
 #include "math/cp1251.h"
 #include "platform/host_path.h"
@@ -12,6 +13,8 @@
 #include "render/frame_buffer.h"
 #include "shell/engine_state.h"
 #include "shell/main_loop.h"
+#include "sound/game_sound.h"
+#include "sound/level_music.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
 
@@ -28,6 +31,8 @@ constexpr auto LOADED_TEXT = cp1251("ИГРА ЗАГРУЖЕНА");
 constexpr auto NOT_SAVED_TEXT = cp1251("СОХРАНИТЬ НЕ УДАЛОСЬ");
 constexpr auto NO_SAVE_TEXT = cp1251("НЕТ СОХРАНЕНИЙ");
 constexpr auto REFUSED_TEXT = cp1251("СОХРАНЕНИЕ НЕ ЗАГРУЖЕНО");
+constexpr auto OTHER_EPISODE_TEXT = cp1251("СОХРАНЕНИЕ ДРУГОГО ЭПИЗОДА");
+constexpr auto OTHER_LEVELS_TEXT = cp1251("СОХРАНЕНИЕ ДРУГОЙ ВЕРСИИ");
 
 // The save being written or read, whole, and the game's blocks as they were before a load
 // put a save's in their place, to go back to when the save's do not fit.
@@ -96,6 +101,10 @@ bool game_fits_its_tables() {
     return false;
   }
   if (!terminated(world.level_path, sizeof world.level_path)) return false;
+  if (!terminated(world.pending_level_name, sizeof world.pending_level_name)) return false;
+  for (const PortalRecord& p : world.portals) {
+    if (!terminated(p.level_name, sizeof p.level_name)) return false;
+  }
   if (scene.scene_event_count < 0 || scene.scene_event_count > MAX_SCENE_EVENTS) return false;
   if (scene.scene_text_count < 0 || scene.scene_text_count > MAX_SCENE_TEXTS) return false;
   if (scene.scene_next < 0 || scene.scene_next > scene.scene_event_count) return false;
@@ -115,6 +124,9 @@ SaveExtras take_extras() {
   e.fps_value = shell.fps_value;
   e.fps_frames = shell.fps_frames;
   e.fps_window_ms = now - shell.fps_window_start;
+  std::memcpy(e.episode_name, episode.name, sizeof e.episode_name);
+  std::memcpy(e.episode_version, episode.version, sizeof e.episode_version);
+  e.episode_levels = episode.levels;
   PlatformSoundStatus sound;
   platform_sound_status(&sound);
   if (sound.file[0] != 0) {
@@ -131,6 +143,11 @@ void put_back_extras(const SaveExtras& e) {
   shell.fps_value = e.fps_value;
   shell.fps_frames = e.fps_frames;
   shell.fps_window_start = now - e.fps_window_ms;
+  // The effects of the moment before go; the loaded level's music plays (the same track
+  // goes on). A save holds neither: only the scene's sound, as it always did.
+  set_sound_frame(shell.frames_run + 1);
+  platform_stop_effects();
+  start_loaded_level_music();
   platform_stop_sound();
   if (e.sound_file[0] == 0) return;
   char file[PLATFORM_SOUND_FILE_SIZE];
@@ -241,7 +258,10 @@ int32_t load_newest(const char* prefix) {
   if (result != SAVE_LOADED) {
     std::snprintf(line, sizeof line, "%sthe save %%s is refused: %%s; nothing changed", prefix);
     say(line, path, save_refusal_text(result));
-    show_notice(REFUSED_TEXT, 0xFF4444);
+    show_notice(result == SAVE_OTHER_EPISODE  ? OTHER_EPISODE_TEXT.c_str()
+                : result == SAVE_OTHER_LEVELS ? OTHER_LEVELS_TEXT.c_str()
+                                              : REFUSED_TEXT.c_str(),
+                0xFF4444);
     return result;
   }
   show_notice(LOADED_TEXT, 0x00FFFF);
@@ -281,6 +301,10 @@ const char* save_refusal_text(int32_t refusal) {
       return "it is damaged (its checksum does not match)";
     case SAVE_UNFIT:
       return "its values do not fit the game's tables";
+    case SAVE_OTHER_EPISODE:
+      return "it is a save of another episode";
+    case SAVE_OTHER_LEVELS:
+      return "it is a save of a version of this episode whose levels differ";
     default:
       return "it cannot be loaded";
   }
@@ -318,15 +342,20 @@ int32_t check_save(const uint8_t* data, uint32_t size) {
 int32_t load_save_bytes(const uint8_t* data, uint32_t size) {
   const int32_t verdict = check_save(data, size);
   if (verdict != SAVE_LOADED) return verdict;
+  SaveExtras extras;
+  std::memcpy(&extras, data + SAVE_HEADER_SIZE + payload_size() - sizeof extras, sizeof extras);
+  extras.sound_file[sizeof extras.sound_file - 1] = 0;
+  if (!terminated(extras.episode_name, sizeof extras.episode_name) ||
+      std::strcmp(extras.episode_name, episode.name) != 0) {
+    return SAVE_OTHER_EPISODE;
+  }
+  if (extras.episode_levels != episode.levels) return SAVE_OTHER_LEVELS;
   copy_blocks_out(blocks_before);
   copy_blocks_in(data + SAVE_HEADER_SIZE);
   if (!game_fits_its_tables()) {
     copy_blocks_in(blocks_before);
     return SAVE_UNFIT;
   }
-  SaveExtras extras;
-  std::memcpy(&extras, data + SAVE_HEADER_SIZE + payload_size() - sizeof extras, sizeof extras);
-  extras.sound_file[sizeof extras.sound_file - 1] = 0;
   put_back_extras(extras);
   return SAVE_LOADED;
 }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+#include "episode/episode_manifest.h"
 #include "hud/toast.h"
 #include "platform/platform.h"
 #include "shell/save_layout.h"
@@ -43,6 +44,11 @@ struct SaveExtras {
   char sound_file[PLATFORM_SOUND_FILE_SIZE];  // the sound that plays; "" when none
   int32_t sound_loop;
   uint32_t sound_elapsed_ms;
+  // The episode the game played ("" and 0 for the bare engine): a save loads only into the
+  // same episode, and only into a version whose levels are the same.
+  char episode_name[EPISODE_TEXT_SIZE];
+  char episode_version[EPISODE_VERSION_SIZE];
+  uint32_t episode_levels;  // episode_levels_word of its levels
 };
 
 // Why a save was not loaded.
@@ -55,6 +61,8 @@ enum SaveRefusal : int32_t {
   SAVE_OTHER_VERSION = 5,  // another version or another layout of the state
   SAVE_DAMAGED = 6,        // the checksum does not match, or bytes beyond the payload
   SAVE_UNFIT = 7,          // whole, but a count or index in it is beyond its table
+  SAVE_OTHER_EPISODE = 8,  // a save of another episode (or of the bare game, or the reverse)
+  SAVE_OTHER_LEVELS = 9,   // a save of this episode in a version whose levels differ
 };
 
 // A line on the window only, in the toast's place and style: what a save or load did. It

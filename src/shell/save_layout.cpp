@@ -194,6 +194,8 @@ constexpr SavedField SAVE_EXTRAS_FIELDS[] = {
     SAVED_FIELD(SaveExtras, fps_frames),    SAVED_FIELD(SaveExtras, fps_window_ms),
     SAVED_FIELD(SaveExtras, sound_file),    SAVED_FIELD(SaveExtras, sound_loop),
     SAVED_FIELD(SaveExtras, sound_elapsed_ms),
+    SAVED_FIELD(SaveExtras, episode_name),  SAVED_FIELD(SaveExtras, episode_version),
+    SAVED_FIELD(SaveExtras, episode_levels),
 };
 // clang-format on
 

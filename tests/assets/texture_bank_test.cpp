@@ -29,9 +29,13 @@ class TextureBankTest : public testing::Test {
       for (int32_t i = 0; i < TEXTURE_TEXELS; ++i) slot[i] = 0xDEADBEEF;
     }
     for (uint32_t& t : texture_bank.portal) t = 0xDEADBEEF;
+    texture_bank_changed();
     build_textures();
   }
-  void TearDown() override { texture_bank = TextureBank{}; }
+  void TearDown() override {
+    texture_bank = TextureBank{};
+    texture_bank_changed();
+  }
 };
 
 struct TexelCase {
@@ -233,6 +237,7 @@ TEST_F(TextureBankTest, RoundShapesHaveExactTexelCounts) {
 TEST_F(TextureBankTest, SpriteBuildTouchesOnlySlotsTenToFifteen) {
   texture_bank.slots[9][0] = 0x123456;
   texture_bank.slots[13][77] = 0x123456;
+  texture_bank_changed();
   build_sprite_textures();
   EXPECT_EQ(texture_bank.slots[9][0], 0x123456u);
   EXPECT_EQ(texture_bank.slots[13][77], TEXTURE_TRANSPARENT_KEY);

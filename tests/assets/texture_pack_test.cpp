@@ -88,7 +88,10 @@ class TexturePackTest : public testing::Test {
     std::memcpy(procedural.slots, texture_bank.slots, sizeof procedural.slots);
     std::memcpy(procedural.portal, texture_bank.portal, sizeof procedural.portal);
   }
-  void TearDown() override { texture_bank = TextureBank{}; }
+  void TearDown() override {
+    texture_bank = TextureBank{};
+    texture_bank_changed();
+  }
   static int slot_is_procedural(int32_t slot) {
     return std::memcmp(texture_bank.slots[slot], procedural.slots[slot], SLOT_BYTES) == 0;
   }

@@ -156,11 +156,13 @@ TEST(EditSettings, TheFileKeepsTheWindowTheKeysAndTheRecentFolders) {
   EXPECT_EQ(keys_text(s.keys, 2), "Ctrl+S");  // the refused line left the default
 }
 
-TEST(EditSettings, TheyLiveInTheEditorsPartOfTheUsersDataDirectory) {
+TEST(EditSettings, TheyLiveInTheEditorsPartOfTheUsersSettingsDirectory) {
   TempDir dir;
   ScopedEnv env;
   env.set("XDG_DATA_HOME", dir.path() + "/data");
+  env.set("XDG_CONFIG_HOME", dir.path() + "/config");
   EXPECT_EQ(editor_data_dir(), dir.path() + "/data/murov/murov-edit/");
+  EXPECT_EQ(editor_settings_dir(), dir.path() + "/config/murov/murov-edit/");
   EditorSettings s;
   remember_recent(s, "levels/one.txt");
   remember_recent(s, "two.dat");
@@ -170,7 +172,8 @@ TEST(EditSettings, TheyLiveInTheEditorsPartOfTheUsersDataDirectory) {
   EXPECT_EQ(s.recent_folders[0], (fs::current_path() / "levels").string());
   std::string error, problems;
   ASSERT_TRUE(save_editor_settings(s, error)) << error;
-  EXPECT_TRUE(fs::exists(dir.path() + "/data/murov/murov-edit/settings.ini"));
+  EXPECT_TRUE(fs::exists(dir.path() + "/config/murov/murov-edit/settings.ini"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/data/murov/murov-edit/settings.ini"));
   EXPECT_EQ(load_editor_settings(problems).recent_files, s.recent_files);
 }
 
@@ -228,13 +231,13 @@ TEST(EditFileDialog, AFolderShowsItsFoldersAndLevelsAndThePackThere) {
   TempDir dir;
   fs::create_directories("b/textures");
   fs::create_directories("a");
-  for (const char* f : {"z.txt", "m.DAT", "notes.md", "z.txt.autosave.txt", ".hidden.txt"})
+  for (const char* f : {"z.txt", "m.DAT", "e.zip", "notes.md", "z.txt.autosave.txt", ".hidden.txt"})
     std::ofstream(f) << "x";
   std::ofstream("b/textures/texturepack.bin") << "x";
   const FolderListing levels = list_folder(".", false);
   EXPECT_EQ(levels.folders, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(levels.files, (std::vector<std::string>{"m.DAT", "z.txt"}));
-  EXPECT_EQ(list_folder(".", true).files.size(), 4u);
+  EXPECT_EQ(levels.files, (std::vector<std::string>{"e.zip", "m.DAT", "z.txt"}));
+  EXPECT_EQ(list_folder(".", true).files.size(), 5u);
   EXPECT_NE(list_folder("missing", false).error, "");
   EXPECT_EQ(pack_for_folder("b", "/game/pack.bin"),
             (fs::path("b") / "textures" / "texturepack.bin").string());

@@ -62,8 +62,8 @@ EOF_PY
 
 for screen in 1366x768 1920x1080; do
   sw=${screen%x*} sh=${screen#*x}
-  rm -rf "$work/data"
-  start_display -screen 0 "${screen}x24"
+  rm -rf "$work/data" "$work/config"
+  screen_size=$screen start_display
   start_editor "$edit" assets/level2.dat
   # 90% of the screen, centred, whole on it.
   w=$((sw * 9 / 10)) h=$((sh * 9 / 10))
@@ -79,8 +79,8 @@ for screen in 1366x768 1920x1080; do
   xdotool windowmove "$wid" 40 30
   sleep 0.3
   close_editor
-  grep -qx 'window_w=1100' "$work/data/murov/murov-edit/settings.ini" ||
-    fail "the settings do not keep the window's size: $(cat "$work/data/murov/murov-edit/settings.ini")"
+  grep -qx 'window_w=1100' "$work/config/murov/murov-edit/settings.ini" ||
+    fail "the settings do not keep the window's size: $(cat "$work/config/murov/murov-edit/settings.ini")"
   # The next editor opens where the last one was.
   start_editor "$edit" assets/level2.dat
   [ "$(client_size)" = "1100x700" ] || fail "on $screen the window did not keep its size: $(client_size)"

@@ -5,8 +5,9 @@
 # `murov-edit --run`'s render of the saved level at the view's camera, enlarged; kills the
 # preview server and sees a new one draw the same frame; boxes a lab, copies and pastes it
 # with the keys and clicks a quick fix; cancels a rectangle with Esc; sees a refused paste
-# say so in a dialog; starts the game with Play from here; starts a new level with Ctrl+N;
-# and closes the window the way a window manager does.
+# say so in a dialog; starts the game with Play from here; starts a new level with Ctrl+N
+# and exports it as an episode through File > Export episode; and closes the window the way
+# a window manager does.
 # Usage: editor_window_test.sh MUROV_EDIT MUROV_LEVEL X_VIEW_PIXELS X_CLOSE_WINDOW
 set -u
 edit=$(realpath "$1")
@@ -170,7 +171,20 @@ expect_title "murov-edit - new level"
 for _ in $(seq 40); do [ "$(layout_line camera)" = "camera 160 160 0" ] && break; sleep 0.05; done
 [ "$(layout_line camera)" = "camera 160 160 0" ] || fail "after Ctrl+N the $(layout_line camera)"
 
+# File > Export episode: the dialog, filled for the new level, writes an episode package
+# that check-episode accepts.
+for step in "menu File" "menu export_episode" "export_episode.export"; do
+  for _ in $(seq 40); do spot_at "$step" | grep -q . && break; sleep 0.05; done
+  read -r step_x step_y < <(spot_at "$step")
+  [ -n "$step_x" ] || fail "no '$step' to click on the way to Export episode"
+  click_at "$step_x" "$step_y"
+done
+for _ in $(seq 40); do [ -s "$work/level.zip" ] && break; sleep 0.05; done
+[ -s "$work/level.zip" ] || fail "Export episode wrote no level.zip: $(cat "$work/edit.log")"
+"$level_tool" check-episode "$work/level.zip" >"$work/check.txt" 2>&1 ||
+  fail "check-episode refuses the exported episode: $(cat "$work/check.txt")"
+
 # Closing the window with nothing unsaved ends the editor, and its server with it.
 close_editor
 kill -0 "$second" 2>/dev/null && fail "the preview server outlived the editor"
-echo "PASS: painted, undone, redone and saved a wall; the 3D view is the server's frame before and after a restart; a lab copied and pasted with the keys, a quick fix clicked; Play from here opened the game; exit code 0"
+echo "PASS: painted, undone, redone and saved a wall; the 3D view is the server's frame before and after a restart; a lab copied and pasted with the keys, a quick fix clicked; Play from here opened the game; a new level exported as an episode; exit code 0"

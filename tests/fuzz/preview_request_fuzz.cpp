@@ -404,6 +404,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh server: procedural textures, no generation seen, the start state.
   reset_engine_for_test();
   std::memcpy(texture_bank.slots, procedural_bank.data(), TEXEL_BYTES);
+  texture_bank_changed();
   last_generation = 0xFFFFFFFF;
 
   const bool based = (data[0] & 1) != 0;

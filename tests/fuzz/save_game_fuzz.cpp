@@ -1,9 +1,11 @@
 // The save loader on arbitrary files: the bytes as they come, or a real save of a running
 // game with byte edits of its payload and the checksum made right again (so that many
 // inputs pass the checks and reach the install). A refused file leaves the game byte for
-// byte as it was; a loaded one installs exactly the file's blocks, and the game then runs
+// byte as it was, and so does one that names another episode or other levels than the
+// game plays; a loaded one installs exactly the file's blocks, and the game then runs
 // frames on them without any sanitizer report. Which files pass is decided by a model of
 // the header written here from the format's description, with a CRC-32 of its own.
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -106,6 +108,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!accepted) {
     FUZZ_CHECK(result != SAVE_LOADED, "a file the model refuses is refused");
     FUZZ_CHECK(saved_blocks() == started, "a refused save changes nothing");
+    return 0;
+  }
+  // The episode the save names, against the one the game plays (the reference's).
+  const size_t extras = file.size() - sizeof(SaveExtras);
+  const char* name =
+      reinterpret_cast<const char*>(file.data() + extras + offsetof(SaveExtras, episode_name));
+  const char* playing =
+      reinterpret_cast<const char*>(reference.data() + extras + offsetof(SaveExtras, episode_name));
+  const size_t name_size = sizeof(SaveExtras::episode_name);
+  const bool same_episode =
+      std::memchr(name, 0, name_size) != nullptr && std::strncmp(name, playing, name_size) == 0;
+  const size_t levels = extras + offsetof(SaveExtras, episode_levels);
+  const bool same_levels = std::memcmp(file.data() + levels, reference.data() + levels,
+                                       sizeof(SaveExtras::episode_levels)) == 0;
+  if (!same_episode || !same_levels) {
+    FUZZ_CHECK(result == (same_episode ? SAVE_OTHER_LEVELS : SAVE_OTHER_EPISODE),
+               "a save of another episode or of other levels is refused as such");
+    FUZZ_CHECK(saved_blocks() == started, "a save of another episode changes nothing");
     return 0;
   }
   FUZZ_CHECK(result == SAVE_LOADED || result == SAVE_UNFIT, "a whole save is loaded or unfit");

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(texture_bank.slots, procedural_slots.data(), sizeof texture_bank.slots);
+  texture_bank_changed();
   fuzz_write_file("assets/textures/texturepack.bin", data, size);
   const int installed = load_texture_pack();
 

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include "hud/info_overlay.h"
+#include "hud/minimap.h"
 #include "hud/pause_menu.h"
 #include "hud/toast.h"
 #include "level/default_level.h"
+#include "level/level_file.h"
 #include "math/angle_tables.h"
 #include "math/cp1251.h"
 #include "render/frame_buffer.h"
@@ -20,6 +23,7 @@
 #include "state/tile_map.h"
 #include "state/world_state.h"
 #include "support/engine_reset.h"
+#include "support/level_builder.h"
 #include "support/screen_pixels.h"
 #include "support/temp_dir.h"
 #include "world/doors_portals.h"
@@ -195,6 +199,64 @@ TEST_F(Overlay, TheHeadingPixelStandsSixPixelsAlongTheView) {
   draw_info_overlay(60);
   EXPECT_EQ(pixel(250, 10), BACKGROUND);
   EXPECT_EQ(pixel(256, 16), BACKGROUND);
+}
+
+// The minimap is copied from a picture of the box and its cells, made again only when the
+// tile map changed: a door used, a tile written, a level loaded. Each step draws over a
+// frame of another colour, so a stale picture or a marker left behind shows.
+TEST_F(Overlay, TheMinimapPictureIsMadeAgainOnlyWhenATileChanged) {
+  TempDir dir;
+  build_default_level();
+  const auto draw = [](uint32_t background) {
+    std::fill(std::begin(frame_buffer), std::end(frame_buffer), background);
+    const uint32_t made = minimap_picture.times_made;
+    draw_info_overlay(60);
+    return minimap_picture.times_made - made;
+  };
+  draw(BACKGROUND);  // made now, or kept from an earlier test of the same tiles
+  EXPECT_EQ(pixel(271, 27), 0xE0A000u) << "the closed door (10, 8)";
+
+  // The player walks and turns: the same picture, the marker moved with nothing left behind.
+  player.x = 672;
+  player.y = 580;
+  player.angle = 384;
+  EXPECT_EQ(draw(0x123456), 0u);
+  EXPECT_EQ(pixel(256, 16), 0x101010u) << "the old marker's place";
+  EXPECT_EQ(pixel(253, 13), 0x101010u) << "an empty cell";
+  EXPECT_EQ(pixel(272, 29), 0xFFFF00u) << "the marker at (672, 580)";
+  EXPECT_EQ(pixel(251, 11), 0x808080u);
+
+  // The use key opens the door ahead, at (10, 8).
+  use_action();
+  ASSERT_EQ(tile_at(10, 8), TILE_DOOR_OPEN);
+  EXPECT_EQ(draw(BACKGROUND), 1u);
+  EXPECT_EQ(pixel(271, 27), 0x00FF00u) << "the opened door";
+  EXPECT_EQ(draw(BACKGROUND), 0u);
+
+  // A tile written by anyone.
+  set_tile(1, 1, 3);
+  EXPECT_EQ(draw(BACKGROUND), 1u);
+  EXPECT_EQ(pixel(253, 13), 0x808080u) << "the new wall (1, 1)";
+
+  // A level load: this one is empty but for its border.
+  LevelBuilder level;
+  for (int32_t i = 0; i < MAP_SIZE; ++i) {
+    level.tiles[i] = level.tiles[31 * MAP_SIZE + i] = 1;
+    level.tiles[i * MAP_SIZE] = level.tiles[i * MAP_SIZE + 31] = 1;
+  }
+  std::filesystem::create_directories("assets");
+  write_file("assets/empty.dat", level.bytes());
+  ASSERT_EQ(load_level("empty.dat", -1, -1, 0), 1);
+  EXPECT_EQ(draw(BACKGROUND), 1u);
+  EXPECT_EQ(pixel(253, 13), 0x101010u) << "(1, 1) is empty in the new level";
+  EXPECT_EQ(pixel(271, 27), 0x101010u) << "no door (10, 8) in the new level";
+  EXPECT_EQ(pixel(251, 11), 0x808080u);
+
+  // Switched off, the picture is neither drawn nor made.
+  input.minimap_on = 0;
+  set_tile(2, 2, 3);
+  EXPECT_EQ(draw(BACKGROUND), 0u);
+  EXPECT_EQ(pixel(250, 10), BACKGROUND);
 }
 
 TEST_F(Overlay, ThePauseMenuPanelAndEntries) {

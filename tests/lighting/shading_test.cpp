@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
@@ -205,6 +206,17 @@ TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
   }
 }
 
+// A coordinate for the random light tests: one in `kinds` at the ends of the 32-bit range or
+// far outside the grid, about half of the rest anywhere in and just around the grid, and
+// the others on a grid line or one map unit either side of it.
+int32_t random_coordinate(std::mt19937& random, uint32_t kinds) {
+  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
+  const uint32_t kind = random() % kinds;
+  if (kind == 0) return far[random() % 6];
+  const int32_t p = static_cast<int32_t>(random() % 2300) - 120;
+  return kind < kinds / 2 ? p : (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
+}
+
 // Inside a frame light mode 2 lists the lights once, tests their reach four at a time and
 // may answer a light's line from the frame's table of blocking cells: every sample must
 // shade as it does outside a frame. Random maps, lights of every kind (off, static, no
@@ -212,13 +224,7 @@ TEST_F(ShadingTest, WallSampleTakesTheCellInFrontOfTheFace) {
 // grid and at the ends of the 32-bit range.
 TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
   std::mt19937 random(7031);
-  const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, 70000, INT32_MAX - 1, INT32_MAX};
-  auto coordinate = [&random, &far]() {
-    const uint32_t kind = random() % 10;
-    if (kind == 0) return far[random() % 6];
-    const int32_t p = static_cast<int32_t>(random() % 2300) - 120;
-    return kind < 5 ? p : (p / 64) * 64 + static_cast<int32_t>(random() % 3) - 1;
-  };
+  auto coordinate = [&random]() { return random_coordinate(random, 10); };
   lights.light_mode = LIGHT_MODE_DYNAMIC;
   for (int32_t map = 0; map < 30; ++map) {
     for (uint8_t& cell : world.tiles) cell = random() % 100 < 12 ? 1 : 0;
@@ -253,6 +259,126 @@ TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
       ASSERT_EQ(inside, outside) << "map " << map << ", sample (" << x << ", " << y << ")";
     }
   }
+}
+
+// Inside a frame the wall columns of one face share the list of lights that may reach the
+// face, and a shadowed light's line to a wall sample is kept across columns and frames while
+// the light stands still and the tile map is the same. Every wall sample must shade as the
+// plain per-column path shades it outside a frame: frames of random maps (a tile changed
+// between some of them), lights that stay, move, grow or go out between frames, runs of
+// columns on one face with samples along it, a few straying past its ends, and faces,
+// lights and the player at the extremes of the grid and of the 32-bit range.
+TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
+  std::mt19937 random(5113);
+  auto coordinate = [&random]() { return random_coordinate(random, 12); };
+  auto new_light = [&]() {
+    const int32_t types[] = {LIGHT_STATIC, LIGHT_DYNAMIC, LIGHT_FADING, LIGHT_PULSING};
+    const int32_t radius = random() % 8 == 0 ? 0 : static_cast<int32_t>(random() % 700);
+    const int32_t intensity = static_cast<int32_t>(random() % 256);
+    return LightSource{coordinate(), coordinate(), radius, intensity, intensity,
+                       types[random() % 4], static_cast<int32_t>(random() % 8),
+                       static_cast<int32_t>(random() & 0xFFFFFF), 0, 0};
+  };
+  struct Sample {
+    int32_t cell_x, cell_y, side, step_x, step_y, raw, depth;
+    Fixed16 dir_x, dir_y;
+  };
+  // A wall sample by its face and its place along the face from the face's cell corner
+  // (0..63 on the face's stretch, a few past its ends).
+  struct Point {
+    int32_t cell_x, cell_y, side, step_x, step_y, along, depth;
+    Fixed16 across_dir;
+  };
+  auto new_point = [&]() {
+    Point p{};
+    const bool extreme = random() % 20 == 0;
+    p.cell_x = extreme ? coordinate() : static_cast<int32_t>(random() % 34) - 1;
+    p.cell_y = extreme ? coordinate() : static_cast<int32_t>(random() % 34) - 1;
+    p.side = static_cast<int32_t>(random() % 2);
+    p.step_x = random() % 2 == 0 ? 1 : -1;
+    p.step_y = random() % 2 == 0 ? 1 : -1;
+    p.along = static_cast<int32_t>(random() % 64);
+    p.depth = static_cast<int32_t>(random() % 900);
+    p.across_dir = static_cast<Fixed16>(random() % 131073) - 65536;
+    return p;
+  };
+  // With the direction along the face 1.0, the sample lies raw / 256 from the player along
+  // it.
+  auto sample_of = [](const Point& p) {
+    Sample s{p.cell_x, p.cell_y, p.side, p.step_x, p.step_y, 0, p.depth, 65536, 65536};
+    const int32_t cell_along = p.side == 0 ? p.cell_y : p.cell_x;
+    const int32_t from = p.side == 0 ? player.y : player.x;
+    s.raw = wrap_mul(wrap_sub(wrap_add(wrap_mul(cell_along, 64), p.along), from), 256);
+    (p.side == 0 ? s.dir_x : s.dir_y) = p.across_dir;
+    return s;
+  };
+  std::vector<Point> points;
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
+  for (uint32_t& cell : lights.lightmap) cell = 0;  // so that only the lights light anything
+  int32_t shaded_by_lights = 0;
+  for (int32_t map = 0; map < 12; ++map) {
+    for (uint8_t& cell : world.tiles) cell = random() % 100 < 15 ? 1 : random() % 100 < 3 ? 6 : 0;
+    for (int32_t slot = 1; slot < LIGHT_SLOTS; ++slot) lights.light_slots[slot] = new_light();
+    for (int32_t frame = 0; frame < 6; ++frame) {
+      if (frame > 0 && random() % 2 == 0) {  // doors opened and closed, walls written
+        for (int32_t n = 0; n < 40; ++n) {
+          uint8_t& cell = world.tiles[random() % MAP_CELLS];
+          cell = cell == 0 ? 1 : 0;
+        }
+      }
+      for (int32_t slot = 1; slot < LIGHT_SLOTS; ++slot) {
+        LightSource& light = lights.light_slots[slot];
+        const uint32_t change = random() % 6;
+        if (change == 0) light = new_light();
+        // Moved a little, wrapping at the ends of the range as the engine's sums do.
+        if (change == 1) light.x = wrap_add(light.x, static_cast<int32_t>(random() % 3) - 1);
+        if (change == 1 && random() % 2 == 0) {
+          light.y = wrap_add(light.y, static_cast<int32_t>(random() % 300) - 150);
+        }
+        if (change == 2) light.radius = static_cast<int32_t>(random() % 900);
+      }
+      player.x = random() % 10 == 0 ? coordinate() : static_cast<int32_t>(random() % 2048);
+      player.y = random() % 10 == 0 ? coordinate() : static_cast<int32_t>(random() % 2048);
+      player.angle = static_cast<int32_t>(random() % 512);
+      lights.flashlight_on = static_cast<int32_t>(random() % 2);
+
+      // Most of the faces and points of the frame before come again, as they do while
+      // the player walks, so that lines kept in one frame are asked again in the next.
+      if (frame == 0) points.clear();
+      for (Point& p : points) {
+        if (random() % 5 == 0) p = new_point();
+      }
+      while (points.size() < 400) {
+        const Point face = new_point();
+        const int32_t run = 1 + static_cast<int32_t>(random() % 24);
+        for (int32_t n = 0; n < run; ++n) {
+          Point p = face;
+          const int32_t stray = random() % 8 == 0 ? static_cast<int32_t>(random() % 200) - 100 : 0;
+          p.along = static_cast<int32_t>(random() % 64) + stray;
+          points.push_back(p);
+        }
+      }
+      std::vector<Sample> samples;
+      for (const Point& p : points) samples.push_back(sample_of(p));
+      std::vector<Shade> outside;
+      for (const Sample& s : samples) {
+        shade_wall(s.cell_x, s.cell_y, s.side, s.step_x, s.step_y, s.raw, s.depth, s.dir_x, s.dir_y);
+        outside.push_back({shading.shade_r, shading.shade_g, shading.shade_b});
+      }
+      begin_shading_frame();
+      for (size_t n = 0; n < samples.size(); ++n) {
+        const Sample& s = samples[n];
+        shade_wall(s.cell_x, s.cell_y, s.side, s.step_x, s.step_y, s.raw, s.depth, s.dir_x, s.dir_y);
+        const Shade inside{shading.shade_r, shading.shade_g, shading.shade_b};
+        shaded_by_lights += inside.r + inside.g + inside.b > 0;
+        ASSERT_EQ(inside, outside[n]) << "map " << map << ", frame " << frame << ", sample " << n
+                                      << ": cell (" << s.cell_x << ", " << s.cell_y << "), side "
+                                      << s.side << ", raw " << s.raw;
+      }
+      end_shading_frame();
+    }
+  }
+  EXPECT_GT(shaded_by_lights, 1000);  // the lights reach many of the samples
 }
 
 // Each channel by its own multiplier; the top byte of the texel is dropped.

@@ -17,6 +17,7 @@
 #include "gameplay/entities.h"
 #include "murov_level/level_data.h"
 #include "play/level_change.h"
+#include "play/playthrough_start.h"
 #include "shell/demo.h"
 #include "shell/main_loop.h"
 #include "shell/state_dump.h"
@@ -83,19 +84,9 @@ void expect_level_played(const std::string& name, const LevelData& file, const W
 
 TEST(Playthrough, TheDemoPlaysTheEpisodeFromTheStartLevelThroughEveryLevelToTheEnding) {
   TempDir dir;
-  fs::copy(fs::path(MUROV_BINARY).parent_path() / "assets", "assets", fs::copy_options::recursive);
   std::map<std::string, LevelData> levels;
   for (const std::string& name : EPISODE) levels[name] = built_level(name);
-  const std::string demo_text =
-      read_file(fs::path(MUROV_SOURCE_DIR) / "content" / "demos" / "playthrough.demo");
-
-  reset_engine_for_test();
-  char program[] = "murov";
-  char* args[] = {program};
-  platform_set_args(1, args);
-  ASSERT_EQ(start_up(), START_UP_OK);
-  ASSERT_EQ(demo_load_text(demo_text.data(), static_cast<uint32_t>(demo_text.size())), 1)
-      << demo.error;
+  ASSERT_EQ(play::start_playthrough(), 1) << demo.error;
 
   size_t stage = 0;
   int32_t keys_behind = 0;

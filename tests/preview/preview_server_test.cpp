@@ -110,7 +110,10 @@ Frame game_frame(const PreviewScene& s, const uint32_t* texels = nullptr) {
   build_angle_tables();
   build_textures();
   EXPECT_EQ(load_level((dir.path() + "/level.dat").c_str(), -1, 0, 0), 1);
-  if (texels != nullptr) std::memcpy(texture_bank.slots, texels, PREVIEW_TEXEL_BYTES);
+  if (texels != nullptr) {
+    std::memcpy(texture_bank.slots, texels, PREVIEW_TEXEL_BYTES);
+    texture_bank_changed();
+  }
   EXPECT_LT(s.camera_angle, 512u);
   player.x = static_cast<int32_t>(s.camera_x);
   player.y = static_cast<int32_t>(s.camera_y);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "math/cp1251.h"
@@ -381,6 +382,60 @@ TEST_F(FrameBufferTest, AllTenDigitsOfTheLargestNumberShow) {
   EXPECT_EQ(pixel(73, 0), INK);
   for (int32_t y = 0; y < 10; ++y)
     EXPECT_EQ(pixel(82, y), BACKGROUND) << "nothing after ten digits";
+}
+
+
+// The row-at-a-time fills and glyphs against the pixel-by-pixel procedures they stand
+// for, written out here: every width from 0 to 80 at offsets that put the span's ends on
+// every place of a group of four pixels, and every glyph where it shows whole and beside
+// each edge.
+namespace literal {
+
+void put(std::vector<uint32_t>& f, int32_t x, int32_t y, uint32_t c) {
+  if (x >= 0 && x < FB_WIDTH && y >= 0 && y < FB_HEIGHT) f[y * FB_WIDTH + x] = c;
+}
+
+void fill(std::vector<uint32_t>& f, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t c) {
+  for (int32_t row = y; row < y + h; ++row) {
+    for (int32_t col = x; col < x + w; ++col) put(f, col, row, c);
+  }
+}
+
+void glyph(std::vector<uint32_t>& f, int32_t x, int32_t y, int32_t code, uint32_t c) {
+  for (int32_t r = 0; r < 8; ++r) {
+    for (int32_t k = 0; k < 8; ++k) {
+      if ((font_8x8[code & 0xFF][r] & (0x80 >> k)) == 0) continue;
+      put(f, x + k + 1, y + r + 1, 0x000000);
+      put(f, x + k, y + r, c);
+    }
+  }
+}
+
+}  // namespace literal
+
+TEST_F(FrameBufferTest, FillsAndGlyphsMatchTheirPixelByPixelProcedures) {
+  for (int32_t w = 0; w <= 80; ++w) {
+    for (const int32_t x : {0, 1, 2, 3, 5, 250, 240 + (80 - w) % 7, 317 - w}) {
+      std::vector<uint32_t> expected(FB_PIXELS, BACKGROUND);
+      literal::fill(expected, x, 7, w, 3, INK);
+      clear();
+      fill_rect(x, 7, w, 3, INK);
+      ASSERT_EQ(snapshot(), expected) << "width " << w << " at x " << x;
+    }
+  }
+  for (int32_t code = 0; code < 256; ++code) {
+    for (const auto& [x, y] : {std::pair{100, 100}, std::pair{0, 0}, std::pair{311, 231},
+                               std::pair{312, 100}, std::pair{100, 232}, std::pair{-1, 5}}) {
+      std::vector<uint32_t> expected(FB_PIXELS, BACKGROUND);
+      // Something under the glyph that is neither the ink nor black.
+      literal::fill(expected, x - 2, y - 2, 12, 12, 0x445566);
+      literal::glyph(expected, x, y, code, INK);
+      clear();
+      fill_rect(x - 2, y - 2, 12, 12, 0x445566);
+      draw_char(x, y, code, INK);
+      ASSERT_EQ(snapshot(), expected) << "code " << code << " at (" << x << ", " << y << ")";
+    }
+  }
 }
 
 }  // namespace

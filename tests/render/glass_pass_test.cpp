@@ -35,6 +35,7 @@ class GlassPassTest : public ViewTest {
         texture_bank.slots[8][texel_index(u, v)] = named_texel(u, v);
       }
     }
+    texture_bank_changed();
     for (uint32_t& p : frame_buffer) p = BACKGROUND;
   }
   // A face 128 pixels tall on rows 56..184: texture row = screen row - 56, one per row.
@@ -129,6 +130,7 @@ TEST_F(GlassPassTest, GlintSaturatesEachChannelAt255) {
   for (const Case& c : cases) {
     for (uint32_t& p : frame_buffer) p = c.background;
     for (uint32_t& t : texture_bank.slots[8]) t = c.texel;
+    texture_bank_changed();
     glass_column(10, 100, 40, 0);
     draw_glass();
     EXPECT_EQ(pixel(10, 56 + 24), c.expected) << std::hex << c.background << " " << c.texel;

@@ -6,16 +6,23 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "assets/texture_bank.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
+#include "preview/preview_request.h"
+#include "preview_host/preview_block.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
 #include "render/view_test_support.h"
 #include "render/wall_caster.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
+#include "support/engine_reset.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -108,6 +115,7 @@ TEST_F(SpritePassTest, NearPlaneWallsScaleAndTheKey) {
   world = WorldState{};
   fill_slot(12, KEY);
   texture_bank.slots[12][texel_index(63, 64)] = 0x123456;  // (59 * 70492) >> 16, (60 * ...)
+  texture_bank_changed();
   add_entity(288, 160, 12);
   render_view();
   EXPECT_EQ(pixel(160, 120), 0x123456u);
@@ -151,6 +159,7 @@ TEST_F(SpritePassTest, FartherFirstAndEqualDistancesInIndexOrder) {
 TEST_F(SpritePassTest, FlatLightStepsByDepthAndSilhouettesFarSprites) {
   fill_slot(12, 0xFF8101);
   for (int32_t v = 0; v < TEXTURE_SIZE; ++v) texture_bank.slots[12][texel_index(0, v)] = KEY;
+  texture_bank_changed();
   struct Case {
     int32_t depth;
     uint32_t colour;
@@ -181,6 +190,7 @@ TEST_F(SpritePassTest, KeyedRowsAndTheWrappedFloorRowOfAnExactSize) {
   for (int32_t v = 40; v <= 50; ++v) {
     for (int32_t u = 0; u < TEXTURE_SIZE; ++u) texture_bank.slots[12][texel_index(u, v)] = KEY;
   }
+  texture_bank_changed();
   struct Case {
     int32_t depth;
     int32_t x, y;
@@ -291,6 +301,58 @@ TEST_F(SpritePassTest, ASpriteAcrossThePaneEdgeIsBlendedOnlyBehindIt) {
   EXPECT_EQ(behind + beside, 47);
   EXPECT_NE(pixel(183, 130), 0x80C040u);
   EXPECT_NE(pixel(231, 130), 0x80C040u);
+}
+
+
+// The sprites' opaque runs are made again after every way of writing the texture bank: each
+// case first keys slot 12 whole (the worked sprite draws nothing), draws, writes the bank its
+// way, and must see the sprite drawn from the new texels. A writer that did not bump the
+// bank's change counter would leave the runs of the keyed slot, and the sprite unseen.
+TEST_F(SpritePassTest, TheSpriteIsDrawnAnewAfterEveryWayOfWritingTheBank) {
+  TempDir dir;
+  std::filesystem::create_directories("assets/textures");
+  std::string pack = "MVTX";
+  pack += std::string("\x01\x00\x10\x00", 4);  // version 1, 16 slots
+  for (int32_t i = 0; i < TEXTURE_SLOTS * TEXTURE_TEXELS; ++i) pack += std::string("\x40\x80\x20\x00", 4);
+  write_file("assets/textures/texturepack.bin", pack);
+  std::vector<uint8_t> block(PREVIEW_BLOCK_SIZE, 0);
+  for (int32_t i = 0; i < TEXTURE_SLOTS * TEXTURE_TEXELS; ++i) {
+    const uint32_t texel = 0x00A0B0C0;
+    std::memcpy(block.data() + PREVIEW_AT_TEXELS + 4 * i, &texel, 4);
+  }
+  const uint32_t generation = 7;
+  std::memcpy(block.data() + PREVIEW_AT_TEXTURE_GENERATION, &generation, 4);
+
+  struct Way {
+    const char* what;
+    void (*write)(const std::vector<uint8_t>& block);
+  };
+  const Way ways[] = {
+      {"a test's own write", [](const std::vector<uint8_t>&) { fill_slot(12, 0x336699); }},
+      {"the sprite set", [](const std::vector<uint8_t>&) { build_sprite_textures(); }},
+      {"the procedural set", [](const std::vector<uint8_t>&) { build_textures(); }},
+      {"the texture pack", [](const std::vector<uint8_t>&) { ASSERT_EQ(load_texture_pack(), 1); }},
+      {"a preview request", [](const std::vector<uint8_t>& b) { read_preview_request(b.data()); }},
+      {"the engine's reset",
+       [](const std::vector<uint8_t>&) {
+         reset_engine_for_test();  // an all-black bank: every texel opaque
+         place_player(160, 160, 0);
+         add_entity(288, 160, 12);
+       }},
+  };
+  // Column 160, row 100 of the worked sprite shows texture column 63, row 43.
+  const uint32_t texel_shown = texel_index(63, 43);
+  for (const Way& way : ways) {
+    world.entity_count = 0;
+    add_entity(288, 160, 12);
+    fill_slot(12, KEY);
+    render_view();
+    ASSERT_EQ(pixel(160, 100), CEILING) << way.what;
+    way.write(block);
+    render_view();
+    EXPECT_NE(texture_bank.slots[12][texel_shown], KEY) << way.what;
+    EXPECT_EQ(pixel(160, 100), texture_bank.slots[12][texel_shown]) << way.what;
+  }
 }
 
 }  // namespace

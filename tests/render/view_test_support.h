@@ -23,6 +23,7 @@ inline uint32_t halve(uint32_t c) { return (c & 0xFEFEFE) >> 1; }
 
 inline void fill_slot(int32_t slot, uint32_t colour) {
   for (uint32_t& t : texture_bank.slots[slot]) t = colour;
+  texture_bank_changed();
 }
 
 // Every texel names its own place: red 2u, blue 2v. Halving leaves u and v readable, and
@@ -36,6 +37,7 @@ inline void fill_gradient(int32_t slot) {
       texture_bank.slots[slot][texel_index(u, v)] = gradient_texel(u, v);
     }
   }
+  texture_bank_changed();
 }
 
 inline void place_player(int32_t x, int32_t y, int32_t angle) {

@@ -111,6 +111,7 @@ TEST_F(WallCasterTest, EqualDistancesStepAlongY) {
 TEST_F(WallCasterTest, EachTileCodeIsSeenThroughOrDrawnWithItsTexture) {
   for (int32_t slot = 0; slot < TEXTURE_SLOTS; ++slot) fill_slot(slot, 0x102030 + slot * 0x080808);
   for (uint32_t& t : texture_bank.portal) t = 0xC000C0;
+  texture_bank_changed();
   auto slot_colour = [](int32_t slot) { return 0x102030u + slot * 0x080808u; };
   struct Case {
     const char* what;

@@ -83,6 +83,8 @@ void write_busy_levels() {
   write_file("assets/first.dat", first.bytes());
   write_file("assets/second.dat", second.bytes());
   write_file("assets/sounds/hum.wav", wave_file(8, 1, 8000, sample_bytes(8000)));
+  // The same files are an episode too, which the busy run plays.
+  write_file("assets/episode.ini", "name=Busy\nauthor=Tests\nversion=1\nstart=first.dat\n");
 }
 
 TEST(EngineState, AResetAfterABusyRunEqualsAFreshProcessByteForByte) {
@@ -118,10 +120,10 @@ TEST(EngineState, AResetAfterABusyRunEqualsAFreshProcessByteForByte) {
       "SET fewer_flashes=1 volume=50\n"
       "C\n80: -\n40: W\n10: E\n20: W LEFT TURN=3\n20: CTRL\n-\n20: SPACE\n10: 3\n10: CTRL\nL\n"
       "-\nM\n-\nF1\n-\nF12\nF5\nF9\n40: S RIGHT\n10: 1\n5: CTRL\n");
-  const char* args[] = {"murov",    "first.dat", "action",     "nomouse", "--headless",
-                        "--frames", "600",       "--playdemo", "busy.txt"};
+  const char* args[] = {"murov",      "--episode", "assets", "action",     "nomouse",
+                        "--headless", "--frames",  "600",    "--playdemo", "busy.txt"};
   reset_engine_for_test();
-  ASSERT_EQ(process_entry(9, const_cast<char**>(args)), 0);
+  ASSERT_EQ(process_entry(10, const_cast<char**>(args)), 0);
   ASSERT_GT(shell.frames_run, 250u);
   ASSERT_EQ(world.entity_count, 5);  // the second level
   preview.last_texture_generation = 7;

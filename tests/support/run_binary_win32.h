@@ -117,47 +117,67 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
   std::string command = windows_quote(binary);
   for (const std::string& word : shell_words(args)) command += " " + windows_quote(word);
 
+  // Wine now and then fails to start a process at all (CreateProcess reports an internal
+  // error, or none), or to make the files the output goes to: the program never ran, so the
+  // start is tried again, twice at most, with new files, and each retry is said on the test's
+  // standard error.
   static unsigned serial = 0;
-  const std::string base =
-      (std::filesystem::temp_directory_path() /
-       ("murov-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial)))
-          .string();
-  const std::string out_path = base + ".out";
-  const std::string err_path = base + ".err";
+  std::string out_path;
+  std::string err_path;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileA(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE err = CreateFileA(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                           OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  HANDLE err = INVALID_HANDLE_VALUE;
   PROCESS_INFORMATION process = {};
   std::string environment = child_environment(drop, add);
   std::vector<char> line(command.begin(), command.end());
   line.push_back(0);
-  // Wine now and then fails to start a process at all (CreateProcess reports an internal
-  // error, or none): the program never ran, so the start is tried again, twice at most,
-  // and each retry is said on the test's standard error.
   BOOL started = FALSE;
   DWORD start_error = 0;
+  const char* failed_step = "";
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     if (attempt > 0) {
-      std::fprintf(stderr, "run_binary: %s did not start (error %lu); trying again\n",
-                   binary.c_str(), static_cast<unsigned long>(start_error));
+      std::fprintf(stderr, "run_binary: %s did not start (%s, error %lu); trying again\n",
+                   binary.c_str(), failed_step, static_cast<unsigned long>(start_error));
       Sleep(200);
     }
+    for (HANDLE* h : {&out, &err}) {
+      if (*h != INVALID_HANDLE_VALUE) CloseHandle(*h);
+      *h = INVALID_HANDLE_VALUE;
+    }
+    if (attempt > 0) {
+      std::remove(out_path.c_str());
+      std::remove(err_path.c_str());
+    }
+    const std::string base = (std::filesystem::temp_directory_path() /
+                              ("murov-run-" + std::to_string(GetCurrentProcessId()) + "-" +
+                               std::to_string(GetTickCount()) + "-" + std::to_string(++serial)))
+                                 .string();
+    out_path = base + ".out";
+    err_path = base + ".err";
+    out = CreateFileA(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    err = CreateFileA(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
+      start_error = GetLastError();
+      failed_step = "its output files could not be made";
+      continue;
+    }
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
     started =
-        out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
         CreateProcessA(binary.c_str(), line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
                        directory.empty() ? nullptr : directory.c_str(), &startup, &process);
-    if (!started) start_error = GetLastError();
-    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) break;
+    if (!started) {
+      start_error = GetLastError();
+      failed_step = "CreateProcess failed";
+    }
   }
   if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -174,8 +194,8 @@ inline CommandRun run_binary(const std::string& binary, const std::string& args,
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   } else {
-    run.err =
-        "run_binary: cannot start " + binary + " (error " + std::to_string(start_error) + ")\n";
+    run.err = "run_binary: cannot start " + binary + " (" + failed_step + ", error " +
+              std::to_string(start_error) + ")\n";
   }
   for (HANDLE h : {in, out, err}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

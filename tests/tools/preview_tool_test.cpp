@@ -148,6 +148,7 @@ TEST(PreviewTool, DrawsTheSceneOverlayAndATexturePack) {
   game_frame(level, 200, 160, 300, 1);
   for (uint32_t& t : texture_bank.slots[0]) t = 0x123456;
   for (uint32_t& t : texture_bank.slots[1]) t = 0x00C0FF;
+  texture_bank_changed();
   render_view();
   const Frame packed(frame_buffer, frame_buffer + FB_PIXELS);
   EXPECT_EQ(bmp_pixels("packed.bmp"), packed);

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "common/tool_files.h"
+#include "episode/episode_manifest.h"
 #include "level/level_file.h"
+#include "murov_level/episode_tool.h"
 #include "murov_level/level_data.h"
 #include "murov_level/level_text.h"
 #include "usage/murov_level.h"
@@ -25,6 +27,7 @@ std::string format_check(const LevelCheckResult& result) {
 struct Arguments {
   std::vector<std::string> files;
   std::string output;
+  std::string manifest;  // pack-episode --manifest
   uint32_t version = 0;
   bool allow_invalid = false;
   bool has_start = false;
@@ -52,7 +55,7 @@ bool parse_arguments(const std::string& command, const std::vector<std::string>&
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](size_t n) { return i + n < args.size(); };
-    if (arg == "-o" && command != "check") {
+    if (arg == "-o" && command != "check" && command != "check-episode") {
       if (!value(1)) return refuse(error, "-o needs a file name");
       a.output = args[++i];
     } else if (arg == "--version" && command == "build") {
@@ -61,6 +64,9 @@ bool parse_arguments(const std::string& command, const std::vector<std::string>&
         return refuse(error, "--version needs 1..5");
       a.version = static_cast<uint32_t>(v);
       ++i;
+    } else if (arg == "--manifest" && command == "pack-episode") {
+      if (!value(1)) return refuse(error, "--manifest needs a file name");
+      a.manifest = args[++i];
     } else if (arg == "--allow-invalid" && command == "build") {
       a.allow_invalid = true;
     } else if (arg == "--start" && command == "check") {
@@ -80,8 +86,14 @@ bool parse_arguments(const std::string& command, const std::vector<std::string>&
     }
   }
   if (a.files.empty()) return refuse(error, command + " needs a file");
-  if (command != "check" && a.files.size() > 1) return refuse(error, command + " takes one file");
+  if (command != "check" && a.files.size() > 1) {
+    return refuse(error, command + " takes one " +
+                             (command.find("episode") != std::string::npos ? "episode" : "file"));
+  }
   if (command == "build" && a.output.empty()) return refuse(error, "build needs -o OUT.dat");
+  if (command == "pack-episode" && a.output.empty()) {
+    return refuse(error, "pack-episode needs -o OUT.zip");
+  }
   return true;
 }
 
@@ -176,6 +188,62 @@ int check(const Arguments& a, std::ostream& out, std::ostream& err) {
   return exit_code;
 }
 
+// check-episode: the episode as the game reads it, then every check the game makes.
+int check_episode(const Arguments& a, std::ostream& out) {
+  EpisodeDraft draft;
+  std::string error;
+  std::vector<std::string> problems;
+  if (!read_episode_draft(a.files[0], draft, error)) {
+    problems.push_back(error);
+  } else {
+    problems = check_episode_draft(draft);
+  }
+  for (const std::string& p : problems) out << p << "\n";
+  if (problems.empty()) out << "ok\n";
+  return problems.empty() ? 0 : 1;
+}
+
+// pack-episode: the manifest's episode gathered from a folder, checked, written as a zip.
+int pack_episode(const Arguments& a, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path folder = a.files[0];
+  const std::string manifest_path =
+      a.manifest.empty() ? (folder / EPISODE_MANIFEST).string() : a.manifest;
+  std::vector<uint8_t> manifest;
+  uint64_t size;
+  std::string error;
+  if (!read_file_bytes(manifest_path, EPISODE_MANIFEST_MAX_BYTES, manifest, size, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  const EpisodeFinder find = [&](const std::string& name, std::vector<uint8_t>& bytes,
+                                 std::string& why) {
+    const std::filesystem::path path = folder / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    uint64_t real = 0;
+    if (!read_file_bytes(path.string(), EPISODE_MAX_FILE_BYTES, bytes, real, why)) return false;
+    return true;
+  };
+  EpisodeDraft draft;
+  if (!gather_episode(std::string(manifest.begin(), manifest.end()), find, draft, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  const std::vector<std::string> problems = check_episode_draft(draft);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) err << p << "\n";
+    err << "murov-level pack-episode: " << a.output << " is not written\n";
+    return 1;
+  }
+  std::string zip;
+  if (!write_episode_zip(draft, zip, error) || !write_file_bytes(a.output, zip, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  out << a.output << ": " << draft.size() << " files\n";
+  return 0;
+}
+
 }  // namespace
 
 std::string loader_refusal(const std::vector<uint8_t>& bytes) {
@@ -186,7 +254,8 @@ std::string loader_refusal(const std::vector<uint8_t>& bytes) {
 
 int run_level_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const int front =
-      tool_command_front("murov-level", USAGE, args, {"build", "dump", "check"}, out, err);
+      tool_command_front("murov-level", USAGE, args,
+                         {"build", "dump", "check", "check-episode", "pack-episode"}, out, err);
   if (front != -1) return front;
   const std::string& command = args[0];
   Arguments a;
@@ -197,5 +266,7 @@ int run_level_tool(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (command == "build") return build(a, err);
   if (command == "dump") return dump(a, out, err);
+  if (command == "check-episode") return check_episode(a, out);
+  if (command == "pack-episode") return pack_episode(a, out, err);
   return check(a, out, err);
 }

@@ -212,6 +212,10 @@ int run_preview_tool(const std::vector<std::string>& args, const std::string& de
       out << USAGE;
       return 0;
     }
+    if (arg == "--version") {
+      out << tool_version_line("murov-preview");
+      return 0;
+    }
   }
   Options o;
   o.server = default_server;
@@ -261,6 +265,7 @@ int run_preview_tool(const std::vector<std::string>& args, const std::string& de
     build_textures();
     std::memcpy(texture_bank.slots, pack.data() + TEXTURE_PACK_HEADER_BYTES,
                 count * TEXTURE_PACK_SLOT_BYTES);
+    texture_bank_changed();
     texels = &texture_bank.slots[0][0];
   }
 

@@ -79,11 +79,6 @@ bool parse_arguments(const std::string& command, const std::vector<std::string>&
   return true;
 }
 
-// Little-endian words of the pack file.
-void put_le(std::string& out, uint32_t v, int bytes) {
-  for (int k = 0; k < bytes; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
-}
-
 int build(const Arguments& a, std::ostream& err) {
   // Every image is read and checked before anything is written.
   static uint32_t slots[TEXTURE_SLOTS][TEXTURE_TEXELS];
@@ -122,10 +117,8 @@ int build(const Arguments& a, std::ostream& err) {
 }  // namespace
 
 std::string encode_texture_pack(const uint32_t* texels) {
-  std::string pack(reinterpret_cast<const char*>(TEXTURE_PACK_MAGIC), 4);
-  put_le(pack, TEXTURE_PACK_VERSION, 2);
-  put_le(pack, TEXTURE_SLOTS, 2);
-  for (int32_t i = 0; i < TEXTURE_SLOTS * TEXTURE_TEXELS; ++i) put_le(pack, texels[i], 4);
+  std::string pack(TEXTURE_PACK_FULL_BYTES, '\0');
+  encode_texture_pack(texels, reinterpret_cast<uint8_t*>(pack.data()));
   return pack;
 }
 

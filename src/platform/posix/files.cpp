@@ -1,8 +1,10 @@
 // Files on a POSIX host: the engine's '\' separators become '/', handles are descriptors.
 #include "platform/backend.h"
 #include "platform/host_path.h"
+#include "platform/mounted_files.h"
 #include "platform/platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -35,13 +39,19 @@ int32_t open_host(const char* path, int flags) {
 
 }  // namespace
 
-int32_t platform_file_open_read(const char* path) { return open_host(path, O_RDONLY); }
+int32_t platform_file_open_read(const char* path) {
+  int32_t mounted = PLATFORM_NO_FILE;
+  if (mounted_open(path, &mounted)) return mounted;
+  return open_host(path, O_RDONLY);
+}
 
 int32_t platform_file_create_write(const char* path) {
+  if (mounted_path(path)) return PLATFORM_NO_FILE;
   return open_host(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 int platform_file_read(int32_t file, void* buffer, uint32_t n, uint32_t* got) {
+  if (is_mounted_file(file)) return mounted_read(file, buffer, n, got);
   uint32_t total = 0;
   auto* bytes = static_cast<unsigned char*>(buffer);
   int ok = 1;
@@ -71,14 +81,30 @@ int platform_file_write(int32_t file, const void* data, uint32_t n) {
   return 1;
 }
 
+int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n) {
+  uint32_t total = 0;
+  auto* bytes = static_cast<const unsigned char*>(data);
+  while (total < n) {
+    ssize_t w = ::pwrite(file, bytes + total, n - total, static_cast<off_t>(offset) + total);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return 0;
+    total += static_cast<uint32_t>(w);
+  }
+  return 1;
+}
+
 uint32_t platform_file_size(int32_t file) {
+  if (is_mounted_file(file)) return mounted_size(file);
   struct stat st;
   if (::fstat(file, &st) != 0 || st.st_size < 0 || st.st_size >= 0xFFFFFFFFLL) return 0xFFFFFFFFu;
   return static_cast<uint32_t>(st.st_size);
 }
 
 void platform_file_close(int32_t file) {
-  if (file >= 0) ::close(file);
+  if (is_mounted_file(file)) {
+    mounted_close(file);
+  } else if (file >= 0)
+    ::close(file);
 }
 
 int platform_file_rename(const char* from, const char* to) {
@@ -130,4 +156,48 @@ int host_is_directory(const char* path) {
 int host_is_file(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int32_t platform_entry_kind(const char* path) {
+  struct stat st;
+  if (path == nullptr || ::lstat(path, &st) != 0) return PLATFORM_ENTRY_MISSING;
+  if (S_ISLNK(st.st_mode)) return PLATFORM_ENTRY_LINK;
+  if (S_ISDIR(st.st_mode)) return PLATFORM_ENTRY_DIRECTORY;
+  return S_ISREG(st.st_mode) ? PLATFORM_ENTRY_FILE : PLATFORM_ENTRY_OTHER;
+}
+
+int platform_list_directory(const char* path,
+                            int (*each)(const char* name, int32_t kind, void* context),
+                            void* context) {
+  DIR* dir = path != nullptr ? ::opendir(path) : nullptr;
+  if (dir == nullptr) return 0;
+  char entry[PATH_MAX];
+  const size_t n = std::strlen(path);
+  int ok = 1;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) {
+      ok = errno == 0;
+      break;
+    }
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    const int written = std::snprintf(entry, sizeof entry, "%s%s%s", path,
+                                      n > 0 && path[n - 1] == '/' ? "" : "/", e->d_name);
+    const int32_t kind = written > 0 && static_cast<size_t>(written) < sizeof entry
+                             ? platform_entry_kind(entry)
+                             : PLATFORM_ENTRY_OTHER;
+    if (!each(e->d_name, kind, context)) break;
+  }
+  ::closedir(dir);
+  return ok;
+}
+
+int platform_real_path(const char* path, char* out, uint32_t size) {
+  char resolved[PATH_MAX];
+  if (path == nullptr || size == 0 || ::realpath(path, resolved) == nullptr) return 0;
+  const size_t n = std::strlen(resolved);
+  if (n + 1 > size) return 0;
+  std::memcpy(out, resolved, n + 1);
+  return 1;
 }

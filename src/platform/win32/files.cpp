@@ -4,8 +4,12 @@
 // system handle truncated to 32 bits, which Windows guarantees to be lossless.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/backend.h"
 #include "platform/host_path.h"
+#include "platform/mounted_files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -28,6 +32,8 @@ int32_t keep_disk_file(HANDLE handle) {
 }  // namespace
 
 int32_t platform_file_open_read(const char* path) {
+  int32_t mounted = PLATFORM_NO_FILE;
+  if (mounted_open(path, &mounted)) return mounted;
   char host[MAX_PATH * 4];
   if (!host_file_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
   return keep_disk_file(CreateFileA(host, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -35,6 +41,7 @@ int32_t platform_file_open_read(const char* path) {
 }
 
 int32_t platform_file_create_write(const char* path) {
+  if (mounted_path(path)) return PLATFORM_NO_FILE;
   char host[MAX_PATH * 4];
   if (!host_file_path(path, host, sizeof host)) return PLATFORM_NO_FILE;
   return keep_disk_file(
@@ -42,6 +49,7 @@ int32_t platform_file_create_write(const char* path) {
 }
 
 int platform_file_read(int32_t file, void* buffer, uint32_t n, uint32_t* got) {
+  if (is_mounted_file(file)) return mounted_read(file, buffer, n, got);
   uint32_t total = 0;
   auto* bytes = static_cast<unsigned char*>(buffer);
   int ok = 1;
@@ -71,7 +79,16 @@ int platform_file_write(int32_t file, const void* data, uint32_t n) {
   return 1;
 }
 
+// The sound output file's header is written last, over its first bytes.
+int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n) {
+  OVERLAPPED at = {};
+  at.Offset = offset;
+  DWORD written = 0;
+  return WriteFile(to_handle(file), data, n, &written, &at) && written == n ? 1 : 0;
+}
+
 uint32_t platform_file_size(int32_t file) {
+  if (is_mounted_file(file)) return mounted_size(file);
   DWORD high = 0;
   DWORD low = GetFileSize(to_handle(file), &high);
   // 0xFFFFFFFF is also the failure value; a file of 4 GiB or more has no 32-bit size.
@@ -80,7 +97,10 @@ uint32_t platform_file_size(int32_t file) {
 }
 
 void platform_file_close(int32_t file) {
-  if (file != PLATFORM_NO_FILE) CloseHandle(to_handle(file));
+  if (is_mounted_file(file)) {
+    mounted_close(file);
+  } else if (file != PLATFORM_NO_FILE)
+    CloseHandle(to_handle(file));
 }
 
 int platform_file_rename(const char* from, const char* to) {
@@ -135,4 +155,55 @@ int host_is_file(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+int32_t platform_entry_kind(const char* path) {
+  if (path == nullptr) return PLATFORM_ENTRY_MISSING;
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PLATFORM_ENTRY_MISSING;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PLATFORM_ENTRY_LINK;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PLATFORM_ENTRY_DIRECTORY;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PLATFORM_ENTRY_OTHER : PLATFORM_ENTRY_FILE;
+}
+
+int platform_list_directory(const char* path,
+                            int (*each)(const char* name, int32_t kind, void* context),
+                            void* context) {
+  if (path == nullptr) return 0;
+  char pattern[MAX_PATH];
+  const size_t n = std::strlen(path);
+  const char* separator = n > 0 && (path[n - 1] == '\\' || path[n - 1] == '/') ? "" : "\\";
+  const int written = std::snprintf(pattern, sizeof pattern, "%s%s*", path, separator);
+  if (written <= 0 || static_cast<size_t>(written) >= sizeof pattern) return 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern, &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int ok = 1;
+  for (;;) {
+    if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0) {
+      char entry[MAX_PATH];
+      const int length =
+          std::snprintf(entry, sizeof entry, "%s%s%s", path, separator, found.cFileName);
+      const int32_t kind = length > 0 && static_cast<size_t>(length) < sizeof entry
+                               ? platform_entry_kind(entry)
+                               : PLATFORM_ENTRY_OTHER;
+      if (!each(found.cFileName, kind, context)) break;
+    }
+    if (!FindNextFileA(search, &found)) {
+      ok = GetLastError() == ERROR_NO_MORE_FILES;
+      break;
+    }
+  }
+  FindClose(search);
+  return ok;
+}
+
+int platform_real_path(const char* path, char* out, uint32_t size) {
+  if (path == nullptr || size == 0) return 0;
+  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 0;
+  const DWORD n = GetFinalPathNameByHandleA(handle, out, size, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  return n > 0 && n < size;
 }

@@ -15,6 +15,7 @@
 #include "math/angle_tables.h"
 #include "math/int_ops.h"
 #include "murov_edit/model/editor_settings.h"
+#include "murov_edit/model/episode_export.h"
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
@@ -142,6 +143,7 @@ std::string shipped_texture_pack(const std::string& server_path) {
 void EditSession::start_document(EditLevel level, const std::string& path) {
   level_ = std::move(level);
   path_ = path;
+  episode_.reset();
   undo_steps_.clear();
   redo_steps_.clear();
   selection_.clear();
@@ -162,7 +164,8 @@ void EditSession::start_document(EditLevel level, const std::string& path) {
 
 void EditSession::new_level() { start_document(template_level(), ""); }
 
-bool EditSession::open(const std::string& path, std::string& error) {
+bool EditSession::open(const std::string& path, std::string& error, const std::string& level) {
+  if (is_episode_archive(path)) return open_from_episode(path, level, error);
   EditLevel opened;
   if (!open_level(path, opened, error)) return false;
   start_document(std::move(opened), path);
@@ -175,15 +178,21 @@ bool EditSession::save(const std::string& path, bool allow_invalid, std::string&
     error = "save needs a file name: the level has none yet";
     return false;
   }
+  if (episode_ && (target == path_ || is_episode_archive(target))) {
+    error = episode_read_only_text(*episode_);
+    return false;
+  }
   if (!save_level(target, level_, allow_invalid, error)) return false;
   remove_autosave();
   path_ = target;
   remove_autosave();
   saved_id_ = undo_steps_.empty() ? 0 : undo_steps_.back().id;
+  const bool was_episode = episode_ != nullptr;
+  episode_.reset();  // saved as a level of its own now
   revision_ += 1;
-  // Saved into another folder: the pack there (or the game's) is the level's now, unless
-  // imports wait to be saved.
-  if (folder() != textures_folder_ && !textures_dirty_) load_textures();
+  // Saved into another folder, or out of an episode: the pack there (or the game's) is
+  // the level's now, unless imports wait to be saved.
+  if ((was_episode || folder() != textures_folder_) && !textures_dirty_) load_textures();
   return true;
 }
 
@@ -694,11 +703,11 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
     return true;
   }
   if (verb == "open") {
-    if (w.size() != 2) {
-      error = "usage: open FILE";
+    if (w.size() != 2 && !(w.size() == 3 && is_episode_archive(w[1]))) {
+      error = "usage: open FILE, or open EPISODE.zip [LEVEL.dat]";
       return false;
     }
-    return open(w[1], error);
+    return open(w[1], error, w.size() == 3 ? w[2] : "");
   }
   if (verb == "save") {
     const bool allow = w.size() >= 2 && w.back() == "allow_invalid";
@@ -776,6 +785,10 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
       return false;
     }
     return fix_problem(static_cast<size_t>(n), error);
+  }
+  if (verb == "export_episode") {
+    EpisodeExport e;
+    return parse_export_episode(line, e, error) && export_episode(*this, e, error);
   }
   if (verb == "texture") {
     uint32_t slot = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "murov_edit/model/edit_level.h"
+#include "murov_edit/model/episode_source.h"
 #include "murov_edit/model/level_clipboard.h"
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_delta.h"
@@ -74,9 +75,12 @@ class EditSession {
   // The session's clipboard, kept across new and opened levels.
   const LevelClip& clipboard() const { return clipboard_; }
 
-  // A new level from the template, or a level file or source read from path.
+  // A new level from the template, or a level file or source read from path, or a level
+  // of an episode's zip file (its start level unless level names another), read only.
   void new_level();
-  bool open(const std::string& path, std::string& error);
+  bool open(const std::string& path, std::string& error, const std::string& level = "");
+  // The episode the level was read from; nullptr for a level of its own file.
+  const EpisodeSource* episode() const { return episode_.get(); }
   // Saves to path ("" for the current file); a .txt of a level the loader refuses only
   // with allow_invalid. The current file becomes path.
   bool save(const std::string& path, bool allow_invalid, std::string& error);
@@ -142,6 +146,7 @@ class EditSession {
   void keep_selection_valid();
   void load_textures();
   bool render(const std::vector<std::string>& words, std::string& error);
+  bool open_from_episode(const std::string& archive, const std::string& level, std::string& error);
 
   EditLevel level_;
   std::string path_;
@@ -167,6 +172,7 @@ class EditSession {
   std::vector<ThingRef> selection_;
   uint64_t problems_revision_ = 0;
   std::vector<Finding> problems_;
+  std::shared_ptr<const EpisodeSource> episode_;
 };
 
 // The texture pack the game beside server_path ships (in its build or archive directory,

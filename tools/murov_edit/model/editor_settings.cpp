@@ -18,11 +18,10 @@ void put_first(std::vector<std::string>& list, const std::string& item) {
   if (list.size() > MOST_RECENT) list.resize(MOST_RECENT);
 }
 
-}  // namespace
-
-std::string editor_data_dir() {
+// The editor's folder in the user directory that user_dir names, else in the temporary one.
+std::string editor_dir(int (*user_dir)(char* out, uint32_t size)) {
   char dir[PLATFORM_DIR_SIZE];
-  if (platform_user_data_dir(dir, sizeof dir) && dir[0] != 0) {
+  if (user_dir(dir, sizeof dir) && dir[0] != 0) {
     return (fs::path(dir) / "murov-edit").string() +
            static_cast<char>(fs::path::preferred_separator);
   }
@@ -30,6 +29,12 @@ std::string editor_data_dir() {
   return (fs::temp_directory_path(ec) / "murov-edit").string() +
          static_cast<char>(fs::path::preferred_separator);
 }
+
+}  // namespace
+
+std::string editor_data_dir() { return editor_dir(platform_user_data_dir); }
+
+std::string editor_settings_dir() { return editor_dir(platform_user_config_dir); }
 
 EditorSettings parse_editor_settings(const std::string& text, std::string& problems) {
   EditorSettings s;
@@ -105,7 +110,7 @@ EditorSettings load_editor_settings(std::string& problems) {
   std::vector<uint8_t> bytes;
   uint64_t size = 0;
   std::string error;
-  const std::string path = editor_data_dir() + "settings.ini";
+  const std::string path = editor_settings_dir() + "settings.ini";
   std::error_code ec;
   if (!fs::exists(path, ec)) return EditorSettings{};
   if (!read_file_bytes(path, 1u << 20, bytes, size, error)) {
@@ -117,8 +122,8 @@ EditorSettings load_editor_settings(std::string& problems) {
 
 bool save_editor_settings(const EditorSettings& settings, std::string& error) {
   std::error_code ec;
-  fs::create_directories(editor_data_dir(), ec);
-  return write_file_bytes(editor_data_dir() + "settings.ini", editor_settings_text(settings),
+  fs::create_directories(editor_settings_dir(), ec);
+  return write_file_bytes(editor_settings_dir() + "settings.ini", editor_settings_text(settings),
                           error);
 }
 

@@ -29,7 +29,8 @@ FolderListing list_folder(const std::string& folder, bool all_files) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const bool autosave =
         name.size() > 13 && name.compare(name.size() - 13, 13, ".autosave.txt") == 0;
-    if (all_files || ((lower == ".txt" || lower == ".dat") && !autosave)) out.files.push_back(name);
+    if (all_files || ((lower == ".txt" || lower == ".dat" || lower == ".zip") && !autosave))
+      out.files.push_back(name);
   }
   std::sort(out.folders.begin(), out.folders.end());
   std::sort(out.files.begin(), out.files.end());

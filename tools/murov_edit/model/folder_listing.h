@@ -1,6 +1,6 @@
-// What the file dialog shows of a folder: its subfolders and its level files (sources and
-// level files, or every file), each sorted by name, and which texture pack a level saved
-// there would be shown with.
+// What the file dialog shows of a folder: its subfolders and its level files (sources,
+// level files and episodes' zip files, or every file), each sorted by name, and which
+// texture pack a level saved there would be shown with.
 #pragma once
 
 #include <string>

@@ -7,5 +7,6 @@ void draw_dialogs(Ui& ui) {
   draw_invalid_dialog(ui);
   draw_autosave_dialog(ui);
   draw_help_dialog(ui);
+  draw_export_dialog(ui);
   draw_error_dialog(ui);
 }

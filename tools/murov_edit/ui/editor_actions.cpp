@@ -75,6 +75,7 @@ const NamedCommand COMMANDS[] = {
     {"open",        [](Ui& ui) { open_file_dialog(ui, false); }},
     {"save",        [](Ui& ui) { save_or_ask(ui); }},
     {"save_as",     [](Ui& ui) { open_file_dialog(ui, true); }},
+    {"export_episode", [](Ui& ui) { ui.export_dialog.requested = true; }},
     {"quit",        [](Ui& ui) { request_quit(ui); }},
     {"undo",        [](Ui& ui) { if (!ui.session.undo()) say(ui, "nothing to undo"); }},
     {"redo",        [](Ui& ui) { if (!ui.session.redo()) say(ui, "nothing to redo"); }},

@@ -40,7 +40,19 @@ struct FileDialog {
   bool for_save = false;   // Save As (else Open)
   std::string folder;      // the folder shown
   char name[256] = {};     // the file name typed or clicked
-  bool all_files = false;  // the filter: levels (.txt, .dat) or every file
+  bool all_files = false;  // the filter: levels (.txt, .dat, an episode's .zip) or every file
+};
+
+// The Export episode dialog: the episode's fields, and the problems of the last try.
+struct ExportDialog {
+  bool requested = false;  // opens, filled from the level, in the next frame
+  char out[512] = {};
+  char name[128] = {};
+  char start[32] = {};
+  char author[128] = {};
+  char version[32] = {};
+  char description[1024] = {};
+  std::string problems;
 };
 
 struct Ui {
@@ -106,6 +118,7 @@ struct Ui {
   bool ask_save = false, ask_invalid = false, ask_autosave = false, show_help = false;
   FileDialog file_dialog;
   char texture_input[512] = {};
+  ExportDialog export_dialog;
   std::string autosave_offer;
   uint64_t dirty_since_us = 0;
   int32_t wake = 0;  // frames to draw after something opened a dialog or changed the view
@@ -158,6 +171,7 @@ void draw_invalid_dialog(Ui& ui);
 void draw_autosave_dialog(Ui& ui);
 void draw_error_dialog(Ui& ui);
 void draw_help_dialog(Ui& ui);
+void draw_export_dialog(Ui& ui);
 
 // The file actions, each asking first when changes would be lost.
 void request_new(Ui& ui);

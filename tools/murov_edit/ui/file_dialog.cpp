@@ -48,7 +48,7 @@ void draw_file_dialog(Ui& ui) {
   tip("the folder shown; the list holds the folders opened and saved in lately");
   ImGui::SameLine();
   ImGui::Checkbox("all files", &d.all_files);
-  tip("shows every file, not only level sources (.txt) and level files (.dat)");
+  tip("shows every file, not only level sources (.txt), level files (.dat) and episodes (.zip)");
   const FolderListing listing = list_folder(d.folder, d.all_files);
   ImGui::BeginChild("files", ImVec2(0, ImGui::GetContentRegionAvail().y - 110), true);
   if (!listing.error.empty())

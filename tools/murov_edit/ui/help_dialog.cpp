@@ -42,7 +42,7 @@ void draw_help_dialog(Ui& ui) {
       "loader and the map checker find; a click shows the thing, Fix mends it "
       "where the fix is clear. The keys are changed in %ssettings.ini "
       "(key.NAME=Ctrl+Shift+S).",
-      editor_data_dir().c_str());
+      editor_settings_dir().c_str());
   ImGui::EndChild();
   if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();

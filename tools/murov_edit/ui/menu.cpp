@@ -20,6 +20,7 @@ const MenuEntry MENU[] = {
     {"File", "Recent",             "recent"},
     {"File", "Save",               "save"},
     {"File", "Save As...",         "save_as"},
+    {"File", "Export episode...",  "export_episode"},
     {"File", "-",                  ""},
     {"File", "Quit",               "quit"},
     {"Edit", "Undo",               "undo"},
@@ -60,6 +61,7 @@ void entry(Ui& ui, const MenuEntry& e) {
                       command_enabled(ui, command))) {
     run_command(ui, command);
   }
+  spot(ui, "menu " + command);
 }
 
 }  // namespace
@@ -73,6 +75,8 @@ void draw_menu(Ui& ui) {
       if (open != nullptr && shown) ImGui::EndMenu();
       open = e.menu;
       shown = e.menu[0] != 0 && ImGui::BeginMenu(e.menu);
+      // The menu's name on the bar, while it is closed (open, the last item is its window).
+      if (e.menu[0] != 0 && !shown) spot(ui, std::string("menu ") + e.menu);
     }
     if (e.menu[0] == 0) {
       if (ImGui::MenuItem(e.label)) run_command(ui, e.command);
