@@ -84,7 +84,15 @@ void draw_export_dialog(Ui& ui) {
       say(ui, "exported the episode " + e.out);
       ImGui::CloseCurrentPopup();
     } else {
-      say(ui, "the episode " + e.out + " was not written: " + d.problems);
+      // The refusal as one line for the log and the status line ("...: its problems: a;
+      // b"); the dialog lists them a line each.
+      std::string line = d.problems;
+      const char* separator = " ";
+      for (size_t at = line.find("\n  "); at != std::string::npos; at = line.find("\n  ", at)) {
+        line.replace(at, 3, separator);
+        separator = "; ";
+      }
+      say(ui, line);
     }
   }
   spot(ui, "export_episode.export");
