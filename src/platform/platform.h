@@ -245,6 +245,14 @@ void platform_mount_assets(const PlatformMountedFile* files, uint32_t count);
 // 1 while a mount serves the assets folder.
 int platform_assets_mounted();
 
+// The game's own file that an assets path names, passing over the mount: while a mount
+// serves the assets folder and holds no file of that name, 1 with the host path of the
+// file on the disk (in the data directory, made absolute so that the mount does not take
+// it) in out; else 0, and the path reads as it stands. For what belongs to the game
+// rather than to what is mounted (the game's effects); every other file of the assets
+// folder comes from the mount alone.
+int platform_shipped_file(const char* path, char* out, uint32_t size);
+
 // --- Directories ------------------------------------------------------------------------
 
 enum PlatformEntryKind : int32_t {

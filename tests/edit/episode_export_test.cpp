@@ -20,12 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A short Ogg Vorbis track that decodes.
+std::string track() {
+  return read_file(fs::path(MUROV_SOURCE_DIR) / "tests" / "sound" / "fixtures" / "tone_a.ogg");
+}
+
 // The small episode's levels and files as an author's folder, the start level open in a
-// session and changed there, unsaved.
+// session and changed there, unsaved; b.dat's music file beside it names a track kept in
+// ../music, as the shipped sources keep theirs.
 void author_folder(EditSession& session) {
   EpisodeFileMap files = small_episode();
   files.erase("episode.ini");
+  files["b.music"] = "music=b.ogg\n";
   write_files("work", files);
+  fs::create_directories("music");
+  write_file("music/b.ogg", track());
   write_file("work/notes.txt", "the author's own notes, no part of the episode");
   std::string out, error;
   ASSERT_TRUE(session.run("open work/a.dat", out, error)) << error;
@@ -59,8 +68,8 @@ TEST(EpisodeExport, AnExportIsAPackageCheckEpisodeAcceptsAndTheGamePlays) {
   ASSERT_TRUE(read_episode_files("out.zip", files.get(), &why)) << why.reason;
   std::set<std::string> names;
   for (uint32_t i = 0; i < files->count; ++i) names.insert(files->files[i].name);
-  EXPECT_EQ(names, (std::set<std::string>{"a.dat", "b.dat", "episode.ini", "sounds/hum.wav",
-                                          "textures/texturepack.bin"}));
+  EXPECT_EQ(names, (std::set<std::string>{"a.dat", "b.dat", "b.music", "episode.ini", "music/b.ogg",
+                                          "sounds/hum.wav", "textures/texturepack.bin"}));
   const PlatformMountedFile* start = find_episode_file(*files, "a.dat");
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->data[38 + 8 * 32 + 8], 2);  // the wall painted in the editor
@@ -98,7 +107,7 @@ TEST(EpisodeExport, ALevelOfAnEpisodeOpensReadOnlyAndLeavesAsANewVersion) {
   TempDir dir;
   EpisodeFileMap files = small_episode();
   files["episode.ini"] += "name_en=Small\nmusic.a.dat=music/a.ogg\n";
-  files["music/a.ogg"] = "OggS and the rest";
+  files["music/a.ogg"] = track();
   write_file("small.zip", episode_zip(files));
   EditSession session;
   std::string out, error;

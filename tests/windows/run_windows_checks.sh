@@ -199,6 +199,14 @@ cmp "$work/linux-sound/sound.log" "$work/windows-sound/sound.log" ||
   fail "the sound log differs between Linux and Windows: $(diff "$work/linux-sound/sound.log" "$work/windows-sound/sound.log" | head)"
 cmp "$work/linux-sound/sound.wav" "$work/windows-sound/sound.wav" ||
   fail "the mixed sound (--sound-out) differs between Linux and Windows"
+# The shipped episode with the game's sound on Windows: its music and scene sounds from the
+# package in memory, the effects the game's own from assets\, heard as the bare game's.
+headless_run windows-episode-sound "$windows_build" "$wine" "$windows_build/murov.exe" \
+  --episode episodes/station.zip "${sound_args[@]}"
+cmp "$work/linux-sound/sound.log" "$work/windows-episode-sound/sound.log" ||
+  fail "the episode's sound log on Windows is not the bare game's: $(diff "$work/linux-sound/sound.log" "$work/windows-episode-sound/sound.log" | head)"
+cmp "$work/linux-sound/sound.wav" "$work/windows-episode-sound/sound.wav" ||
+  fail "the episode's mixed sound on Windows is not the bare game's"
 
 # The three tools on both systems, from two copies of the same inputs: the same exit code,
 # the same standard output and error (Windows ends text lines with CRLF, read here as LF)
@@ -207,7 +215,8 @@ tools_linux=$work/tools-linux tools_windows=$work/tools-windows
 mkdir -p "$tools_linux/assets/textures" "$tools_linux/textures" "$tools_linux/levels"
 cp "$linux_build"/assets/*.dat "$tools_linux/assets/"
 cp "$linux_build/assets/textures/texturepack.bin" "$tools_linux/assets/textures/"
-cp -r "$linux_build/assets/sounds" "$tools_linux/assets/"
+cp -r "$linux_build/assets/sounds" "$linux_build/assets/music" "$tools_linux/assets/"
+cp "$linux_build"/assets/*.music "$tools_linux/assets/"
 cp "$linux_build/episodes/station.zip" "$source_dir/content/episode.ini" "$tools_linux/"
 head -c 5000 "$linux_build/episodes/station.zip" >"$tools_linux/cut.zip"
 cp "$source_dir"/content/textures/*.png "$tools_linux/textures/"

@@ -142,8 +142,8 @@ bool export_episode(const EditSession& session, const EpisodeExport& e, std::str
       bytes = encode_level(other.level);
       return true;
     }
-    if (name.rfind("sounds/", 0) == 0) {
-      // Beside the level, or in ../sounds as the shipped sources have them.
+    if (name.rfind("sounds/", 0) == 0 || name.rfind("music/", 0) == 0) {
+      // Beside the level, or in ../sounds and ../music as the shipped sources have them.
       for (const fs::path& path : {folder / name, folder / ".." / name}) {
         if (fs::is_regular_file(path, ec)) return read_whole(path, bytes, why);
       }
