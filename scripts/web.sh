@@ -75,10 +75,10 @@ else
   trap 'rm -rf "$work"' EXIT
   tag=web
   source "$source_dir/scripts/debian_source.sh"
-  debian_source zlib "$work/zlib-fetch" "$work/zlib"
-  zlib_version=$version
-  debian_source libzip "$work/libzip-fetch" "$work/libzip"
-  libzip_version=$version
+  debian_source zlib "$work" "$work/zlib"
+  zlib_version=$debian_source_version
+  debian_source libzip "$work" "$work/libzip"
+  libzip_version=$debian_source_version
   rm -rf "$prefix"
   mkdir -p "$prefix/include" "$prefix/lib" "$work/zlib-objects"
   # zlib's own build files are for other systems in Debian's source; its library is these

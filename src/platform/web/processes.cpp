@@ -13,6 +13,10 @@ int platform_process_ended(int32_t) { return 1; }
 
 int32_t platform_process_start(const char*, const char* const*) { return PLATFORM_NO_HANDLE; }
 
+int32_t platform_process_start_in(const char*, const char* const*, const char*) {
+  return PLATFORM_NO_HANDLE;
+}
+
 int platform_process_wait(int32_t, uint32_t, int32_t*) { return 0; }
 
 void platform_process_kill(int32_t) {}
