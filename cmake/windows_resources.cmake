@@ -1,8 +1,9 @@
 # Windows programs carry the game's icon (the key of its sprites, drawn by
 # scripts/make_icon.py, as in the Debian package) and version information: one resource
-# script per program from packaging/windows/program.rc.in. The game is a program of the
-# Windows subsystem, so Explorer opens no console beside it (it takes the console of a
-# parent that has one, platform/win32/console.cpp); the tools stay console programs.
+# script per program from packaging/windows/program.rc.in. The game and the level editor
+# are programs of the Windows subsystem, so Explorer and the start menu open no console
+# beside them (each takes the console of a parent that has one, platform/win32/console.cpp);
+# the command-line tools stay console programs.
 
 # What Windows shows as each program's description.
 set(MUROV_PROGRAM_DESCRIPTIONS
@@ -39,4 +40,7 @@ function(murov_windows_resources)
     add_dependencies(${name} murov_windows_icon)
   endforeach()
   set_target_properties(murov PROPERTIES WIN32_EXECUTABLE TRUE)
+  if(TARGET murov-edit)
+    set_target_properties(murov-edit PROPERTIES WIN32_EXECUTABLE TRUE)
+  endif()
 endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need. As root it runs
 # apt-get; otherwise it names the missing packages and fails. (dpkg-dev and xz-utils unpack
-# Debian's libpng source for the Windows build, scripts/mingw_libpng.sh; libimgui-dev,
-# libstb-dev and fonts-dejavu-core are the level editor's window and its letters; lintian,
+# Debian's libpng, libzip, SDL2 and Dear ImGui sources for the Windows build,
+# scripts/debian_source.sh; libimgui-dev, libstb-dev and fonts-dejavu-core are the level
+# editor's window and its letters, the font also shipped beside murov-edit.exe; lintian,
 # zip and unzip make and check the packages of scripts/package.sh, nsis its Windows
 # installer, appstream the check of the software centres' entries; libzip-dev reads and
 # writes episodes.)

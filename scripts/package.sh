@@ -104,10 +104,11 @@ wine_find || fail "wine is not installed (bash scripts/deps.sh installs it)"
 if [ ! -f "$windows_build/CMakeCache.txt" ]; then
   bash "$source_dir/scripts/mingw_libpng.sh" "$windows_build/libpng"
   bash "$source_dir/scripts/mingw_libzip.sh" "$windows_build/libzip"
+  bash "$source_dir/scripts/mingw_editor_libs.sh" "$windows_build/editor-libs"
   cmake -S "$source_dir" -B "$windows_build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-        -DMUROV_MINGW_PREFIX="$windows_build/libpng;$windows_build/libzip" -DMUROV_TESTS=OFF \
-        >/dev/null
+        "-DMUROV_MINGW_PREFIX=$windows_build/libpng;$windows_build/libzip;$windows_build/editor-libs" \
+        -DMUROV_TESTS=OFF >/dev/null
 fi
 wine_session_start "$windows_build/wineprefix" "$work/wineboot.log" ||
   fail "wine did not start: $(cat "$work/wineboot.log" 2>/dev/null)"

@@ -212,15 +212,17 @@ void read_level_side_files(const char* level_name, LevelTexts* texts, LevelSecre
   *texts = LevelTexts{};
   *secrets = LevelSecrets{};
   if (level_name == nullptr || level_name[0] == 0) return;  // the built-in level
+  char level[LEVEL_PATH_SIZE];
+  if (resolve_level_path(level_name, level) == 0) return;
   char path[LEVEL_PATH_SIZE + 16];
   char why[200];
   uint32_t length = 0;
-  if (level_side_file_path(level_name, LEVEL_TEXTS_EXTENSION, path, sizeof path) &&
+  if (level_side_file_name(level, LEVEL_TEXTS_EXTENSION, path, sizeof path) &&
       read_side_file(path, &length) &&
       !parse_level_texts(side_file, length, texts, why, sizeof why)) {
     say_damaged(path, why);
   }
-  if (level_side_file_path(level_name, LEVEL_SECRETS_EXTENSION, path, sizeof path) &&
+  if (level_side_file_name(level, LEVEL_SECRETS_EXTENSION, path, sizeof path) &&
       read_side_file(path, &length) &&
       !parse_level_secrets(side_file, length, secrets, why, sizeof why)) {
     say_damaged(path, why);

@@ -210,10 +210,11 @@ void format_level_check(const LevelCheckResult& result, char* out, uint32_t size
 // would exceed LEVEL_PATH_MAX_CHARS. Separators stay as written; the file layer maps '\'.
 uint32_t resolve_level_path(const char* name, char* out);
 
-// The path of a file that lies beside the level loaded by name (a music file, a level's
-// texts): the resolved level path with ".dat" (any letter case) replaced by extension,
-// which is appended to a name of another ending. Returns 0 when it does not fit in size.
-int level_side_file_path(const char* name, const char* extension, char* out, uint32_t size);
+// The name of a file that lies beside a level (its music file, its texts): the level's file
+// name or path with ".dat" (any letter case) replaced by extension, which is appended to a
+// name of another ending ("assets\\map.dat" and ".texts" give "assets\\map.texts"). Returns
+// 0 when it does not fit in size.
+int level_side_file_name(const char* level_name, const char* extension, char* out, uint32_t size);
 
 // Checks a whole level file held in memory, exactly as load_level checks the file it
 // reads, and stages it. start_x, start_y and start_angle are load_level's x, y and

@@ -1,6 +1,9 @@
 // Where a level name is looked for: bare and relative names live in the "assets\" folder.
 #include "level/level_file.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 int is_separator(char c) { return c == '\\' || c == '/'; }
@@ -16,26 +19,15 @@ int starts_in_assets(const char* name) {
 
 }  // namespace
 
-int level_side_file_path(const char* name, const char* extension, char* out, uint32_t size) {
-  char level[LEVEL_PATH_SIZE];
-  uint32_t n = resolve_level_path(name, level);
-  if (n == 0) return 0;
-  if (n >= 4 && level[n - 4] == '.' && (level[n - 3] | 0x20) == 'd' &&
-      (level[n - 2] | 0x20) == 'a' && (level[n - 1] | 0x20) == 't') {
+int level_side_file_name(const char* level_name, const char* extension, char* out, uint32_t size) {
+  size_t n = std::strlen(level_name);
+  if (n >= 4 && level_name[n - 4] == '.' && (level_name[n - 3] | 0x20) == 'd' &&
+      (level_name[n - 2] | 0x20) == 'a' && (level_name[n - 1] | 0x20) == 't') {
     n -= 4;
   }
-  uint32_t at = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    if (at + 1 >= size) return 0;
-    out[at++] = level[i];
-  }
-  for (const char* p = extension; *p != 0; ++p) {
-    if (at + 1 >= size) return 0;
-    out[at++] = *p;
-  }
-  if (size == 0) return 0;
-  out[at] = 0;
-  return 1;
+  const int written =
+      std::snprintf(out, size, "%.*s%s", static_cast<int>(n), level_name, extension);
+  return written > 0 && static_cast<uint32_t>(written) < size;
 }
 
 uint32_t resolve_level_path(const char* name, char* out) {

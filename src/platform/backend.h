@@ -1,6 +1,7 @@
 // What the shared platform files call in the host back end: the windowed back end's entry
-// points (SDL2 in sdl/ on Linux, Win32 in win32/ on Windows), dispatched by backend.cpp
-// and sound.cpp when the run is not headless, and the host's raw clock used by ticks.cpp.
+// points (SDL2 in sdl/ on Linux, Win32 in win32/ on Windows, the page in web/ in a
+// browser), dispatched by backend.cpp and sound.cpp when the run is not headless, and the
+// host's raw clock used by ticks.cpp.
 //
 // The windowed back end is a library of its own (murov_platform_window), which only the
 // game links: the tools link the host services alone, so they need no SDL, no X11 and no
@@ -14,10 +15,11 @@
 
 #define WINDOWED(name) windowed_back_end->name
 
-// Declares one windowed entry point for both back ends.
+// Declares one windowed entry point for every back end.
 #define MUROV_WINDOWED_ENTRY(result, name, ...) \
   result sdl_##name(__VA_ARGS__);               \
-  result win32_##name(__VA_ARGS__)
+  result win32_##name(__VA_ARGS__);             \
+  result web_##name(__VA_ARGS__)
 
 MUROV_WINDOWED_ENTRY(int, open_window, const char* title, const PlatformWindowRequest& request);
 MUROV_WINDOWED_ENTRY(void, release_window);
@@ -45,6 +47,15 @@ MUROV_WINDOWED_ENTRY(uint32_t, sound_feed);
 MUROV_WINDOWED_ENTRY(void, sound_close);
 
 #undef MUROV_WINDOWED_ENTRY
+
+// A file the game writes for the player (a screenshot, a recording) is named here before it
+// is written: the browser offers it as a download once it is closed; every other host
+// leaves it where it lies.
+#if defined(__EMSCRIPTEN__)
+void web_offer_player_file(const char* name);
+#else
+inline void web_offer_player_file(const char*) {}
+#endif
 
 // Writes n bytes at offset of a file open for writing (the sound output's header, last).
 int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n);

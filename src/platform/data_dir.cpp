@@ -123,6 +123,7 @@ int host_file_path(const char* path, char* out, uint32_t size) {
 }
 
 int platform_user_file_path(const char* name, char* out, uint32_t size, int make) {
+  web_offer_player_file(name);
   if (data_place != PLATFORM_DATA_INSTALLED || name == nullptr || name[0] == 0 || name[0] == '/' ||
       name[0] == '\\' || name[1] == ':') {
     return 0;

@@ -280,6 +280,14 @@ void platform_mount_assets(const PlatformMountedFile* files, uint32_t count);
 // 1 while a mount serves the assets folder.
 int platform_assets_mounted();
 
+// The game's own file that an assets path names, passing over the mount: while a mount
+// serves the assets folder and holds no file of that name, 1 with the host path of the
+// file on the disk (in the data directory, made absolute so that the mount does not take
+// it) in out; else 0, and the path reads as it stands. For what belongs to the game
+// rather than to what is mounted (the game's effects); every other file of the assets
+// folder comes from the mount alone.
+int platform_shipped_file(const char* path, char* out, uint32_t size);
+
 // --- Directories ------------------------------------------------------------------------
 
 enum PlatformEntryKind : int32_t {
@@ -574,6 +582,10 @@ int platform_process_ended(int32_t process);
 // argument list args: args[0] the program's own name, ended by nullptr. The child gets
 // no handle of this process. Returns a handle for waiting, or PLATFORM_NO_HANDLE.
 int32_t platform_process_start(const char* path, const char* const* args);
+
+// The same, the child started in the directory dir (nullptr: this process's own); the
+// level editor starts the game in a folder of its own this way.
+int32_t platform_process_start_in(const char* path, const char* const* args, const char* dir);
 
 // Waits up to timeout_ms (0: only looks) for a process started by platform_process_start
 // to end. Returns 1 once it has ended, with *exit_code its exit code (128 plus the signal

@@ -103,6 +103,10 @@ bool game_fits_its_tables() {
     return false;
   }
   if (!terminated(world.level_path, sizeof world.level_path)) return false;
+  if (!terminated(world.pending_level_name, sizeof world.pending_level_name)) return false;
+  for (const PortalRecord& p : world.portals) {
+    if (!terminated(p.level_name, sizeof p.level_name)) return false;
+  }
   if (scene.scene_event_count < 0 || scene.scene_event_count > MAX_SCENE_EVENTS) return false;
   if (scene.scene_text_count < 0 || scene.scene_text_count > MAX_SCENE_TEXTS) return false;
   // The next event counts into the events only while a scene plays: a scene that left

@@ -37,9 +37,12 @@ void start_game_sound() {
   for (int32_t e = 0; e < SOUND_EVENT_COUNT; ++e) {
     char path[SOUND_PATH_SIZE];
     std::snprintf(path, sizeof path, "%s%s.wav", SOUND_FOLDER, sound_event_name(e));
-    const int32_t slot = platform_load_effect(path);
+    // An episode's own effect of the name, else the game's.
+    char shipped[SOUND_PATH_SIZE];
+    const char* file = platform_shipped_file(path, shipped, sizeof shipped) ? shipped : path;
+    const int32_t slot = platform_load_effect(file);
     game_sound.slot_plus_one[e] = slot + 1;
-    if (slot < 0) say_silent_effect(path);
+    if (slot < 0) say_silent_effect(file);
   }
   platform_music_gives_way(1);
 }

@@ -2,7 +2,9 @@
 // level from the player's position, the music of each level, and the sound log that
 // names every sound started. All of it is off unless the game was started with --game;
 // then the effects come from the sound folder (assets\sounds\NAME.wav, NAME the event's)
-// and each level's music from the music file beside it (level/level_music.h has the rule).
+// and each level's music from the manifest or the music file (sound/level_music.h). The
+// effects are the game's own: an episode mounted in place of the assets folder may hold
+// its own sounds/NAME.wav for any of them, and the others are the game's shipped ones.
 // The sound log works in every run: without the game it names the scene channel only.
 #pragma once
 
@@ -31,8 +33,10 @@ struct GameSound {
 
 extern GameSound game_sound;
 
-// Turns the game's sound on: loads the effect of every event; each file that does not
-// load is named once on standard error and that event plays nothing.
+// Turns the game's sound on: loads the effect of every event (with an episode mounted, its
+// own when it holds one, else the game's); each file that does not load is named once on
+// standard error and that event plays nothing. An episode's effect that is there but does
+// not load is not replaced by the game's: the episode asked for it.
 void start_game_sound();
 
 // The frame number the sound log gives the sounds started from now on.

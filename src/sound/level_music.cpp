@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "episode/episode.h"
 #include "level/level_file.h"
+#include "level/level_music_file.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
 #include "sound/game_sound.h"
 #include "state/world_state.h"
 
 namespace {
-
-constexpr uint32_t MUSIC_FILE_MAX_BYTES = 1023;
 
 // The last file whose fault was said, so a level loaded again does not say it again.
 char said[SOUND_PATH_SIZE];
@@ -26,11 +26,6 @@ void say_once(const char* path, const char* what) {
   char line[700];
   std::snprintf(line, sizeof line, "murov: %s %s; the level plays without music", host, what);
   platform_print_error(line);
-}
-
-// The level's file name with ".dat" replaced by ".music" (appended to any other name).
-int music_file_path(const char* level_name, char* out, uint32_t size) {
-  return level_side_file_path(level_name, MUSIC_FILE_EXTENSION, out, size);
 }
 
 // Reads the music file's text; 0 when there is none. A file too long to be one, or that
@@ -51,79 +46,62 @@ int read_music_file(const char* path, char* text, uint32_t* length) {
   return 1;
 }
 
-// The value of music= in the text, checked; 0 with the fault said when the file is
-// damaged, 0 quietly when it names no music.
-int find_track(const char* path, const char* text, uint32_t length, char* name) {
-  name[0] = 0;
-  uint32_t at = 0;
-  int line_number = 0;
+// The track the music file beside the level names, as an engine path; 0 when there is no
+// file, it names none, or it is damaged (said once).
+int track_beside(const char* level, char* out, uint32_t size) {
+  char path[SOUND_PATH_SIZE];
+  if (!music_file_name(level, path, sizeof path)) return 0;
+  char text[MUSIC_FILE_MAX_BYTES + 1];
+  uint32_t length = 0;
+  if (!read_music_file(path, text, &length)) return 0;
+  char name[MUSIC_TRACK_NAME_SIZE];
   char fault[120];
-  while (at < length) {
-    ++line_number;
-    uint32_t end = at;
-    while (end < length && text[end] != '\n') ++end;
-    uint32_t stop = end > at && text[end - 1] == '\r' ? end - 1 : end;
-    const char* line = text + at;
-    const uint32_t n = stop - at;
-    at = end + 1;
-    uint32_t equals = n;
-    for (uint32_t i = 0; i < n; ++i) {
-      const uint8_t c = static_cast<uint8_t>(line[i]);
-      if (c < 0x20 || c == 0x7F) {
-        std::snprintf(fault, sizeof fault, "is damaged (line %d: a byte that is not text)",
-                      line_number);
-        say_once(path, fault);
-        return 0;
-      }
-      if (c == '=' && equals == n) equals = i;
-    }
-    if (n == 0 || line[0] == '#') continue;
-    if (equals == n) {
-      std::snprintf(fault, sizeof fault, "is damaged (line %d is not name=value)", line_number);
-      say_once(path, fault);
-      return 0;
-    }
-    if (equals != 5 || std::strncmp(line, "music", 5) != 0) continue;  // names it does not know
-    char value[64] = {};
-    const uint32_t value_length = n - equals - 1;
-    if (value_length < sizeof value) std::memcpy(value, line + equals + 1, value_length);
-    if (value_length >= sizeof value || !is_music_file_name(value)) {
-      std::snprintf(fault, sizeof fault,
-                    "is damaged (line %d: music names no .ogg file of the music folder)",
-                    line_number);
-      say_once(path, fault);
-      return 0;
-    }
-    std::memcpy(name, value, sizeof value);
+  if (!parse_music_file(text, length, name, fault, sizeof fault)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "is damaged (%s)", fault);
+    say_once(path, what);
+    return 0;
   }
-  return name[0] != 0;
+  if (name[0] == 0) return 0;
+  const int written = std::snprintf(out, size, "%s%s", MUSIC_FOLDER, name);
+  return written > 0 && static_cast<uint32_t>(written) < size;
 }
 
-// The track's name for the sound log: the file name after the music folder.
+// The track the mounted episode's manifest names for the level (music.LEVEL.dat=FILE), as
+// an engine path into the assets folder; 0 when no episode is mounted or it names none.
+int track_of_manifest(const char* level, char* out, uint32_t size) {
+  if (!in_assets_folder(level)) return 0;
+  const char* file = episode_level_music(level + 7);  // the name after "assets" and a separator
+  if (file == nullptr) return 0;
+  const int written = std::snprintf(out, size, "assets\\%s", file);
+  if (written <= 0 || static_cast<uint32_t>(written) >= size) return 0;
+  for (char* c = out; *c != 0; ++c) {
+    if (*c == '/') *c = '\\';
+  }
+  return 1;
+}
+
+// The track's name for the sound log: its file name ("checkpoint.ogg").
 const char* track_name(const char* track) {
-  const uint32_t folder = static_cast<uint32_t>(std::strlen(MUSIC_FOLDER));
-  return std::strncmp(track, MUSIC_FOLDER, folder) == 0 ? track + folder : track;
+  const char* name = track;
+  for (const char* c = track; *c != 0; ++c) {
+    if (*c == '\\' || *c == '/') name = c + 1;
+  }
+  return name;
 }
 
 }  // namespace
 
 int level_music_track(const char* level_name, char* out, uint32_t size) {
   out[0] = 0;
-  char path[SOUND_PATH_SIZE];
-  if (level_name == nullptr || level_name[0] == 0 ||
-      !music_file_path(level_name, path, sizeof path)) {
+  char level[LEVEL_PATH_SIZE];
+  if (level_name == nullptr || level_name[0] == 0 || resolve_level_path(level_name, level) == 0) {
     return 0;
   }
-  char text[MUSIC_FILE_MAX_BYTES + 1];
-  uint32_t length = 0;
-  char name[64];
-  if (!read_music_file(path, text, &length) || !find_track(path, text, length, name)) return 0;
-  const int written = std::snprintf(out, size, "%s%s", MUSIC_FOLDER, name);
-  if (written <= 0 || static_cast<uint32_t>(written) >= size) {
-    out[0] = 0;
-    return 0;
-  }
-  return 1;
+  // An episode's manifest names the track over the file beside the level.
+  if (track_of_manifest(level, out, size) || track_beside(level, out, size)) return 1;
+  out[0] = 0;
+  return 0;
 }
 
 void start_level_music(const char* level_name, int32_t fade_frames) {

@@ -134,10 +134,10 @@ deb_programs=(usr/bin/murov-edit usr/bin/murov-level usr/bin/murov-preview usr/b
 archive_text=(FREEDOOM-CREDITS.txt FREEDOOM-LICENSE.txt LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt
               portable.txt)
 linux_programs=(murov murov-edit murov-level murov-preview murov-texpack)
-windows_programs=(murov-level.exe murov-preview.exe murov-texpack.exe murov.exe)
+windows_programs=(murov-edit.exe murov-level.exe murov-preview.exe murov-texpack.exe murov.exe)
 no_programs=()  # files of Windows, where every file is alike
 linux_files=("${assets[@]}" "${archive_text[@]}" "${linux_programs[@]}")
-windows_files=("${assets[@]}" "${archive_text[@]}" "${windows_programs[@]}")
+windows_files=("${assets[@]}" "${archive_text[@]}" "${windows_programs[@]}" fonts/DejaVuSans.ttf)
 
 # Compares a package's listing of regular files ("MODE PATH" lines) with the list given:
 # every file listed, no other, programs 0755 and every other file 0644.
@@ -378,6 +378,19 @@ play deb-episode "$root/usr/games/murov" --episode station --headless --playdemo
      --dump-state state.json
 cmp "$work/deb-episode/state.json" "$work/build-tree-episode/state.json" ||
   fail "the Debian package's game does not play its installed episode as the build tree's does"
+# With the game's sound on, the installed episode sounds as the build tree's bare game: its
+# music and scene sounds from the package, the effects the installed game's own.
+sound_args=(--game --headless --playdemo sound.demo --sound-log sound.log --sound-out sound.wav)
+mkdir -p "$work/build-tree-sound"
+cp -r "$linux_build/assets" "$work/build-tree-sound/"
+play build-tree-sound "$linux_build/murov" "${sound_args[@]}"
+play deb-episode-sound "$root/usr/games/murov" --episode station "${sound_args[@]}"
+grep -q ' pistol ' "$work/build-tree-sound/sound.log" ||
+  fail "the build tree's game logged no shot: $(cat "$work/build-tree-sound/sound.log")"
+for file in sound.log sound.wav; do
+  cmp "$work/deb-episode-sound/$file" "$work/build-tree-sound/$file" ||
+    fail "the Debian package's game does not sound its installed episode as the bare game ($file)"
+done
 
 step "the Linux archive's game"
 run_demos linux "$linux_dir/murov"

@@ -30,14 +30,6 @@ std::vector<int16_t> decode(const std::string& bytes) {
   return all;
 }
 
-// 1 when every sample of frames first..last (1-based, inclusive) is value.
-bool frames_hold(const SoundRun& run, uint32_t first, uint32_t last, int16_t value) {
-  for (size_t i = (first - 1) * FRAME * 2; i < last * FRAME * 2; ++i) {
-    if (i >= run.samples.size() || run.samples[i] != value) return false;
-  }
-  return true;
-}
-
 class MixedOutput : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -47,6 +47,14 @@ struct SoundRun {
   }
 };
 
+// 1 when every sample of frames first..last (1-based, inclusive) is value.
+inline bool frames_hold(const SoundRun& run, uint32_t first, uint32_t last, int16_t value) {
+  for (size_t i = (first - 1) * 1536; i < last * 1536; ++i) {
+    if (i >= run.samples.size() || run.samples[i] != value) return false;
+  }
+  return true;
+}
+
 // A wave of the mixer's own format holding one value on both sides for n frames.
 inline std::string constant_wave_file(int16_t value, uint32_t n) {
   std::string data;
@@ -66,19 +74,16 @@ inline void write_effect_waves() {
   }
 }
 
-// Plays demo on the level (assets/NAME) with the options given, writing the sound log and
-// the wave output.
-inline SoundRun run_with_sound(const LevelBuilder& level, const std::string& demo,
-                               const std::string& options = "--game",
-                               const std::string& name = "sound.dat") {
-  write_file("assets/" + name, level.bytes());
+// Plays run.demo with the arguments given (what to play and the options), writing the sound
+// log and the wave output.
+inline SoundRun run_demo_with_sound(const std::string& demo, const std::string& args) {
   write_file("run.demo", demo);
   std::filesystem::remove("sound.log");
   std::filesystem::remove("out.wav");
   SoundRun run;
-  run.command = run_murov(name + " --headless " + options +
-                          " --playdemo run.demo --sound-log sound.log --sound-out out.wav "
-                          "--dump-state state.json");
+  run.command = run_murov(args +
+                          " --headless --playdemo run.demo --sound-log sound.log "
+                          "--sound-out out.wav --dump-state state.json");
   std::istringstream log(read_file("sound.log"));
   for (SoundLine l; log >> l.frame >> l.channel >> l.name >> l.volume >> l.pan;)
     run.lines.push_back(l);
@@ -88,4 +93,13 @@ inline SoundRun run_with_sound(const LevelBuilder& level, const std::string& dem
                                                static_cast<uint8_t>(run.wave[i + 1]) << 8));
   }
   return run;
+}
+
+// Plays demo on the level (assets/NAME) with the options given, writing the sound log and
+// the wave output.
+inline SoundRun run_with_sound(const LevelBuilder& level, const std::string& demo,
+                               const std::string& options = "--game",
+                               const std::string& name = "sound.dat") {
+  write_file("assets/" + name, level.bytes());
+  return run_demo_with_sound(demo, name + " " + options);
 }

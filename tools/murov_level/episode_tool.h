@@ -28,11 +28,12 @@ using EpisodeFinder =
     std::function<bool(const std::string& name, std::vector<uint8_t>& bytes, std::string& error)>;
 
 // Gathers an episode from manifest (episode.ini's text) and find: the start level, every
-// level reachable from it through portals and scene portals, each level's NAME.texts and
-// NAME.secrets and textures/texturepack.bin when find has them, every sound a scene of
-// those levels plays and every music file the manifest names. Returns false with error when the
-// manifest does not parse or a file cannot be read; what is missing is left for check_episode_draft
-// to name.
+// level reachable from it through portals and scene portals, textures/texturepack.bin
+// when find has it, every sound a scene of those levels plays, every track the manifest
+// names, each of those levels' music file (LEVEL.music) with the track it names, and their
+// texts and secrets files (LEVEL.texts, LEVEL.secrets) when find has them. Returns false
+// with error when the manifest does not parse or a file cannot be read; what is missing is left for
+// check_episode_draft to name.
 bool gather_episode(const std::string& manifest, const EpisodeFinder& find, EpisodeDraft& out,
                     std::string& error);
 

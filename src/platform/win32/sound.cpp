@@ -81,12 +81,3 @@ void win32_sound_close() {
   waveOutClose(device.out);
   device = Device{};
 }
-
-// The sound output file's header is written last, over its first bytes.
-int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<intptr_t>(file));
-  OVERLAPPED at = {};
-  at.Offset = offset;
-  DWORD written = 0;
-  return WriteFile(handle, data, n, &written, &at) && written == n ? 1 : 0;
-}
