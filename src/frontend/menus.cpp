@@ -491,8 +491,11 @@ void front_end_input(const MenuInput& in) {
     k.pressed[vk] = in.down[vk] && !front_end.held[vk];
     front_end.held[vk] = in.down[vk];
   }
+  // A pointer that only now comes over the picture (a menu opened under it) has not moved:
+  // it takes the entry under it once it moves.
   const bool pointer_moved =
-      in.pointer_x != front_end.pointer_x || in.pointer_y != front_end.pointer_y;
+      front_end.pointer_x >= 0 && in.pointer_x >= 0 &&
+      (in.pointer_x != front_end.pointer_x || in.pointer_y != front_end.pointer_y);
   front_end.pointer_x = in.pointer_x;
   front_end.pointer_y = in.pointer_y;
   if (!front_end.on || front_end.depth == 0) return;

@@ -61,11 +61,11 @@ void write_levels() {
   LevelBuilder next = room();
   for (int32_t dx : {-40, 40}) next.entity(centre(10) + dx, centre(10), TEXTURE_SLOT_ENEMY);
   for (int32_t dy : {-40, 40}) next.entity(centre(10), centre(10) + dy, TEXTURE_SLOT_ENEMY);
-  LevelBuilder far = room();
+  LevelBuilder distant = room();
   std::filesystem::create_directories("assets");
   write_file("assets/start.dat", start.bytes());
   write_file("assets/next.dat", next.bytes());
-  write_file("assets/far.dat", far.bytes());
+  write_file("assets/far.dat", distant.bytes());
 }
 
 struct TitleRun {
@@ -255,7 +255,10 @@ TEST_F(FrontEnd, QuitAsksOnlyWhileThereIsProgressToLose) {
 TEST_F(FrontEnd, TheMenusTakeTheMousesPointerAndClicksFromADemo) {
   // The title's entries are rows of 14 pixels from y 92, x 96..223; a click on the second
   // row from the top (Continue) with no save chooses nothing, one on the first New game.
-  const TitleRun hover = play("10: -\nPOINT=150,122\n5: POINT=150,122\n");
+  // A pointer that is only there chooses nothing; one that moves chooses the row under it.
+  const TitleRun still = play("10: -\n5: POINT=150,122\n");
+  EXPECT_EQ(still.fe("selected"), 0);
+  const TitleRun hover = play("10: -\nPOINT=150,110\n5: POINT=150,122\n");
   EXPECT_EQ(hover.screen(), SCREEN_TITLE);
   EXPECT_EQ(hover.fe("selected"), 2) << "the pointer chose Load game";
   const TitleRun click = play("10: -\nPOINT=150,95\nPOINT=150,95 MOUSE1\n5: POINT=150,95\n");

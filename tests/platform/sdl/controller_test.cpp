@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/front_end.h"
 #include "lighting/light_state.h"
 #include "shell/demo.h"
 #include "shell/input.h"
@@ -361,6 +362,63 @@ TEST_F(ControllerGame, ARecordedRunWithAControllerReplaysHeadlessToTheSameDump) 
   EXPECT_EQ(options.current_weapon, 0)
       << "A in the pause menu is [1]: back to the game with the knife";
   EXPECT_EQ(input.minimap_on, 0);
+}
+
+// In the game from the title the D-pad and the left stick move through the menus, A chooses
+// and B goes back; a recording of it holds the keys the menus read and replays headless to
+// the same dump.
+TEST_F(ControllerGame, TheControllerWalksTheMenusOfTheGameFromTheTitle) {
+  LevelBuilder level;
+  for (int i = 0; i < 32; ++i) level.tile(i, 0, 1).tile(i, 31, 1).tile(0, i, 1).tile(31, i, 1);
+  std::filesystem::create_directories("assets");
+  write_file("assets/map.dat", level.bytes());
+  ASSERT_EQ(demo_record_open("menus.demo"), 1);
+  start({"--title"});
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  frames(3);
+  ASSERT_EQ(front_end_screen(), SCREEN_TITLE);
+  auto press = [&](SDL_GameControllerButton b) {
+    pad.button(b, true);
+    frames(2);
+    pad.button(b, false);
+    frames(2);
+  };
+  // Down three times to Options, A: the options; B: back on the title at Options.
+  for (int i = 0; i < 3; ++i) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(front_end.stack[0].selected, 3);
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(front_end_screen(), SCREEN_OPTIONS);
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(front_end_screen(), SCREEN_TITLE);
+  // The left stick up to New game, A, down to Hard, A: a hard game.
+  for (int i = 0; i < 3; ++i) {
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    frames(2);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    frames(2);
+  }
+  EXPECT_EQ(front_end.stack[0].selected, 0);
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(front_end_screen(), SCREEN_DIFFICULTY);
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(front_end_screen(), SCREEN_NONE);
+  EXPECT_EQ(options.difficulty, DIFFICULTY_HARD);
+  // Start opens the game menu, B closes it.
+  press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(front_end_screen(), SCREEN_GAME_MENU);
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(front_end_screen(), SCREEN_NONE);
+  frames(3);
+  shell.running = 0;
+  static char window_dump[1 << 18];
+  ASSERT_GT(compose_state_dump(window_dump, sizeof window_dump), 0u);
+  ASSERT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
+  const CommandRun replay =
+      run_murov("--title --headless --playdemo menus.demo --dump-state replay.json");
+  ASSERT_EQ(replay.exit_code, 0) << replay.all();
+  EXPECT_EQ(without_fps(read_file("replay.json")), without_fps(window_dump));
 }
 
 }  // namespace
