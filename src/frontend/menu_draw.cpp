@@ -249,7 +249,7 @@ void draw_tally() {
 // The row's label: the slot's number, Q1..Q3 or A, then its name or what it is.
 void slot_row_text(int32_t row, char* out, uint32_t size) {
   const SaveSlotView& s = front_end.saves[row];
-  char label[8];
+  char label[16];
   if (row < SAVE_NAMED_SLOTS) {
     std::snprintf(label, sizeof label, "%d", row + 1);
   } else if (row < SAVE_LIST_AUTOSAVE) {

@@ -551,7 +551,7 @@ void front_end_input(const MenuInput& in) {
       }
     }
   }
-  if (k.pressed[VK_RETURN] || k.pressed['E'] || k.pressed[VK_SPACE]) {
+  if (k.pressed[VK_RETURN] || k.pressed[int32_t{'E'}] || k.pressed[VK_SPACE]) {
     choose(level);
   } else if (k.pressed[VK_MOUSE_LEFT] && under >= 0) {
     level.selected = under;

@@ -17,7 +17,7 @@ struct FixedText {
 // A UTF-8 literal as Windows-1251 in a fixed buffer; a text too long does not compile.
 template <uint32_t N>
 consteval FixedText fixed(const char (&utf8)[N]) {
-  const auto converted = cp1251(utf8);
+  const auto converted = cp1251_of(utf8);
   FixedText out;
   uint32_t i = 0;
   for (; converted.bytes[i] != 0; ++i) {

@@ -47,8 +47,10 @@ struct Cp1251Text {
   constexpr operator const char*() const { return bytes; }
 };
 
+// The conversion itself, for other compile-time tables built from literals (a consteval
+// function handing its own parameter on to `cp1251` is refused by some compilers).
 template <uint32_t N>
-consteval Cp1251Text<N> cp1251(const char (&utf8)[N]) {
+constexpr Cp1251Text<N> cp1251_of(const char (&utf8)[N]) {
   Cp1251Text<N> out;
   uint32_t o = 0;
   for (uint32_t i = 0; i + 1 < N && utf8[i] != 0;) {
@@ -63,6 +65,11 @@ consteval Cp1251Text<N> cp1251(const char (&utf8)[N]) {
   }
   out.bytes[o] = 0;
   return out;
+}
+
+template <uint32_t N>
+consteval Cp1251Text<N> cp1251(const char (&utf8)[N]) {
+  return cp1251_of(utf8);
 }
 
 // Writes `text` (Windows-1251, zero-terminated) as UTF-8 into out, always terminated.

@@ -1,6 +1,6 @@
 // The demo parser on arbitrary text, against a model of the demo format written here from
 // its description: one frame per line as KEYS or COUNT: KEYS, KEYS being "-" or key names
-// (any letter case) and TURN=N words separated by blanks, blank lines and '#' lines
+// (any letter case), TURN=N and POINT=X,Y words separated by blanks, blank lines and '#' lines
 // skipped, SET lines of settings before the first frame, a UTF-8 byte order mark ignored. The
 // parser must give the model's verdict, name the model's line when it refuses, hand out the model's
 // frames, and a recording of those frames must play back as the same frames.
@@ -28,7 +28,13 @@ const std::map<std::string, int> KEYS = [] {
       {"F2", 0x71},    {"F3", 0x72},   {"F4", 0x73},    {"F5", 0x74},    {"F6", 0x75},
       {"F7", 0x76},    {"F8", 0x77},   {"F9", 0x78},    {"F10", 0x79},   {"F11", 0x7A},
       {"F12", 0x7B},   {"MOUSE1", 0x01}, {"MINUS", 0xBD}, {"EQUALS", 0xBB},
+      {"RETURN", 0x0D}, {"BACKSPACE", 0x08}, {"MOUSE2", 0x02}, {"MOUSE3", 0x04},
+      {"ALT", 0x12},   {"INSERT", 0x2D}, {"DELETE", 0x2E}, {"HOME", 0x24},  {"END", 0x23},
+      {"PGUP", 0x21},  {"PGDN", 0x22},   {"LBRACKET", 0xDB}, {"RBRACKET", 0xDD},
+      {"SEMICOLON", 0xBA}, {"QUOTE", 0xDE}, {"COMMA", 0xBC}, {"PERIOD", 0xBE},
+      {"SLASH", 0xBF}, {"BACKSLASH", 0xDC}, {"BACKQUOTE", 0xC0},
       {"NOFOCUS", -1}};
+  for (char c = '0'; c <= '9'; ++c) keys[std::string("NUM") + c] = 0x60 + (c - '0');
   for (const auto& [name, vk] : named) keys[name] = vk;
   return keys;
 }();
@@ -38,6 +44,8 @@ struct Frame {
   std::vector<int> keys;  // virtual keys down, ascending
   bool in_front = true;
   int32_t turn = 0;
+  int32_t point_x = -1;  // where the mouse points, -1 for nowhere
+  int32_t point_y = -1;
   bool operator==(const Frame&) const = default;
 };
 
@@ -120,6 +128,15 @@ bool model_line(const std::string& line, Run& run) {
       if (!number_in(w.substr(5), -512, 512, run.frame.turn)) return false;
       continue;
     }
+    if (w.compare(0, 6, "POINT=") == 0) {
+      const size_t comma = w.find(',', 6);
+      if (comma == std::string::npos ||
+          !number_in(w.substr(6, comma - 6), 0, 319, run.frame.point_x) ||
+          !number_in(w.substr(comma + 1), 0, 239, run.frame.point_y)) {
+        return false;
+      }
+      continue;
+    }
     const auto key = KEYS.find(w);
     if (key == KEYS.end()) return false;
     if (key->second < 0) {
@@ -134,10 +151,12 @@ bool model_line(const std::string& line, Run& run) {
   return true;
 }
 
-// A SET line: name=value words of the four settings.
+// A SET line: name=value words of the settings.
 bool model_settings(const std::vector<std::string>& words) {
   const std::map<std::string, int> high = {
-      {"minimap", 1}, {"debug_hud", 1}, {"fewer_flashes", 1}, {"volume", 100}};
+      {"minimap", 1},        {"debug_hud", 1},        {"fewer_flashes", 1},
+      {"volume", 100},       {"effects_volume", 100}, {"music_volume", 100},
+      {"scene_volume", 100}, {"difficulty", 2},       {"language", 1}};
   for (size_t i = 1; i < words.size(); ++i) {
     const size_t equals = words[i].find('=');
     if (equals == std::string::npos) return false;
@@ -193,13 +212,16 @@ std::vector<Frame> played_frames(uint64_t limit) {
   uint8_t down[256];
   int32_t in_front = 1;
   int32_t turn = 0;
-  while (frames.size() < limit && demo_next_frame(down, in_front, &turn)) {
+  int32_t point[2] = {-1, -1};
+  while (frames.size() < limit && demo_next_frame(down, in_front, &turn, point)) {
     Frame f;
     for (int vk = 0; vk < 256; ++vk) {
       if (down[vk]) f.keys.push_back(vk);
     }
     f.in_front = in_front != 0;
     f.turn = turn;
+    f.point_x = point[0];
+    f.point_y = point[1];
     frames.push_back(f);
   }
   return frames;
@@ -252,10 +274,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Record what was played, then play the recording.
   FUZZ_CHECK(demo_record_open("record.demo") == 1, "the recording opens");
+  demo.record_all_keys = 1;  // as the game from the title records them
   for (const Frame& f : played) {
     uint8_t down[256] = {};
     for (int vk : f.keys) down[vk] = 1;
-    demo_record_frame(down, f.in_front ? 1 : 0, f.turn);
+    demo_record_frame(down, f.in_front ? 1 : 0, f.turn, f.point_x, f.point_y);
   }
   FUZZ_CHECK(demo_record_close() == DEMO_RECORD_WRITTEN, "the recording is written");
   const std::string recorded = read_all("record.demo");

@@ -5,6 +5,7 @@
 // moved, and the window's place is written once it is the user's.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -92,6 +93,65 @@ TEST(SettingsText, ValuesGoThroughTheTextAndDamagedTextNamesItsLine) {
         0)
         << c.text;
     EXPECT_STREQ(why, c.why) << c.text;
+  }
+}
+
+// The game from the title's settings: the window's scale and the language written only once
+// they are named (chosen in its menus), and the key bindings as bind_ACTION lines that read
+// back as they were; a damaged binding line names its line.
+TEST(SettingsText, TheTitleGamesScaleLanguageAndBindingsGoThroughTheText) {
+  SettingValues values;
+  values.window_scale = 3;
+  values.language = 1;
+  Bindings bindings = default_bindings();
+  bindings.action[ACTION_FORWARD].keys[1] = 0xBA;  // ;
+  bindings.action[ACTION_RUN].pad = PAD_BUTTON_LEFT_STICK + 1;
+  char text[SETTINGS_MAX_BYTES];
+  char why[120] = "";
+
+  // Not named: none of the three is written, and the text gives the built-in ones back.
+  uint32_t length = compose_settings(values, text, sizeof text, SETTINGS_NAME_PLACE, &bindings);
+  ASSERT_GT(length, 0u);
+  std::string written(text, length);
+  EXPECT_EQ(written.find("window_scale="), std::string::npos) << written;
+  EXPECT_EQ(written.find("language="), std::string::npos) << written;
+  EXPECT_EQ(written.find("bind_"), std::string::npos) << written;
+
+  const uint32_t all =
+      SETTINGS_NAME_PLACE | SETTINGS_NAME_SCALE | SETTINGS_NAME_LANGUAGE | SETTINGS_NAME_BINDINGS;
+  length = compose_settings(values, text, sizeof text, all, &bindings);
+  ASSERT_GT(length, 0u);
+  written.assign(text, length);
+  EXPECT_NE(written.find("\nwindow_scale=3\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nlanguage=1\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nbind_forward=W SEMICOLON -\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nbind_run=SHIFT - LS\n"), std::string::npos) << written;
+  SettingValues read;
+  Bindings read_bindings{};
+  uint32_t names = 0;
+  ASSERT_EQ(parse_settings(text, length, &read, why, sizeof why, &names, &read_bindings), 1) << why;
+  EXPECT_TRUE(read == values) << written;
+  EXPECT_EQ(names, all) << written;
+  EXPECT_EQ(std::memcmp(&read_bindings, &bindings, sizeof bindings), 0) << written;
+
+  // A text naming one binding gives the defaults for every other action.
+  const std::string one = "bind_fire=F - RT\n";
+  ASSERT_EQ(parse_settings(one.data(), static_cast<uint32_t>(one.size()), &read, why, sizeof why,
+                           &names, &read_bindings),
+            1)
+      << why;
+  Bindings expected = default_bindings();
+  expected.action[ACTION_FIRE].keys[0] = 'F';
+  expected.action[ACTION_FIRE].keys[1] = 0;
+  EXPECT_EQ(std::memcmp(&read_bindings, &expected, sizeof expected), 0);
+  EXPECT_EQ(names, SETTINGS_NAME_BINDINGS);
+
+  for (const char* bad : {"language=2\n", "window_scale=99\n", "\nbind_fire=NOSUCH - -\n"}) {
+    EXPECT_EQ(parse_settings(bad, static_cast<uint32_t>(std::strlen(bad)), &read, why, sizeof why,
+                             &names, &read_bindings),
+              0)
+        << bad;
+    EXPECT_EQ(std::string(why).rfind(bad[0] == '\n' ? "line 2: " : "line 1: ", 0), 0u) << why;
   }
 }
 

@@ -49,14 +49,3 @@ uint64_t platform_real_time_us() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
-
-void host_local_date(PlatformDate* out) {
-  const time_t now = time(nullptr);
-  tm local;
-  if (localtime_r(&now, &local) == nullptr) {
-    *out = PlatformDate{2000, 1, 1, 0, 0};
-    return;
-  }
-  *out = PlatformDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                      local.tm_min};
-}

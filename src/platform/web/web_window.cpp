@@ -122,3 +122,9 @@ int web_window_place(PlatformWindowPlace*) { return 0; }
 void web_set_fullscreen(int on) {
   if (web_window.open) murov_web_fullscreen(on != 0);
 }
+
+// The page's menus take the keys and the controller; the pointer stays the page's own, and
+// the canvas's size is the page's to choose.
+int web_pointer(int32_t, int32_t, int32_t*, int32_t*) { return 0; }
+int32_t web_largest_scale(int32_t, int32_t) { return 0; }
+void web_set_window_size(int32_t, int32_t) {}
