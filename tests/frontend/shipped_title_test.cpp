@@ -1,7 +1,7 @@
 // The game from the title on the shipped episode, headless: its title in each language is
 // the picture docs/images holds (scripts/screenshots.py makes them with the same demo),
 // and a new game plays the start level's intro once, in the player's language, and leaves
-// the player in the start level where it begins.
+// the player in the start level where it begins; the weapon is drawn from its pictures.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -98,6 +98,52 @@ TEST(ShippedTitle, ANewGamePlaysTheIntroOnceAndLeavesThePlayerInTheStartLevel) {
   EXPECT_EQ(json_number(dump, "scene_playing"), 0);
   EXPECT_EQ(json_string(json_value(dump, "front_end"), "level"), "assets\\map.dat");
   EXPECT_EQ(json_player_number(dump, "x"), 3 * 64 + 32);
+}
+
+// The weapon view of a game from the title is drawn from the pictures of
+// assets/textures/weapons.bin; without the pack, or with one its checks refuse (which is
+// named on standard error), the weapon is the engine's plain one, and nothing else of the
+// frame changes.
+TEST(ShippedTitle, TheWeaponIsDrawnFromItsPicturesAndPlainWithoutThem) {
+  TempDir dir;
+  const std::filesystem::path built = std::filesystem::path(MUROV_BINARY).parent_path() / "assets";
+  std::filesystem::copy(built, "assets", std::filesystem::copy_options::recursive);
+  const std::string pack = "assets/textures/weapons.bin";
+  const std::string pack_bytes = read_file(pack);
+  ASSERT_GT(pack_bytes.size(), 1000u);
+  const std::string demo = "SET language=1\n30: -\nRETURN\n-\nRETURN\n10: -\nTAB\n20: -\nF12\n";
+  write_file("run.demo", demo);
+  auto shot = [](const char* why) {
+    std::filesystem::remove("screenshot.bmp");
+    const CommandRun r = run_murov("--title --headless --playdemo run.demo");
+    EXPECT_EQ(r.exit_code, 0) << why << ": " << r.all();
+    return std::pair{screenshot_pixels(), r.err};
+  };
+  const auto [pictures, pictures_err] = shot("with the pictures");
+  std::filesystem::remove(pack);
+  const auto [plain, plain_err] = shot("without the pack");
+  write_file(pack, pack_bytes.substr(0, 1000));
+  const auto [refused, refused_err] = shot("with a cut pack");
+  ASSERT_EQ(pictures.size(), static_cast<size_t>(FB_PIXELS));
+  ASSERT_EQ(plain.size(), static_cast<size_t>(FB_PIXELS));
+
+  EXPECT_EQ(pictures_err.find("weapon pictures"), std::string::npos) << pictures_err;
+  EXPECT_EQ(plain_err.find("weapon pictures"), std::string::npos) << plain_err;
+  EXPECT_NE(refused_err.find("weapon pictures"), std::string::npos) << refused_err;
+  EXPECT_NE(refused_err.find("are refused"), std::string::npos) << refused_err;
+  EXPECT_TRUE(refused == plain) << "a refused pack must leave the plain weapon";
+  // The pictures differ from the plain weapon, and only in the weapon's square above the
+  // frame's bottom edge.
+  int32_t differing = 0;
+  for (int32_t i = 0; i < FB_PIXELS; ++i) {
+    if (pictures[i] == plain[i]) continue;
+    ++differing;
+    const int32_t x = i % FB_WIDTH;
+    const int32_t y = i / FB_WIDTH;
+    EXPECT_TRUE(x >= 96 && x < 224 && y >= FB_HEIGHT - 128) << x << "," << y;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(differing, 500);
 }
 
 }  // namespace
