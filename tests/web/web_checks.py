@@ -133,6 +133,7 @@ def headless_table(page, native):
     compare = open(os.path.join(SCENARIOS, "compare.demo"), "rb").read()
     scene = open(os.path.join(SCENARIOS, "scene.demo"), "rb").read()
     sound = open(os.path.join(SCENARIOS, "sound.demo"), "rb").read()
+    title = open(os.path.join(SCENARIOS, "title.demo"), "rb").read()
     table = [
         ("the shipped playthrough", ["--playdemo", "demos/playthrough.demo"], {}, 120),
         ("the start level", ["--playdemo", "compare.demo"], {"compare.demo": compare}, 30),
@@ -141,6 +142,8 @@ def headless_table(page, native):
         ("the episode's zip", ["--episode", "station", "--playdemo", "compare.demo"],
          {"compare.demo": compare}, 30),
         ("a scene with its sound", ["--playdemo", "scene.demo"], {"scene.demo": scene}, 30),
+        ("the game from the title", ["--title", "--playdemo", "title.demo"],
+         {"title.demo": title}, 30),
         ("the game's sound", ["--game", "--playdemo", "sound.demo", "--sound-log", "sound.log",
                               "--sound-out", "sound.wav"], {"sound.demo": sound}, 60),
     ]

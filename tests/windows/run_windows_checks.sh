@@ -181,6 +181,10 @@ grep -q '"level_path": "level2.dat"' "$work/windows-level2/state.json" ||
 compare_runs scene scene.demo
 grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-scene/state.json" ||
   fail "the Windows dump does not name the scene's sound by its Windows path"
+# The game from the title: its menus, a new game on Hard and the game menu over the view.
+compare_runs title title.demo --title
+grep -q '"difficulty": 2' "$work/windows-title/state.json" ||
+  fail "the Windows run of the title's demo did not start a hard game"
 # The shipped episode's package, read from memory and mounted in place of assets/.
 compare_runs episode scene.demo --episode episodes/station.zip
 grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-episode/state.json" ||

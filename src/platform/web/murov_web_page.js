@@ -16,8 +16,8 @@ var murovWeb = (function() {
   const DATA = '/data';
   const FRAME_W = 320;
   const FRAME_H = 240;
-  // A default run plays the shipped start level with the game's effects and music.
-  const DEFAULT_WORDS = ['--game'];
+  // A default run is the game a player starts: the title, with the game's effects and music.
+  const DEFAULT_WORDS = ['--title'];
 
   const page = {
     closing: false,
