@@ -1,8 +1,9 @@
 // The game from the title played headless from demos: a new game on each difficulty, a
 // save to a named slot loaded back, death and each of the death menu's three choices, the
-// tally after a portal, the questions before quitting, the episodes New game lists, the
-// first-time toasts and a secret found, and the menus chosen with the mouse's pointer. The
-// levels are small ones written here; the shipped start level's intro has a test of its own.
+// tally after a portal, the questions before quitting, the digits that choose no weapon
+// while the game menu shows, the episodes New game lists, the first-time toasts and a
+// secret found, and the menus chosen with the mouse's pointer. The levels are small ones
+// written here; the shipped start level's intro has a test of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -250,6 +251,23 @@ TEST_F(FrontEnd, QuitAsksOnlyWhileThereIsProgressToLose) {
       press("ESC") + press("DOWN") + press("RETURN") + "3: -\n" + press("RETURN") + press("RETURN");
   const TitleRun saved = play(played + save + quit + "100: -\n");
   EXPECT_LT(json_number(saved.dump, "frame"), 80);
+}
+
+// The engine's pause menu takes digits as its entries and the game as weapons; in the game
+// from the title a digit pressed while its game menu shows chooses no weapon. In play 1 is
+// the knife.
+TEST_F(FrontEnd, WhileAMenuShowsTheDigitsChooseNoWeapon) {
+  const std::string game = "10: -\n" + NEW_GAME + NORMAL + "5: -\n";
+  auto weapon = [](const TitleRun& r) {
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return json_number(json_value(r.dump, "options"), "current_weapon");
+  };
+  const TitleRun menu =
+      play(game + press("ESC") + press("1") + press("3") + press("ESC") + "5: -\n");
+  EXPECT_EQ(menu.screen(), SCREEN_NONE);
+  EXPECT_EQ(weapon(menu), 1);
+  const TitleRun played = play(game + press("1") + "5: -\n");
+  EXPECT_EQ(weapon(played), 0);
 }
 
 TEST_F(FrontEnd, TheMenusTakeTheMousesPointerAndClicksFromADemo) {
