@@ -207,11 +207,11 @@ def hold(browser, code, vk, seconds):
     browser.key(code, vk, False)
 
 
-def replayed_on_linux(page, native, name, recording):
+def replayed_on_linux(page, native, name, recording, words=()):
     """The page's recording, replayed headless on Linux, ends in the page's state."""
     demo = page.browser.read_file("/" + recording)
-    linux = native.run(name, ["--headless", "--playdemo", recording, "--dump-state",
-                              "state.json"], {recording: demo})
+    linux = native.run(name, list(words) + ["--headless", "--playdemo", recording,
+                                            "--dump-state", "state.json"], {recording: demo})
     same = without_fps(page.browser.read_file("/state.json")) == without_fps(
         open(os.path.join(linux, "state.json"), "rb").read())
     return demo.decode(), json.load(open(os.path.join(linux, "state.json"))), same
@@ -254,6 +254,43 @@ def keys_and_mouse(page, native):
         print("note: headless Chromium gave no pointer lock; mouse turning is not checked")
     sound = browser.evaluate("murov.soundFrames")
     check("sound: the game's sound reached Web Audio", sound > 0, f"{sound} sample frames")
+
+
+def title_clicks(page, native):
+    """The page without words starts the game from its title, whose menus take clicks on
+    their rows; the recording replays on Linux to the page's state."""
+    browser = page.browser
+    browser.forget_site_data(page.origin)
+    browser.open(page.server.url("index.html"), before_load="window.murovTest = {files: {}};")
+    browser.wait_for("murov.frames > 2", 20, "the first frames")
+    words = browser.evaluate("JSON.stringify(murov.words)")
+    check("title: the page without words starts the game from its title",
+          words == '["--title"]', words)
+    page.start(["--title", "--record", "title.demo", "--frames", "300", "--dump-state",
+                "state.json"])
+    browser.wait_for("murov.frames > 20", 20, "the title")
+    box = browser.evaluate("(() => { const r = document.getElementById('screen')"
+                           ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+
+    def click(x, y):  # frame pixel (X, Y) of the canvas, however it is scaled
+        at = (box[0] + (x + 0.5) * box[2] / 320, box[1] + (y + 0.5) * box[3] / 240)
+        browser.mouse("mouseMoved", *at)
+        time.sleep(0.1)
+        browser.mouse("mousePressed", *at)
+        time.sleep(0.1)
+        browser.mouse("mouseReleased", *at)
+        time.sleep(0.2)
+
+    click(160, 98)  # New game, the title's first row
+    click(160, 104)  # Normal, the difficulty's second row
+    code = page.wait_end(30)
+    check("title: the run ends", code == 0, f"exit code {code}")
+    demo, state, same = replayed_on_linux(page, native, "title", "title.demo", ["--title"])
+    check("title: the clicks started a normal game",
+          state.get("options", {}).get("difficulty") == 1 and
+          state.get("front_end", {}).get("in_game") == 1, str(state.get("front_end")))
+    check("title: the recording holds the pointer", "POINT=" in demo)
+    check("title: the recording replays on Linux to the page's state", same)
 
 
 # A gamepad of the standard layout that the test moves (navigator.getGamepads replaced).
@@ -361,6 +398,7 @@ def main():
         for part in (lambda: headless_table(page, native),
                      lambda: window_frame(page, native, downloads),
                      lambda: keys_and_mouse(page, native), lambda: gamepad(page, native),
+                     lambda: title_clicks(page, native),
                      lambda: save_and_reload(page, native),
                      lambda: chosen_files(page, native, work)):
             try:

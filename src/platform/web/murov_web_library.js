@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
   murov_web_focused: function() { return murovWeb.focused() ? 1 : 0; },
   murov_web_pointer: function(wanted) { murovWeb.pointer(wanted !== 0); },
   murov_web_take_motion: function() { return murovWeb.takeMotion(); },
+  murov_web_pointer_at: function(xy) { return murovWeb.pointerAt(xy); },
   murov_web_fullscreen: function(on) { murovWeb.fullscreen(on !== 0); },
   murov_web_pads: function(out, max) { return murovWeb.pads(out, max); },
   // The loop's wait: the wasm stack unwinds to the browser and is wound back up when the

@@ -29,6 +29,8 @@ var murovWeb = (function() {
     enterTaken: false,
     pointerWanted: false,
     motion: 0,
+    pointerX: -1,  // where the free pointer stands over the canvas, in its pixels; -1 off it
+    pointerY: -1,
     audio: null,
     audioEnd: 0,
     sources: new Set(),
@@ -286,10 +288,14 @@ var murovWeb = (function() {
   // --- The window: canvas, keys, mouse, gamepads ------------------------------------------
 
   // The Windows virtual-key code of each key the game reads, by its place on the keyboard.
+  // The mouse's buttons by their number in a mouse event: left, middle, right.
+  const BUTTON_CODES = [0x01, 0x04, 0x02];
+
   const KEY_CODES = (function() {
     const codes = {
       Space: 0x20,
       Tab: 0x09,
+      Backspace: 0x08,
       Escape: 0x1b,
       Enter: 0x0d,
       NumpadEnter: 0x0d,
@@ -361,6 +367,17 @@ var murovWeb = (function() {
 
   function locked() { return document.pointerLockElement === page.canvas; }
 
+  // The free pointer's place in the canvas's own pixels (the canvas is shown scaled).
+  function pointerMoved(e) {
+    const box = page.canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - box.left) * page.canvas.width / box.width);
+    const y = Math.floor((e.clientY - box.top) * page.canvas.height / box.height);
+    const over = box.width > 0 && box.height > 0 && x >= 0 && y >= 0 && x < page.canvas.width &&
+        y < page.canvas.height;
+    page.pointerX = over ? x : -1;
+    page.pointerY = over ? y : -1;
+  }
+
   function lockPointer() {
     if (!page.pointerWanted || locked() || !page.canvas.requestPointerLock) return;
     const request = page.canvas.requestPointerLock();
@@ -394,15 +411,17 @@ var murovWeb = (function() {
     page.canvas.addEventListener('mousedown', (e) => {
       userActivity();
       page.canvas.focus();
-      if (e.button === 0) setKey(0x01, 1);
+      if (BUTTON_CODES[e.button] !== undefined) setKey(BUTTON_CODES[e.button], 1);
+      pointerMoved(e);
       lockPointer();
     });
     window.addEventListener('mouseup', (e) => {
-      if (e.button === 0) setKey(0x01, 0);
+      if (BUTTON_CODES[e.button] !== undefined) setKey(BUTTON_CODES[e.button], 0);
     });
     page.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     document.addEventListener('mousemove', (e) => {
       if (locked()) page.motion += e.movementX;
+      pointerMoved(e);
     });
     // The browser lets go of the pointer itself on Esc; the player meant to pause, so the
     // game sees an Esc press when it still wanted the mouse.
@@ -572,6 +591,12 @@ var murovWeb = (function() {
         lockPointer();
       else if (locked())
         document.exitPointerLock();
+    },
+    pointerAt: (xy) => {
+      if (locked() || page.pointerX < 0) return 0;
+      HEAP32[xy >> 2] = page.pointerX;
+      HEAP32[(xy >> 2) + 1] = page.pointerY;
+      return 1;
     },
     takeMotion: () => {
       const motion = locked() ? Math.trunc(page.motion) : 0;

@@ -27,6 +27,10 @@ int32_t murov_web_focused();
 void murov_web_pointer(int32_t wanted);
 int32_t murov_web_take_motion();
 
+// Where the pointer stands over the canvas, in the canvas's pixels, written to xy[0] and
+// xy[1]: 1 while it is over the canvas and not locked, else 0.
+int32_t murov_web_pointer_at(int32_t* xy);
+
 // The page's canvas fullscreen or not.
 void murov_web_fullscreen(int32_t on);
 

@@ -1,7 +1,8 @@
-// The browser window: the frame drawn into the page's canvas, the keys and the left mouse
-// button from the page's events, the mouse held by pointer lock for turning, fullscreen,
-// and the Gamepad API's standard controllers read as the engine's buttons and axes. The
-// page itself (listeners, scaling, pointer lock) is murov_web_library.js.
+// The browser window: the frame drawn into the page's canvas, the keys, the mouse's buttons
+// and the free pointer's place from the page's events, the mouse held by pointer lock for
+// turning, fullscreen, and the Gamepad API's standard controllers read as the engine's
+// buttons and axes. The page itself (listeners, scaling, pointer lock) is
+// murov_web_library.js.
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/web/web_page.h"
@@ -123,8 +124,17 @@ void web_set_fullscreen(int on) {
   if (web_window.open) murov_web_fullscreen(on != 0);
 }
 
-// The page's menus take the keys and the controller; the pointer stays the page's own, and
-// the canvas's size is the page's to choose.
-int web_pointer(int32_t, int32_t, int32_t*, int32_t*) { return 0; }
+// The free pointer over the canvas, which holds the frame at its own size: its place in a
+// width x height picture. None while the mouse is held for turning.
+int web_pointer(int32_t width, int32_t height, int32_t* x, int32_t* y) {
+  int32_t xy[2] = {0, 0};
+  if (!web_window.open || web_window.mouse_wanted || !murov_web_pointer_at(xy)) return 0;
+  if (xy[0] < 0 || xy[1] < 0 || xy[0] >= width || xy[1] >= height) return 0;
+  *x = xy[0];
+  *y = xy[1];
+  return 1;
+}
+
+// The canvas's size is the page's to choose.
 int32_t web_largest_scale(int32_t, int32_t) { return 0; }
 void web_set_window_size(int32_t, int32_t) {}
