@@ -1,9 +1,10 @@
 // The game from the title played headless from demos: a new game on each difficulty, a
-// save to a named slot loaded back, death and each of the death menu's three choices, the
-// tally after a portal, the questions before quitting, the digits that choose no weapon
-// while the game menu shows, the episodes New game lists, the first-time toasts and a
-// secret found, and the menus chosen with the mouse's pointer. The levels are small ones
-// written here; the shipped start level's intro has a test of its own.
+// save to a named slot loaded back, a damaged slot and one of another version listed as
+// such and refused, death and each of the death menu's three choices, the tally after a
+// portal, the questions before quitting, the digits that choose no weapon while the game
+// menu shows, the episodes New game lists, the first-time toasts and a secret found, and
+// the menus chosen with the mouse's pointer. The levels are small ones written here; the
+// shipped start level's intro has a test of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "state/world_state.h"
 #include "support/level_builder.h"
 #include "support/run_binary.h"
+#include "support/screen_pixels.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,6 +34,7 @@ constexpr int SCREEN_TITLE = 1;
 constexpr int SCREEN_EPISODES = 2;
 constexpr int SCREEN_DIFFICULTY = 3;
 constexpr int SCREEN_GAME_MENU = 4;
+constexpr int SCREEN_LOAD = 5;
 constexpr int SCREEN_CONFIRM = 13;
 constexpr int SCREEN_DEATH = 14;
 constexpr int SCREEN_TALLY = 15;
@@ -154,6 +157,45 @@ TEST_F(FrontEnd, AGameSavedToANamedSlotLoadsBackToTheSameGame) {
   const TitleRun loaded = play(load + after);
   ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
   EXPECT_EQ(loaded.err.find("refused"), std::string::npos) << loaded.err;
+  EXPECT_EQ(without_fps(loaded.dump), without_fps(saved.dump));
+}
+
+// A slot that is damaged or of another version is listed as such, greyed, and choosing it
+// loads nothing; a whole one below it loads.
+TEST_F(FrontEnd, TheLoadListNamesADamagedOrForeignSaveAndWillNotLoadIt) {
+  const std::string walk = "10: -\n" + NEW_GAME + NORMAL + "20: S\n";
+  const std::string save =
+      press("ESC") + press("DOWN") + press("RETURN") + "3: -\n" + press("RETURN") + press("RETURN");
+  const std::string after = "30: S LEFT\n";
+  const TitleRun saved = play(walk + save + after, "start.dat", "1");
+  ASSERT_EQ(saved.exit_code, 0) << saved.err;
+  // Slot 2 a copy of slot 1, slot 3 a copy with another version, slot 1 a byte changed.
+  std::string bytes = read_file("saves/slot1.sav");
+  ASSERT_GT(bytes.size(), 100u);
+  write_file("saves/slot2.sav", bytes);
+  std::string other_version = bytes;
+  other_version[4] = 2;
+  write_file("saves/slot3.sav", other_version);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+  write_file("saves/slot1.sav", bytes);
+
+  // Load game from the title, Enter on slot 1.
+  const std::string list =
+      "10: -\n" + press("DOWN") + press("DOWN") + press("RETURN") + "3: -\n" + press("RETURN");
+  const TitleRun refused = play(list + "3: -\nF12\n", "start.dat", "1");
+  ASSERT_EQ(refused.exit_code, 0) << refused.err;
+  EXPECT_EQ(refused.screen(), SCREEN_LOAD);
+  EXPECT_EQ(refused.fe("in_game"), 0);
+  const std::vector<uint32_t> shot = screenshot_pixels();
+  ASSERT_EQ(shot.size(), static_cast<size_t>(FB_PIXELS));
+  // The list's rows are 13 pixels high from y 40, their texts 4 pixels in from x 8.
+  constexpr uint32_t GREYED = 0x707070;
+  EXPECT_TRUE(text_drawn_at(shot.data(), 12, 42, "1  DAMAGED", GREYED));
+  EXPECT_TRUE(text_drawn_at(shot.data(), 12, 68, "3  ANOTHER VERSION", GREYED));
+  EXPECT_FALSE(text_drawn_at(shot.data(), 12, 55, "2  DAMAGED", GREYED));
+
+  const TitleRun loaded = play(list + press("DOWN") + press("RETURN") + after, "start.dat", "1");
+  ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
   EXPECT_EQ(without_fps(loaded.dump), without_fps(saved.dump));
 }
 
