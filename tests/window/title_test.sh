@@ -4,7 +4,8 @@
 # clicks on their rows; a key rebound in the settings file (forward on I) walks, and the
 # recording holds the engine's key (W), so it replays headless without the settings to the
 # same dump. Closing the window with progress to lose asks first, and a second close ends
-# the game. On a 1600x1200 screen the window is 1280x960.
+# the game. The language and a key changed in Options and Controls are in the settings
+# file. On a 1600x1200 screen the window is 1280x960.
 # Usage: title_test.sh MUROV_BINARY MUROV_LEVEL_BINARY X_CLOSE_WINDOW
 set -u
 murov=$(realpath "$1")
@@ -75,6 +76,27 @@ xdotool keyup i
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended at the first close, with progress to lose"
 close_game
+
+# Options and Controls: the language switched and forward's key rebound in the menus are
+# in the settings file the game writes as it quits from the title.
+grep -qx 'language=1' "$game/config/murov/settings.ini" &&
+  grep -qx 'bind_forward=I - -' "$game/config/murov/settings.ini" ||
+  fail "the settings before the menus: $(cat "$game/config/murov/settings.ini")"
+start_game "$game" --title
+sleep 0.3
+# Options, the fourth entry: the language is three rows above Back; Right switches it.
+for key in Down Down Down Return Up Up Up Right Escape; do hold "$key"; sleep 0.1; done
+# Controls, the fifth: Enter on forward's key, then U. Quit, the last entry, asks nothing
+# at the title.
+for key in Down Return Return u Escape Down Down Down Return; do hold "$key"; sleep 0.1; done
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the title's Quit did not end the game"
+wait "$game_pid" || fail "the game ended with an error: $(cat "$work/game.log")"
+game_pid=
+grep -qx 'language=0' "$game/config/murov/settings.ini" ||
+  fail "the language chosen in Options is not in the settings: $(cat "$game/config/murov/settings.ini")"
+grep -qx 'bind_forward=U - -' "$game/config/murov/settings.ini" ||
+  fail "the key bound in Controls is not in the settings: $(cat "$game/config/murov/settings.ini")"
 stop_display
 
 start_display
