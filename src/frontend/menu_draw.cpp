@@ -459,7 +459,7 @@ void draw_help(const MenuLevel& level) {
     const uint32_t colour = help_line(n, line, sizeof line);
     draw_text(12, 42 + 12 * i, line, colour);
   }
-  hint(T_HINT_BACK);
+  hint(T_HINT_SCROLL);
 }
 
 void draw_credits() {

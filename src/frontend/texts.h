@@ -20,6 +20,7 @@ enum Language : int32_t {
   X(T_HINT_VALUES, "ВЛЕВО/ВПРАВО: МЕНЯТЬ  ESC: НАЗАД", "LEFT/RIGHT: CHANGE  ESC: BACK") \
   X(T_HINT_CONTROLS, "ENTER: НАЗНАЧИТЬ  BACKSPACE: УБРАТЬ", "ENTER: BIND  BACKSPACE: CLEAR") \
   X(T_HINT_BACK, "ESC: НАЗАД", "ESC: BACK") \
+  X(T_HINT_SCROLL, "ВВЕРХ/ВНИЗ: ЛИСТАТЬ  ESC: НАЗАД", "UP/DOWN: SCROLL  ESC: BACK") \
   X(T_HINT_NAME, "ENTER: ЗАПИСАТЬ  ESC: ОТМЕНА", "ENTER: SAVE  ESC: CANCEL") \
   X(T_HINT_ANY_KEY, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ", "PRESS ANY KEY") \
   X(T_NEW_GAME, "НОВАЯ ИГРА", "NEW GAME") \
