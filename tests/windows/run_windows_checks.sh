@@ -298,6 +298,11 @@ printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$windows_build/murov.exe" >"$
 chmod +x "$work/murov-wine"
 bash "$source_dir/tests/window/real_window_test.sh" "$work/murov-wine" \
      "$linux_build/tests/x_close_window" win64
+# A wine server keeps the screen it first met: the next display's screen is another one.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
+bash "$source_dir/tests/windows/window_fit_wine_test.sh" "$work/murov-wine" \
+     "$linux_build/tests/x_close_window"
 
 step "the level editor's window under wine"
 bash "$source_dir/tests/windows/editor_window_wine_test.sh" "$wine" "$windows_build" "$linux_build"
