@@ -1,10 +1,10 @@
-// The game from the title played headless from demos: a new game on each difficulty, a
-// save to a named slot loaded back, a damaged slot and one of another version listed as
-// such and refused, death and each of the death menu's three choices, the tally after a
-// portal, the questions before quitting, the digits that choose no weapon while the game
-// menu shows, the episodes New game lists, the first-time toasts and a secret found, and
-// the menus chosen with the mouse's pointer. The levels are small ones written here; the
-// shipped start level's intro has a test of its own.
+// The game from the title played headless from demos: the language the locale gives, a new
+// game on each difficulty, a save to a named slot loaded back, a damaged slot and one of
+// another version listed as such and refused, death and each of the death menu's three
+// choices, the tally after a portal, the questions before quitting, the digits that choose
+// no weapon while the game menu shows, the episodes New game lists, the first-time toasts
+// and a secret found, and the menus chosen with the mouse's pointer. The levels are small
+// ones written here; the shipped start level's intro has a test of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,10 @@
 #include "support/run_binary.h"
 #include "support/screen_pixels.h"
 #include "support/temp_dir.h"
+
+#if !defined(_WIN32)
+#include "support/scoped_env.h"
+#endif
 
 namespace {
 
@@ -139,6 +143,38 @@ TEST_F(FrontEnd, TheTitleShowsFirstAndNewGameStartsOnTheDifficultyChosen) {
     EXPECT_EQ(json_number(json_value(r.dump, "stats"), "ammo"), c.ammo) << c.name;
   }
 }
+
+#if !defined(_WIN32)
+// With no language named (by a demo or the settings file) the game starts in the locale's:
+// the first of LC_ALL, LC_MESSAGES and LANG that is set decides, Russian for "ru".
+TEST_F(FrontEnd, TheLanguageAtFirstFollowsTheLocale) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    int language;  // 0 Russian, 1 English
+  };
+  const Case cases[] = {
+      {"", "", "ru_RU.UTF-8", 0},
+      {"", "", "en_GB.UTF-8", 1},
+      {"", "", "", 1},
+      {"C", "", "ru_RU.UTF-8", 1},
+      {"", "ru_UA.UTF-8", "de_DE.UTF-8", 0},
+  };
+  write_file("run.demo", "5: -\n");
+  for (const Case& c : cases) {
+    ScopedEnv env;
+    env.set("LC_ALL", c.lc_all);
+    env.set("LC_MESSAGES", c.lc_messages);
+    env.set("LANG", c.lang);
+    const CommandRun r =
+        run_murov("start.dat --title --headless --playdemo run.demo --dump-state state.json");
+    ASSERT_EQ(r.exit_code, 0) << r.all();
+    EXPECT_EQ(json_number(json_value(read_file("state.json"), "front_end"), "language"), c.language)
+        << c.lc_all << "/" << c.lc_messages << "/" << c.lang;
+  }
+}
+#endif
 
 TEST_F(FrontEnd, AGameSavedToANamedSlotLoadsBackToTheSameGame) {
   // Walk, save to slot 1 under the name the game proposes, walk on.
