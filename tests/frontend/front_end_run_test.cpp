@@ -261,6 +261,8 @@ TEST_F(FrontEnd, DeathOpensAMenuWhoseThreeChoicesEachDoWhatTheySay) {
     EXPECT_EQ(r.screen(), SCREEN_NONE) << c.name;
     EXPECT_EQ(json_number(json_value(r.dump, "stats"), "dead"), 0) << c.name;
     EXPECT_EQ(json_number(json_value(r.dump, "stats"), "health"), 100) << c.name;
+    // The pack under the start level's spawn was taken before the portal: 50 + 20.
+    EXPECT_EQ(json_number(json_value(r.dump, "stats"), "ammo"), 70) << c.name;
     // Back where the player entered next.dat, not in the start level.
     EXPECT_EQ(json_string(r.front_end(), "level"), "next.dat") << c.name;
     EXPECT_EQ(json_player_number(r.dump, "x"), centre(10)) << c.name;
