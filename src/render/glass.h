@@ -7,3 +7,7 @@
 
 // Draws every column whose glass_depth is not 0; leaves the others untouched.
 void draw_glass();
+
+// The glass texels of the wall textures (WallTextures::glass), from their slot 8 columns;
+// make_wall_textures calls it once it made those.
+void make_glass_texels();

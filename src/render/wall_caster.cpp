@@ -339,6 +339,7 @@ void make_wall_textures() {
       }
     }
   }
+  make_glass_texels();
   wall_textures.made_at = count;
 }
 
