@@ -51,6 +51,17 @@ void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column, const uin
   }
 }
 
+// Rows of one opaque run from the slot's palette indices: each texel's colour as the look
+// makes it, made once for the sprite.
+void draw_paletted_rows(uint32_t* pixel, const uint8_t* index_column, const uint32_t* row_offsets,
+                        int32_t rows, const uint32_t* colours) {
+#pragma GCC unroll 8
+  for (; rows > 0; --rows) {
+    *pixel = colours[index_column[*row_offsets++]];
+    pixel += FB_WIDTH;
+  }
+}
+
 // Where a sprite lands on screen, all clipped to the view.
 struct SpriteRect {
   int32_t depth;
@@ -170,22 +181,38 @@ void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
 }
 
 // One column: the screen rows of each opaque run of its texture column, and the floor row
-// if it shows texture row 0 again.
-template <Look LOOK>
-void draw_sprite_column(uint32_t* top_pixel, const uint32_t* texture_column,
-                        const SpriteRows& table, const SpriteRun* runs, int32_t count,
-                        ShadeFactors shade) {
+// if it shows texture row 0 again, each span drawn by draw(first pixel, first row offset,
+// rows).
+template <typename DrawRows>
+void draw_sprite_column(uint32_t* top_pixel, const SpriteRows& table, const SpriteRun* runs,
+                        int32_t count, DrawRows draw) {
   for (int32_t k = 0; k < count; ++k) {
     const int32_t begin = table.first_row[runs[k].first];
     const int32_t end = table.first_row[runs[k].last + 1];
-    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
-                           end - begin, shade);
+    draw(top_pixel + begin * FB_WIDTH, table.offsets + begin, end - begin);
   }
   if (count > 0 && runs[0].first == 0) {
     const int32_t begin = table.first_row[TEXTURE_SIZE];
     const int32_t end = table.first_row[TEXTURE_SIZE + 1];
-    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
-                           end - begin, shade);
+    draw(top_pixel + begin * FB_WIDTH, table.offsets + begin, end - begin);
+  }
+}
+
+// The colours of a slot's palette as the look makes them.
+template <Look LOOK>
+void make_colours(const SlotRuns& runs, ShadeFactors shade, uint32_t* colours) {
+  const int32_t count = runs.palette_count;
+  if constexpr (LOOK == Look::Halved) {
+    for (int32_t i = 0; i < count; ++i) colours[i] = halve_channels(runs.palette[i]);
+  } else {
+#if defined(__SSE2__)
+    for (int32_t i = 0; i < count; i += 4) {
+      const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(runs.palette + i));
+      _mm_store_si128(reinterpret_cast<__m128i*>(colours + i), shade_four_texels(texels, shade));
+    }
+#else
+    for (int32_t i = 0; i < count; ++i) colours[i] = shade_texel(runs.palette[i], shade);
+#endif
   }
 }
 
@@ -209,6 +236,11 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
   SpriteRows& table = sprite_state.rows[index];
   const SlotRuns* runs = nullptr;
   ShadeFactors shade = shade_factors(256, 256, 256);
+  // A shaded or halved sprite of a slot with a palette draws from the palette's colours,
+  // shaded or halved once.
+  constexpr bool MAY_USE_PALETTE = LOOK == Look::Shaded || LOOK == Look::Halved;
+  alignas(16) uint32_t colours[MAX_PALETTE_COLOURS];
+  bool paletted = false;
   for (int32_t c = from; c <= to; ++c) {
     if (rect.depth >= column_buffers.wall_depth[c]) continue;
     const int32_t glass = column_buffers.glass_depth[c];
@@ -230,9 +262,27 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
         shade_sprite(e.x, e.y, rect.depth);
         shade = current_shade();
       }
+      if constexpr (MAY_USE_PALETTE) {
+        paletted = runs->palette_count > 0;
+        if (paletted) make_colours<LOOK>(*runs, shade, colours);
+      }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_column<LOOK>(top_row + c, texture + u, table, runs->runs[u], runs->count[u], shade);
+    if (MAY_USE_PALETTE && paletted) {
+      const uint8_t* index_column = runs->indices + u;
+      draw_sprite_column(
+          top_row + c, table, runs->runs[u], runs->count[u],
+          [index_column, &colours](uint32_t* pixel, const uint32_t* offsets, int32_t rows) {
+            draw_paletted_rows(pixel, index_column, offsets, rows, colours);
+          });
+    } else {
+      const uint32_t* texture_column = texture + u;
+      draw_sprite_column(
+          top_row + c, table, runs->runs[u], runs->count[u],
+          [texture_column, shade](uint32_t* pixel, const uint32_t* offsets, int32_t rows) {
+            draw_opaque_rows<LOOK>(pixel, texture_column, offsets, rows, shade);
+          });
+    }
   }
   if (first_pass) {
     sprite_state.before_glass_first[index] = static_cast<int16_t>(before_first);
