@@ -14,9 +14,8 @@
 namespace {
 
 constexpr int32_t GLASS_SLOT = 8;
-// Texels 6..121 on both axes are the pane; the 6 texels round them are its frame.
-constexpr uint32_t PANE_FIRST = 6;
-constexpr uint32_t PANE_END = 122;
+constexpr uint32_t PANE_FIRST = GLASS_PANE_FIRST;
+constexpr uint32_t PANE_END = GLASS_PANE_END;
 // The streaks add 32 red, 48 green and 64 blue, on the same diagonals as the light streaks
 // of the procedural glass texture: (u + v) AND 63 in 0..3 or 24..27.
 constexpr uint32_t GLINT = 0x203040;
@@ -101,7 +100,7 @@ struct GlassColumn {
   int32_t pane_u;  // 1 when its texture column crosses the pane
 };
 
-GlassColumn glass_column(int32_t c) {
+inline GlassColumn glass_column(int32_t c) {
   GlassColumn g;
   const int32_t depth = column_buffers.glass_depth[c];
   const int32_t height = column_buffers.glass_height[c];
@@ -166,11 +165,71 @@ void draw_column_span(int32_t c, const GlassColumn& g, int32_t from, int32_t to)
 }
 
 #if defined(__SSE2__)
+// Four neighbouring columns drawn a frame row at a time: each lane's texture column, its
+// position and step, the bounds of v on its pane (a lane whose column misses the pane never
+// passes them), -1 in the lanes whose columns cross the pane, and the leftmost pixel of the
+// next row.
+struct FourLanes {
+  const uint32_t* entries[4];
+  __m128i positions, steps, pane_from, pane_end, crossing;
+  uint32_t* pixel;
+};
+
+// How draw_lane_rows knows which lanes lie on the pane.
+enum class LaneRows {
+  Tested,    // each lane while its v lies within the pane's bounds
+  Crossing,  // the lanes whose columns cross the pane, on every row
+  All,       // every lane, on every row
+  None,      // none: every lane is frame
+};
+
+// Rows of four lanes: the pixels behind read and written four at once, on the pane blended,
+// on the frame the texel itself.
+template <LaneRows PANE>
+void draw_lane_rows(FourLanes& f, int32_t rows) {
+  const __m128i even = _mm_set1_epi32(0xFEFEFE);
+  __m128i positions = f.positions;
+  uint32_t* pixel = f.pixel;
+  const auto row = [&](uint32_t* at_pixel) {
+    const __m128i a = _mm_loadu_si32(f.entries[0] + _mm_extract_epi16(positions, 1));
+    const __m128i b = _mm_loadu_si32(f.entries[1] + _mm_extract_epi16(positions, 3));
+    const __m128i d = _mm_loadu_si32(f.entries[2] + _mm_extract_epi16(positions, 5));
+    const __m128i e = _mm_loadu_si32(f.entries[3] + _mm_extract_epi16(positions, 7));
+    const __m128i texels = _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(d, e));
+    __m128i* at = reinterpret_cast<__m128i*>(at_pixel);
+    if constexpr (PANE == LaneRows::None) {
+      _mm_storeu_si128(at, texels);
+    } else {
+      __m128i half = _mm_srli_epi32(_mm_and_si128(_mm_loadu_si128(at), even), 1);
+      // A frame lane adds nothing to its texel, top byte included.
+      if constexpr (PANE == LaneRows::Tested) {
+        const __m128i pane = _mm_and_si128(_mm_cmpgt_epi32(positions, f.pane_from),
+                                           _mm_cmpgt_epi32(f.pane_end, positions));
+        half = _mm_and_si128(pane, half);
+      }
+      if constexpr (PANE == LaneRows::Crossing) half = _mm_and_si128(f.crossing, half);
+      _mm_storeu_si128(at, _mm_adds_epu8(half, texels));
+    }
+    positions = _mm_add_epi32(positions, f.steps);
+  };
+  // Two rows a turn.
+  for (; rows >= 2; rows -= 2) {
+    row(pixel);
+    row(pixel + FB_WIDTH);
+    pixel += 2 * FB_WIDTH;
+  }
+  if (rows > 0) {
+    row(pixel);
+    pixel += FB_WIDTH;
+  }
+  f.positions = positions;
+  f.pixel = pixel;
+}
+
 // Four neighbouring columns with glass: the rows all four cover drawn a frame row at a time,
-// four pixels side by side read and written at once, each lane stepping its own texture
-// column and taking the pixel behind only on the pane (its v within the pane's rows, in a
-// column that crosses the pane); the few rows above and below that only some cover, column
-// by column.
+// each lane stepping its own texture column, and those on which every lane crossing the
+// pane lies on it without a test; the few rows above and below that only some cover,
+// column by column.
 void draw_four_columns(int32_t c, const GlassColumn* g) {
   int32_t first = g[0].top, last = g[0].bottom;
   for (int32_t k = 1; k < 4; ++k) {
@@ -181,46 +240,54 @@ void draw_four_columns(int32_t c, const GlassColumn* g) {
     for (int32_t k = 0; k < 4; ++k) draw_column_span(c + k, g[k], 0, g[k].bottom - g[k].top + 1);
     return;
   }
-  alignas(16) int32_t v[4], step[4], pane_from[4], pane_end[4];
+  const int32_t rows = last - first + 1;
+  // The rows of the shared stretch on which every lane crossing the pane lies on it: from
+  // the last of them to reach texture row PANE_FIRST to the first to reach PANE_END.
+  int32_t pane_first = rows, pane_end = rows;
+  int32_t crossing_lanes = 0;
+  alignas(16) int32_t v[4], step[4], from[4], end[4], crossing[4];
   for (int32_t k = 0; k < 4; ++k) {
     const GlassColumn& col = g[k];
     const int32_t above = first - col.top;
-    draw_column_span(c + k, col, 0, above);
-    draw_column_span(c + k, col, last + 1 - col.top, col.bottom - col.top + 1);
-    v[k] = static_cast<int32_t>(col.v + static_cast<uint32_t>(above) * col.vstep);
+    if (above > 0) draw_column_span(c + k, col, 0, above);
+    if (col.bottom > last)
+      draw_column_span(c + k, col, last + 1 - col.top, col.bottom - col.top + 1);
+    const uint32_t at = col.v + static_cast<uint32_t>(above) * col.vstep;
+    v[k] = static_cast<int32_t>(at);
     step[k] = static_cast<int32_t>(col.vstep);
     // v is at most 128 << 16 on these rows, so a signed comparison serves.
-    pane_from[k] = col.pane_u != 0 ? static_cast<int32_t>(PANE_FIRST << 16) - 1 : 0x7FFFFFFF;
-    pane_end[k] = static_cast<int32_t>(PANE_END << 16);
+    from[k] = col.pane_u != 0 ? static_cast<int32_t>(PANE_FIRST << 16) - 1 : 0x7FFFFFFF;
+    end[k] = static_cast<int32_t>(PANE_END << 16);
+    crossing[k] = col.pane_u != 0 ? -1 : 0;
+    if (col.pane_u == 0) continue;
+    const int32_t lane_first = rows_before(PANE_FIRST, at, col.vstep, rows);
+    const int32_t lane_end = rows_before(PANE_END, at, col.vstep, rows);
+    if (crossing_lanes == 0 || lane_first > pane_first) pane_first = lane_first;
+    if (crossing_lanes == 0 || lane_end < pane_end) pane_end = lane_end;
+    ++crossing_lanes;
   }
-  const uint32_t* e0 = g[0].entries;
-  const uint32_t* e1 = g[1].entries;
-  const uint32_t* e2 = g[2].entries;
-  const uint32_t* e3 = g[3].entries;
+  if (pane_end < pane_first) pane_end = pane_first;
   const auto lanes = [](const int32_t* values) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(values));
   };
-  __m128i positions = lanes(v);
-  const __m128i steps = lanes(step);
-  const __m128i from = lanes(pane_from);
-  const __m128i end = lanes(pane_end);
-  const __m128i even = _mm_set1_epi32(0xFEFEFE);
-  uint32_t* pixel = frame_buffer + first * FB_WIDTH + c;
-  for (int32_t rows = last - first + 1; rows > 0; --rows) {
-    const __m128i a = _mm_cvtsi32_si128(static_cast<int32_t>(e0[_mm_extract_epi16(positions, 1)]));
-    const __m128i b = _mm_cvtsi32_si128(static_cast<int32_t>(e1[_mm_extract_epi16(positions, 3)]));
-    const __m128i d = _mm_cvtsi32_si128(static_cast<int32_t>(e2[_mm_extract_epi16(positions, 5)]));
-    const __m128i e = _mm_cvtsi32_si128(static_cast<int32_t>(e3[_mm_extract_epi16(positions, 7)]));
-    const __m128i texels = _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(d, e));
-    const __m128i pane =
-        _mm_and_si128(_mm_cmpgt_epi32(positions, from), _mm_cmpgt_epi32(end, positions));
-    __m128i* at = reinterpret_cast<__m128i*>(pixel);
-    const __m128i half = _mm_srli_epi32(_mm_and_si128(_mm_loadu_si128(at), even), 1);
-    // A frame lane adds nothing to its texel, top byte included.
-    _mm_storeu_si128(at, _mm_adds_epu8(_mm_and_si128(pane, half), texels));
-    pixel += FB_WIDTH;
-    positions = _mm_add_epi32(positions, steps);
+  FourLanes f{{g[0].entries, g[1].entries, g[2].entries, g[3].entries},
+              lanes(v),
+              lanes(step),
+              lanes(from),
+              lanes(end),
+              lanes(crossing),
+              frame_buffer + first * FB_WIDTH + c};
+  if (crossing_lanes == 0) {
+    draw_lane_rows<LaneRows::None>(f, rows);
+    return;
   }
+  draw_lane_rows<LaneRows::Tested>(f, pane_first);
+  if (crossing_lanes == 4) {
+    draw_lane_rows<LaneRows::All>(f, pane_end - pane_first);
+  } else {
+    draw_lane_rows<LaneRows::Crossing>(f, pane_end - pane_first);
+  }
+  draw_lane_rows<LaneRows::Tested>(f, rows - pane_end);
 }
 #endif
 

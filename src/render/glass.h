@@ -5,6 +5,13 @@
 // mode it takes only the side halving and the fixed distance steps.
 #pragma once
 
+#include <cstdint>
+
+// Texels 6..121 of the glass texture on both axes are the pane; the 6 texels round them are
+// its frame, drawn opaque.
+constexpr uint32_t GLASS_PANE_FIRST = 6;
+constexpr uint32_t GLASS_PANE_END = 122;
+
 // Draws every column whose glass_depth is not 0; leaves the others untouched.
 void draw_glass();
 

@@ -53,6 +53,19 @@ void make_runs(int32_t slot) {
     }
     out.count[u] = static_cast<uint8_t>(count);
   }
+  bool edge[TEXTURE_SIZE + 2] = {};
+  for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
+    for (int32_t k = 0; k < out.count[u]; ++k) {
+      edge[out.runs[u][k].first] = true;
+      edge[out.runs[u][k].last + 1] = true;
+    }
+    if (out.count[u] > 0 && out.runs[u][0].first == 0)
+      edge[TEXTURE_SIZE] = edge[TEXTURE_SIZE + 1] = true;
+  }
+  out.edge_count = 0;
+  for (int32_t t = 0; t < TEXTURE_SIZE + 2; ++t) {
+    if (edge[t]) out.edges[out.edge_count++] = static_cast<uint8_t>(t);
+  }
   make_palette(texture, out);
   cache.made_at[slot] = texture_bank_change_count();
 }

@@ -30,6 +30,10 @@ constexpr int32_t MAX_PALETTE_COLOURS = 64;
 struct SlotRuns {
   uint8_t count[TEXTURE_SIZE] = {};  // runs of each texture column
   SpriteRun runs[TEXTURE_SIZE][MAX_COLUMN_RUNS] = {};
+  // The texture rows where a run begins or ends (each first, and each last + 1; 128 and 129
+  // too when a run begins at row 0, for the floor row that shows it again), each once.
+  int32_t edge_count = 0;
+  uint8_t edges[TEXTURE_SIZE + 2] = {};
   // The slot's colours (0 when it has more than MAX_PALETTE_COLOURS), and the palette index
   // of each texel other than the key, laid out as the bank's texels.
   int32_t palette_count = 0;

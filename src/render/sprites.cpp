@@ -133,8 +133,10 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
 
 // The texture row v >> 16 only grows down the sprite, from the clipped top row's place in
 // the texture; it reaches 128 only on the floor row of a sprite whose size divides the
-// texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked).
-void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
+// texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked). Where
+// the screen rows of texture row t begin is needed only where a run of the slot begins or
+// ends (its edges).
+void fill_sprite_rows(const SpriteRect& rect, const SlotRuns& runs, SpriteRows& table) {
   const uint32_t step = rect.step;
   const uint32_t v0 = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * step;
   const int32_t rows = rect.y1 - rect.y0 + 1;
@@ -155,29 +157,18 @@ void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
     v += step;
   }
 #endif
-  // The first row whose v reaches t << 16 is ceil(((t << 16) - v0) / step), or 0: found
-  // texture row by texture row with the remainder carried (e = r * step - ((t << 16) - v0),
-  // kept in 0..step - 1), so one division starts it.
-  uint32_t t = 0;
-  const uint32_t first_below = (v0 >> 16) + 1;  // the texture rows before it begin on row 0
-  for (; t < first_below && t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = 0;
-  if (step != 0 && t <= TEXTURE_SIZE + 1) {
-    const uint32_t q = (t << 16) - v0;
-    uint32_t r = (q + step - 1) / step;
-    int32_t e = static_cast<int32_t>(r * step - q);
-    const uint32_t whole = 65536 / step;
-    const int32_t part = static_cast<int32_t>(65536 % step);
-    for (; t <= TEXTURE_SIZE + 1 && r < static_cast<uint32_t>(rows); ++t) {
-      table.first_row[t] = static_cast<int32_t>(r);
-      r += whole;
-      e -= part;
-      if (e < 0) {
-        e += static_cast<int32_t>(step);
-        ++r;
-      }
+  // The first row whose v reaches t << 16: ceil(((t << 16) - v0) / step), 0 if v0 is there
+  // already, at most rows (never, for a sprite so wide that its step is 0).
+  for (int32_t k = 0; k < runs.edge_count; ++k) {
+    const uint32_t t = runs.edges[k];
+    const uint32_t target = t << 16;
+    uint32_t first = 0;
+    if (target > v0) {
+      first = step == 0 ? static_cast<uint32_t>(rows) : (target - v0 - 1) / step + 1;
+      if (first > static_cast<uint32_t>(rows)) first = static_cast<uint32_t>(rows);
     }
+    table.first_row[t] = static_cast<int32_t>(first);
   }
-  for (; t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = rows;
 }
 
 // One column: the screen rows of each opaque run of its texture column, and the floor row
@@ -253,11 +244,11 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
     if (runs == nullptr) {
+      runs = &sprite_runs(slot);
       if (sprite_state.rows_made[index] == 0) {
-        fill_sprite_rows(rect, table);
+        fill_sprite_rows(rect, *runs, table);
         sprite_state.rows_made[index] = 1;
       }
-      runs = &sprite_runs(slot);
       if constexpr (LOOK == Look::Shaded) {
         shade_sprite(e.x, e.y, rect.depth);
         shade = current_shade();

@@ -229,6 +229,12 @@ void draw_shaded_slice(uint32_t* pixel, int32_t slot, const Face& face, LitColum
   }
 }
 
+// The column has glass whose texture column lies in the pane's frame.
+bool glass_frame_column(int32_t column) {
+  const uint32_t u = static_cast<uint32_t>(column_buffers.glass_u[column]);
+  return column_buffers.glass_depth[column] != 0 && (u < GLASS_PANE_FIRST || u >= GLASS_PANE_END);
+}
+
 void record_glass(int32_t column, const Face& face, int32_t side) {
   column_buffers.glass_depth[column] = face.depth;
   column_buffers.glass_top[column] = face.top;
@@ -316,6 +322,10 @@ void cast_column(int32_t column, LitColumn& lit, const WalledMap& walled) {
 
   const Face face = face_geometry(column, side, raw, dir_x, dir_y);
   column_buffers.wall_depth[column] = face.depth;
+  // A glass face in front whose texture column lies in the pane's frame covers the wall
+  // with opaque texels: it is nearer, so at least as tall, and the glass pass draws every
+  // row of it.
+  if (glass_frame_column(column)) return;
   const int32_t slot = tile == TILE_PORTAL ? WALL_TEXTURE_PORTAL : tile & (TEXTURE_SLOTS - 1);
   uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
   if constexpr (FLAT_LIGHT) {

@@ -95,6 +95,8 @@ TEST_F(SpritePassTest, NearPlaneWallsScaleAndTheKey) {
       {"scale 0 counts as 1.0", 288, 160, 0, 0, 60, true},
       {"scale 1.0", 288, 160, 0x10000, 0, 60, true},
       {"a negative scale draws one pixel", 288, 160, -5, 0, 179, true},
+      // 15296 / 9 = 1699 pixels times nearly 32768: wider than 8388608, a texture step of 0.
+      {"a sprite so wide its step is 0 shows texel (0, 0)", 169, 160, 0x7FFFFFFF, 0, 120, true},
   };
   for (const Case& c : cases) {
     world = WorldState{};
