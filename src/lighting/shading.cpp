@@ -46,33 +46,6 @@ int32_t list_lights(int32_t* slots) {
   return count;
 }
 
-// Within a frame: what the light of a slot gives at (x, y), d (below its radius) away, its
-// line answered by light_line_seen; point is light_sample_point(x, y).
-uint32_t framed_light(int32_t slot, int32_t x, int32_t y, uint32_t d, int32_t point) {
-  const LightSource& light = lights.light_slots[slot];
-  if ((light.flags & LIGHT_SHADOWS) != 0 &&
-      !light_line_seen(slot, light.x, light.y, x, y, point)) {
-    return 0;
-  }
-  return static_cast<uint32_t>(light_falloff(light, d));
-}
-
-// The lights of slots[0..count) one by one; the sample's point is found on the first light
-// that reaches it.
-void add_listed_lights(int32_t x, int32_t y, int32_t count, const int32_t* slots) {
-  constexpr int32_t NO_POINT_YET = -2;
-  int32_t point = NO_POINT_YET;
-  for (int32_t n = 0; n < count; ++n) {
-    const int32_t slot = slots[n];
-    const LightSource& light = lights.light_slots[slot];
-    const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
-    if (d >= static_cast<uint32_t>(light.radius)) continue;
-    if (point == NO_POINT_YET) point = light_sample_point(x, y);
-    const uint32_t amount = seen_amount(slot, framed_light(slot, x, y, d, point));
-    if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
-  }
-}
-
 #if defined(__SSE2__)
 // Four lanes at a time: unsigned a > b (the sign bits flipped for the signed compare), a
 // where mask is set else b, and the two's-complement magnitude.
@@ -104,7 +77,7 @@ constexpr LaneMasks make_lane_masks() {
 constexpr LaneMasks LANE_MASKS = make_lane_masks();
 
 // The light sources of `lanes` at (x, y), four at a time, when they fit (LightLanes): the
-// same integers as add_listed_lights gives. approx_distance to four lights in the same
+// same integers as adding them one by one gives. approx_distance to four lights in the same
 // wrapping 32-bit arithmetic; a shadowed light that reaches the sample asks its line (the
 // kept answer read in place when there is one), unless the sample lies in the face's front
 // cell off the grid lines (front) and the light's line to that whole cell is clear. Then
@@ -182,17 +155,38 @@ void add_lights_four_at_a_time(int32_t x, int32_t y, const LightLanes& lanes, bo
 }
 #endif
 
-// Within a frame, the lights of a list: four at a time where they fit, else one by one.
+// The light sources of `lanes` at (x, y) one by one, as the plain path adds them (light_at),
+// each shadowed light's line known clear or answered as add_lights_four_at_a_time answers it.
+void add_lights_one_by_one(int32_t x, int32_t y, const LightLanes& lanes, bool front) {
+  constexpr int32_t NO_POINT_YET = -2;
+  int32_t point = NO_POINT_YET;
+  for (int32_t n = 0; n < lanes.count; ++n) {
+    const int32_t slot = lanes.slots[n];
+    const LightSource& light = lights.light_slots[slot];
+    const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
+    if (d >= static_cast<uint32_t>(light.radius)) continue;
+    if ((light.flags & LIGHT_SHADOWS) != 0 && !(front && lanes.clear[n] != 0)) {
+      if (point == NO_POINT_YET) point = light_sample_point(x, y);
+      int32_t answer = point >= 0 ? kept_line_answer(slot, lanes.line_epoch[n], point) : -1;
+      if (answer < 0) answer = light_line_seen(slot, light.x, light.y, x, y, point);
+      if (answer == 0) continue;
+    }
+    const uint32_t amount = seen_amount(slot, static_cast<uint32_t>(light_falloff(light, d)));
+    if (amount != 0) add_light(static_cast<uint32_t>(light.color), amount);
+  }
+}
+
+// Within a frame, the lights of a list: four at a time where they fit and there are enough
+// of them to pay for it, else one by one.
 void add_lights_of(int32_t x, int32_t y, const LightLanes& lanes, bool front) {
 #if defined(__SSE2__)
-  if (lanes.fit != 0) {
+  constexpr int32_t FEW_LIGHTS = 2;
+  if (lanes.fit != 0 && lanes.count > FEW_LIGHTS) {
     add_lights_four_at_a_time(x, y, lanes, front);
     return;
   }
-#else
-  (void)front;
 #endif
-  add_listed_lights(x, y, lanes.count, lanes.slots);
+  add_lights_one_by_one(x, y, lanes, front);
 }
 
 uint32_t distance_factor(int32_t distance) {
