@@ -205,7 +205,6 @@ void add_flashlight(int32_t x, int32_t y, bool clear) {
   const uint32_t range = static_cast<uint32_t>(lights.flashlight_range);
   const uint32_t d = approx_distance(ox, oy);
   if (d >= range) return;
-  uint32_t strength = (range - d) * static_cast<uint32_t>(lights.flashlight_intensity) / range;
 
   const int32_t a = player.angle & ANGLE_MASK;
   const int32_t fwd = wrap_add(fixed_mul(ox, cos_table[a]), fixed_mul(oy, sin_table[a]));
@@ -219,6 +218,8 @@ void add_flashlight(int32_t x, int32_t y, bool clear) {
       static_cast<int32_t>(static_cast<int64_t>(fwd) * sin_table[cone] / cos_table[cone]);
   const uint32_t off_axis = abs_u32(lat);
   if (half <= 0 || off_axis >= static_cast<uint32_t>(half)) return;
+  // Worked out once the sample is known to lie in the cone.
+  uint32_t strength = (range - d) * static_cast<uint32_t>(lights.flashlight_intensity) / range;
   strength = (static_cast<uint32_t>(half) - off_axis) * strength / static_cast<uint32_t>(half);
   // The player moves most frames, so the flashlight's lines are not kept.
   if (clear || light_visible(player.x, player.y, x, y)) add_light(0xFFFFFF, strength);
@@ -317,14 +318,15 @@ void set_lane(LightLanes& lanes, int32_t n, int32_t slot) {
 }
 
 // Readies `lanes` for filling, and after it was filled with count lights closes the last
-// group of four with lanes that reach nothing.
+// group of four with lanes that reach nothing (the lanes past it are never read).
 void start_lanes(LightLanes& lanes) {
   lanes.fit = 1;
   lanes.any_quartered = 0;
 }
 void close_lanes(LightLanes& lanes, int32_t count) {
   lanes.count = count;
-  for (int32_t n = count; n < LIGHT_SLOTS; ++n) {
+  const int32_t groups_end = (count + 3) & ~3;  // the lanes read
+  for (int32_t n = count; n < groups_end; ++n) {
     lanes.x[n] = lanes.y[n] = lanes.radius[n] = 0;
     lanes.radius_f[n] = 1.0f;
     lanes.intensity[n] = lanes.unshadowed[n] = lanes.quartered[n] = lanes.clear[n] = 0;
