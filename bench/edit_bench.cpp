@@ -22,21 +22,24 @@ EditSession& full_level() {
   std::string out, error;
   session.open(LEVEL2, error);
   auto run = [&](const std::string& line) { session.run(line, out, error); };
-  for (int i = 12; i < 32; ++i)
+  // Each table filled from what the level holds up to the loader's capacity.
+  const auto count = [&](auto member) { return (session.level().level.*member).size(); };
+  for (size_t i = count(&LevelData::entities); i < 32; ++i)
     run("entity cell " + std::to_string(2 + i % 12) + " " + std::to_string(2 + i / 12) +
         " texture 14");
-  for (int i = 1; i < 16; ++i) {
-    run("portal cell " + std::to_string(16 + i % 14) + " " + std::to_string(2 + i / 14) +
+  for (size_t i = count(&LevelData::portals); i < 16; ++i) {
+    run("portal cell " + std::to_string(15 + i % 12) + " " + std::to_string(10 + i / 12) +
         " level_name \"map.dat\" dest 28 15");
   }
-  for (int i = 4; i < 32; ++i)
+  for (size_t i = count(&LevelData::texts); i < 32; ++i)
     run("text " + std::to_string(i) + " \"line " + std::to_string(i) + "\"");
-  run("delete event 11");  // end_scene goes last again below
-  for (int i = 11; i < 127; ++i)
-    run("event " + std::to_string(300 + i) + " show_subtitle text " + std::to_string(i % 32) +
+  // The end_scene goes last again after the subtitles.
+  run("delete event " + std::to_string(count(&LevelData::events) - 1));
+  for (size_t i = count(&LevelData::events); i < 127; ++i)
+    run("event " + std::to_string(500 + i) + " show_subtitle text " + std::to_string(i % 32) +
         " frames 1");
-  run("event 500 end_scene");
-  for (int i = 4; i < 13; ++i)
+  run("event 700 end_scene");
+  for (size_t i = count(&LevelData::lights); i < 13; ++i)
     run("light cell " + std::to_string(17 + i) + " 5 radius 128 intensity 100");
   return session;
 }

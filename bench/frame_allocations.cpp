@@ -6,6 +6,9 @@
 //   frame_allocations            headless
 //   frame_allocations --window   with an SDL window on the dummy video driver (SDL's own
 //                                allocations count too; 600 frames take ten seconds)
+//   ... --game                   with the game's effects and music (--game), mixed into a
+//                                wave output headless, through SDL's dummy sound driver
+//                                in the window
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +51,7 @@ const char* keys_of_frame(int frame) {
 }
 
 bool windowed = false;  // the SDL window on the dummy video driver instead of headless
+bool game = false;      // the game's sound on
 
 unsigned long long count_run(int frames) {
   std::string demo;
@@ -55,17 +59,24 @@ unsigned long long count_run(int frames) {
   FILE* out = std::fopen("busy.demo", "w");
   std::fputs(demo.c_str(), out);
   std::fclose(out);
-  const char* args[] = {"murov", "--playdemo", "busy.demo", "--headless"};
+  const char* plain[] = {"murov", "--playdemo", "busy.demo", "--headless"};
+  const char* sounding[] = {"murov",      "--playdemo",  "busy.demo", "--game",
+                            "--headless", "--sound-out", "busy.wav"};
+  const char** args = game ? sounding : plain;
+  const int count = game ? (windowed ? 4 : 7) : (windowed ? 3 : 4);
   reset_engine_state();
   const unsigned long long before = allocations;
-  process_entry(windowed ? 3 : 4, const_cast<char**>(args));
+  process_entry(count, const_cast<char**>(args));
   return allocations - before;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  windowed = argc > 1 && std::string(argv[1]) == "--window";
+  for (int i = 1; i < argc; ++i) {
+    windowed = windowed || std::string(argv[i]) == "--window";
+    game = game || std::string(argv[i]) == "--game";
+  }
   if (windowed) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -88,7 +99,8 @@ int main(int argc, char** argv) {
   std::printf("heap allocations of a first run of 10 frames: %llu\n", first);
   const unsigned long long at_60 = count_run(60);
   const unsigned long long at_600 = count_run(600);
-  std::printf("heap allocations of a %s run: %llu at 60 frames, %llu at 600 frames\n",
-              windowed ? "windowed (SDL, dummy video driver)" : "headless", at_60, at_600);
+  std::printf("heap allocations of a %s run%s: %llu at 60 frames, %llu at 600 frames\n",
+              windowed ? "windowed (SDL, dummy video driver)" : "headless",
+              game ? " with the game's sound" : "", at_60, at_600);
   return at_60 == at_600 ? 0 : 1;
 }

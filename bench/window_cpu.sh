@@ -8,6 +8,8 @@
 # being closed. Builds nothing; a benchmark, not a test.
 #   bench/window_cpu.sh [BUILD_DIR] [SECONDS]
 # MUROV_PRESENT (surface, texture or xrender) forces a presentation path; unset, the game picks.
+# MUROV_GAME_ARGS gives the game more words: MUROV_GAME_ARGS=--game measures it with its
+# effects and music (through SDL's dummy sound driver, which takes the samples in real time).
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
@@ -49,7 +51,8 @@ dump_value() { sed -n "s/^ *\"$1\": \\(-\\?[0-9]*\\).*/\\1/p" "$2" | head -n 1; 
 
 run_phase() {
   local phase=$1
-  (cd "$build" && exec ./murov --dump-state "$work/$phase.json" >"$work/$phase.log" 2>&1) &
+  # shellcheck disable=SC2086  # MUROV_GAME_ARGS is words for the game, e.g. --game
+  (cd "$build" && exec ./murov ${MUROV_GAME_ARGS:-} --dump-state "$work/$phase.json" >"$work/$phase.log" 2>&1) &
   game_pid=$!
   local wid=
   for _ in $(seq 100); do

@@ -3,8 +3,9 @@
 # Programs built here run at build and test time through wine, when it is installed.
 #   bash scripts/mingw_libpng.sh $PWD/build-windows/libpng
 #   bash scripts/mingw_libzip.sh $PWD/build-windows/libzip
+#   bash scripts/mingw_editor_libs.sh $PWD/build-windows/editor-libs
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#         -DMUROV_MINGW_PREFIX="$PWD/build-windows/libpng;$PWD/build-windows/libzip"
+#         -DMUROV_MINGW_PREFIX="$PWD/build-windows/libpng;$PWD/build-windows/libzip;$PWD/build-windows/editor-libs"
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,10 +15,11 @@ set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
-# Libraries built here for mingw-w64 that Debian ships in no package (libpng and libzip,
-# made by scripts/mingw_libpng.sh and scripts/mingw_libzip.sh) are found under these
-# prefixes as well.
-set(MUROV_MINGW_PREFIX "" CACHE STRING "Prefixes of libraries built for mingw-w64 (libpng, libzip)")
+# Libraries built here for mingw-w64 that Debian ships in no package (libpng, libzip, and
+# the editor's SDL2 and Dear ImGui, made by scripts/mingw_libpng.sh, scripts/mingw_libzip.sh
+# and scripts/mingw_editor_libs.sh) are found under these prefixes as well.
+set(MUROV_MINGW_PREFIX "" CACHE STRING
+    "Prefixes of libraries built for mingw-w64 (libpng, libzip, SDL2 and Dear ImGui)")
 if(MUROV_MINGW_PREFIX)
   list(APPEND CMAKE_FIND_ROOT_PATH ${MUROV_MINGW_PREFIX})
 endif()

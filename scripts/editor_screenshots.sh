@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the level editor's screenshots for docs/editor.md and the README under a private
-# Xvfb display: the second level with a guard selected, its scene playing in the 3D view,
-# and the problems list after two careless edits. Needs a finished build.
+# Xvfb display of 1366x768, the window at 90% of it: the second level with a guard
+# selected, its scene playing in the 3D view, the problems list after two careless edits
+# with a quick fix, a lab copied and about to be pasted, and the Help dialog. Needs a
+# finished build.
 # Usage: editor_screenshots.sh [BUILD_DIR] (default build/); writes docs/images/editor-*.png.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,14 +27,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 mkdir -p "$work/assets/textures" "$work/data"
-for name in map level2; do
+for name in map level2 level3; do
   "$build/murov-level" build "$source_dir/content/levels/$name.txt" -o "$work/assets/$name.dat"
 done
 cp "$build/assets/textures/texturepack.bin" "$work/assets/textures/"
@@ -71,10 +73,20 @@ cell() {  # COLUMN ROW: the centre of a grid cell
   echo $((gx + $1 * size + size / 2)) $((gy + $2 * size + size / 2))
 }
 shot() { sleep 0.4; "$shot_tool" shot "$wid" "$out/$1"; echo "wrote docs/images/$1"; }
+drag_cells() {  # C0 R0 C1 R1: the left button held from one cell to the other
+  read -r x0 y0 < <(cell "$1" "$2")
+  read -r x1 y1 < <(cell "$3" "$4")
+  xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
+  sleep 0.2
+  xdotool mousemove --window "$wid" "$x1" "$y1"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+}
 
 # The guard in the north-east, selected, its fields in the inspector.
 click $(at "tool Select")
-click $(cell 24 4)
+click $(cell 24 3)
 click $(at "tab Inspector")
 shot editor-level2.png
 
@@ -89,15 +101,31 @@ xdotool keyup Escape
 
 # A wall painted over the medkit and a room walled in: the problems list names them.
 click $(at "tool Paint")
-click $(cell 25 25)
+click $(cell 25 11)
 click $(at "tool Rect")
-read -r x0 y0 < <(cell 17 2)
-read -r x1 y1 < <(cell 17 7)
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-sleep 0.2
-xdotool mousemove --window "$wid" "$x1" "$y1"
-sleep 0.2
-xdotool mouseup 1
-sleep 0.3
+drag_cells 17 2 17 7
 click $(at "tab Problems")
 shot editor-problems.png
+chord() { xdotool keydown "$1" keydown "$2"; sleep 0.15; xdotool keyup "$2" keyup "$1"; sleep 0.3; }
+chord ctrl z
+chord ctrl z
+
+# The north-west lab boxed with the Select tool and copied; the pointer, Ctrl held, shows
+# where the paste would go.
+click $(at "tool Select")
+drag_cells 5 1 13 12
+chord ctrl c
+read -r px py < <(cell 15 19)
+xdotool mousemove --window "$wid" "$px" "$py"
+sleep 0.4
+xdotool keydown ctrl
+sleep 0.4
+"$shot_tool" shot "$wid" "$out/editor-paste.png"
+echo "wrote docs/images/editor-paste.png"
+xdotool keyup ctrl
+
+# Help: every key.
+xdotool keydown F1
+sleep 0.15
+xdotool keyup F1
+shot editor-help.png

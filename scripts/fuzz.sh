@@ -18,7 +18,9 @@ bash scripts/deps.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
       -DCMAKE_CXX_COMPILER=clang++-14 -DMUROV_FUZZ=ON -DMUROV_TESTS=OFF -DMUROV_BENCHMARKS=OFF -DMUROV_WERROR=ON \
       >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets murov_levels
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8  # a shared machine
+cmake --build build-fuzz -j "$jobs" --target fuzz_targets murov_levels
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -31,6 +33,7 @@ extra_seeds() {
     level_load) echo "$root/build-fuzz/assets" ;;
     level_text) echo "$root/content/levels" ;;
     png_texture) echo "$root/content/textures" ;;
+    wave_mixer) echo "$root/content/sounds" ;;
   esac
 }
 

@@ -56,9 +56,28 @@ IMAGES = {
     'ammo_pack.png': dict(sprite='AMMOA0', scale=3),              # slot 15
 }
 
-# The sounds: a sound lump of the WAD for each wave file.
+# The sounds: a sound lump of the WAD for each wave file. Besides the scene sound, the
+# game's effects, one for each of its events (portal.wav, the portal's, is our own).
 SOUNDS = {
     'teleport.wav': 'DSTELEPT',  # the arrival through a portal
+    'knife.wav': 'DSPUNCH',
+    'pistol.wav': 'DSPISTOL',
+    'shotgun.wav': 'DSSHOTGN',
+    'empty.wav': 'DSTINK',  # a pull of the trigger with too little ammunition
+    'door_open.wav': 'DSDOROPN',
+    'door_close.wav': 'DSDORCLS',
+    'pickup_health.wav': 'DSITEMUP',
+    'pickup_ammo.wav': 'DSWPNUP',
+    'pickup_key.wav': 'DSGETPOW',
+    'switch.wav': 'DSSWTCHN',
+    'enemy_alert.wav': 'DSPOSIT1',
+    'enemy_attack.wav': 'DSCLAW',
+    'enemy_pain.wav': 'DSPOPAIN',
+    'enemy_death.wav': 'DSPODTH1',
+    'player_pain.wav': 'DSPLPAIN',
+    'player_death.wav': 'DSPLDETH',
+    'barrel.wav': 'DSBAREXP',
+    'use_nothing.wav': 'DSNOWAY',
 }
 
 
@@ -268,9 +287,11 @@ def fetch(into):
     return debs[0]
 
 
-def write_licence(tree, out_dir):
+def write_licence(tree, out_dir,
+                  made='The images and sounds of this folder that scripts/import_freedoom.py made from\n'
+                       'the freedoom package are under its licence'):
     """The package's licence text and its list of contributors (names and what they made;
-    their addresses are left out), beside the images."""
+    their addresses are left out), beside the files made from it."""
     copyright_file = glob.glob(os.path.join(tree, '**', 'doc', 'freedoom', 'copyright'),
                                recursive=True)[0]
     with open(copyright_file, encoding='utf-8') as f:
@@ -279,8 +300,7 @@ def write_licence(tree, out_dir):
     lines = [line[1:] if line.startswith(' ') else line for line in licence.splitlines()[1:]]
     lines = ['' if line == '.' else line for line in lines]
     with open(os.path.join(out_dir, 'FREEDOOM-LICENSE.txt'), 'w', encoding='utf-8') as f:
-        f.write('The images and sounds of this folder that scripts/import_freedoom.py made from\n'
-                'the freedoom package are under its licence:\n\n' + '\n'.join(lines).strip() + '\n')
+        f.write(made + ':\n\n' + '\n'.join(lines).strip() + '\n')
     credits_file = glob.glob(os.path.join(tree, '**', 'doc', 'freedoom', 'CREDITS.gz'),
                              recursive=True)[0]
     with gzip.open(credits_file, 'rt', encoding='utf-8', errors='replace') as f:

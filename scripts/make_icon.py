@@ -3,6 +3,7 @@
 image and enlarged by whole pixels onto a transparent square of each size asked for.
 
     make_icon.py SPRITE.png SIZE OUT.png
+    make_icon.py SPRITE.png ico OUT.ico     the Windows icon: 24 to 256 pixels in one file
 
 The sprites are pixel art of 32x32 cells, each cell a 4x4 block of the image; the icon
 takes one pixel per cell, then scales the cut-out by the largest whole factor that leaves
@@ -59,12 +60,8 @@ def read_png(path):
 
 
 def write_png(path, size, pixels):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-                  chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        out.write(png_bytes(size, pixels))
 
 
 def key_cells(path):
@@ -82,10 +79,8 @@ def key_cells(path):
     return [row[columns[0]:columns[-1] + 1] for row in block]
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    art, size = key_cells(sys.argv[1]), int(sys.argv[2])
+def icon_pixels(art, size):
+    """The art enlarged onto a transparent square of size pixels, rows of (r, g, b, a)."""
     h, w = len(art), len(art[0])
     scale = max(1, (size * 15 // 16) // max(w, h))
     left, top = (size - w * scale) // 2, (size - h * scale) // 2
@@ -93,7 +88,55 @@ def main():
     for y in range(h * scale):
         for x in range(w * scale):
             pixels[top + y][left + x] = art[y // scale][x // scale]
-    write_png(sys.argv[3], size, pixels)
+    return pixels
+
+
+# The key is 20 cells wide: from 24 pixels up it is drawn a cell per pixel or more; Windows
+# makes the 16-pixel icon from these.
+ICO_SIZES = (24, 32, 48, 64, 256)
+
+
+def png_bytes(size, pixels):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def dib_bytes(size, pixels):
+    """An icon image as Windows draws it everywhere: a 32-bit bitmap, rows bottom up, its
+    height doubled for the AND mask after it (all 0: the alpha channel decides)."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    colours = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
+    mask_row = ((size + 31) // 32) * 4
+    return header + colours + bytes(mask_row * size)
+
+
+def write_ico(path, art):
+    """An .ico with every size of ICO_SIZES: bitmaps up to 64 pixels, PNG for 256."""
+    images = []
+    for size in ICO_SIZES:
+        pixels = icon_pixels(art, size)
+        images.append((size, png_bytes(size, pixels) if size >= 256 else dib_bytes(size, pixels)))
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in images:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    with open(path, "wb") as file:
+        file.write(out + b"".join(data for _, data in images))
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    art = key_cells(sys.argv[1])
+    if sys.argv[2] == "ico":
+        write_ico(sys.argv[3], art)
+        return
+    size = int(sys.argv[2])
+    write_png(sys.argv[3], size, icon_pixels(art, size))
 
 
 if __name__ == "__main__":

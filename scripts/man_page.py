@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Manual pages and --help texts from one source per program (docs/man/NAME.SECTION.txt).
 
-    man_page.py troff SOURCE OUT VERSION    the manual page in man(7) markup (gzipped
-                                            when OUT ends with .gz)
+    man_page.py troff SOURCE OUT VERSION DATE
+                                            the manual page in man(7) markup (gzipped
+                                            when OUT ends with .gz), dated DATE (the
+                                            release's, YYYY-MM-DD)
     man_page.py usage SOURCE OUT.h SYMBOL [--no-final-newline]
                                             the help text as a C++ string constant
 
@@ -100,7 +102,7 @@ def split_usage(usage):
             state = "option"
         elif state == "option" and line.startswith("    "):
             rest[-1][2] = (rest[-1][2] + " " + stripped).strip()
-        elif state == "text" and line.startswith(" "):
+        elif state == "text":  # a paragraph goes on to the next blank line
             rest[-1][1] += " " + stripped
         else:
             rest.append(["text", stripped])
@@ -108,11 +110,11 @@ def split_usage(usage):
     return synopsis, rest
 
 
-def troff(source, version):
+def troff(source, version, date):
     name, section, summary, usage, body = parse(source)
     synopsis, rest = split_usage(usage)
     title = "Games" if section == "6" else "User Commands"
-    out = [f'.TH {name.upper().replace("-", chr(92) + "-")} {section} "" "murov {version}" "{title}"',
+    out = [f'.TH {name.upper().replace("-", chr(92) + "-")} {section} "{date}" "murov {version}" "{title}"',
            ".SH NAME", f"{code(name)} \\- {escape(summary)}", ".SH SYNOPSIS", ".nf"]
     for line in synopsis:
         if line.startswith(name):
@@ -205,8 +207,10 @@ def usage_header(source, symbol, final_newline):
 
 
 def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "troff":
-        text = troff(sys.argv[2], sys.argv[4])
+    if len(sys.argv) == 6 and sys.argv[1] == "troff":
+        if not re.fullmatch(r"\d{4}-\d\d-\d\d", sys.argv[5]):
+            sys.exit(f"man_page.py: the date must be YYYY-MM-DD, not {sys.argv[5]!r}")
+        text = troff(sys.argv[2], sys.argv[4], sys.argv[5])
     elif len(sys.argv) in (5, 6) and sys.argv[1] == "usage":
         if len(sys.argv) == 6 and sys.argv[5] != "--no-final-newline":
             sys.exit(__doc__)

@@ -28,16 +28,16 @@ if [ -f "$stamp" ] && [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/include/p
   exit 0
 fi
 
-for tool in apt-get apt-cache dpkg-source x86_64-w64-mingw32-gcc-posix sha256sum; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/deps.sh installs it)"
-done
+command -v x86_64-w64-mingw32-gcc-posix >/dev/null ||
+  fail "x86_64-w64-mingw32-gcc-posix is missing (bash scripts/deps.sh installs it)"
 [ -f /usr/x86_64-w64-mingw32/include/zlib.h ] || fail "libz-mingw-w64-dev is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tag=mingw_libpng
 source "$source_dir/scripts/debian_source.sh"
-debian_source "$package" "$work/fetch" "$work/libpng"
+debian_source "$package" "$work" "$work/libpng"
+version=$debian_source_version
 
 echo "mingw_libpng: building $package $version for mingw-w64"
 jobs=$(nproc)

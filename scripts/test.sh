@@ -3,11 +3,13 @@
 # test in both (the real-window test runs in the optimised build); then runs every fuzz
 # target for 15 seconds, all at once (scripts/fuzz.sh); then cross-builds for Windows and
 # runs the Windows checks under wine against the optimised build; last makes the packages
-# from the two builds (scripts/package.sh) and plays them, unpacked, from elsewhere.
+# from the two builds (scripts/package.sh) and plays them, unpacked, from elsewhere; and
+# builds the browser page (scripts/web.sh) and checks it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8  # a shared machine
 
 cmake -S . -B build -G Ninja -DMUROV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
@@ -24,3 +26,5 @@ bash scripts/fuzz.sh 15
 bash tests/windows/run_windows_checks.sh build build-windows
 
 bash tests/package/run_package_checks.sh build build-windows
+
+bash tests/web/run_web_checks.sh build

@@ -106,12 +106,22 @@ void mount_episode(const Episode& e) {
   std::memcpy(episode.name, e.manifest.name, sizeof episode.name);
   std::memcpy(episode.version, e.manifest.version, sizeof episode.version);
   episode.levels = episode_levels_word(e.files);
+  episode.manifest = &e.manifest;
   platform_mount_assets(e.files.files, e.files.count);
 }
 
 void unmount_episode() {
   platform_mount_assets(nullptr, 0);
   episode = EpisodeState{};
+}
+
+const char* episode_level_music(const char* level) {
+  const EpisodeManifest* m = episode.mounted != 0 ? episode.manifest : nullptr;
+  if (m == nullptr || level == nullptr) return nullptr;
+  for (uint32_t i = 0; i < m->music_count; ++i) {
+    if (std::strcmp(m->music[i].level, level) == 0) return m->music[i].file;
+  }
+  return nullptr;
 }
 
 int locate_episode(const char* value, char* out, uint32_t size) {

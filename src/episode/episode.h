@@ -1,7 +1,9 @@
 // An episode as the game plays it: its files and manifest read and checked, then mounted in
 // place of the assets folder, so the start level, the portals' destinations, the texture
-// pack and the scenes' sounds all come from it and from nothing else. Installed episodes
-// are found by name in the user's data directory and in the game's own.
+// pack, the scenes' sounds and the music all come from it and from nothing else (only the
+// game's own effects, which belong to the game and not to any episode, come from the
+// game's assets where the episode does not replace them: sound/game_sound.h). Installed
+// episodes are found by name in the user's data directory and in the game's own.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +30,14 @@ int open_episode(const char* path, Episode* out, EpisodeRefusal* why);
 uint32_t episode_levels_word(const EpisodeFiles& files);
 
 // What the game plays: an episode's name, version and levels word while one is mounted,
-// for save games; all empty for the bare engine.
+// for save games, and its manifest, for the music of its levels; all empty for the bare
+// engine.
 struct EpisodeState {
   int32_t mounted = 0;
   char name[EPISODE_TEXT_SIZE] = {};
   char version[EPISODE_VERSION_SIZE] = {};
   uint32_t levels = 0;
+  const EpisodeManifest* manifest = nullptr;
 };
 
 extern EpisodeState episode;
@@ -47,6 +51,11 @@ void mount_episode(const Episode& e);
 
 // The assets folder read from the disk again, and no episode.
 void unmount_episode();
+
+// The file the mounted episode's manifest names as the music of the level file name level
+// (music.LEVEL.dat=music/FILE.ogg gives "music/FILE.ogg"), or nullptr: no episode is
+// mounted, or its manifest names no music for that level.
+const char* episode_level_music(const char* level);
 
 // Where the episode named value lies, as a host path into out: value itself when a file or
 // folder is there (relative to the current directory); else, when value is a bare name,

@@ -7,6 +7,7 @@
 #include "level/level_file.h"
 #include "math/cp1251.h"
 #include "math/int_ops.h"
+#include "sound/game_sound.h"
 #include "state/input_state.h"
 #include "state/tile_map.h"
 #include "world/world_frozen.h"
@@ -45,8 +46,10 @@ void restart_after_death() {
   load_start_level();
 }
 
-void take_item(int32_t i, int32_t points, const char* text, int32_t frames, int32_t colour) {
+void take_item(int32_t i, int32_t points, const char* text, int32_t frames, int32_t colour,
+               int32_t sound) {
   world.entities[i].texture = 0;
+  play_sound_event(sound);
   entity_states.kind[i] = KIND_DECORATION;
   stats.score = wrap_add(stats.score, points);
   show_toast(text, frames, colour);
@@ -58,15 +61,15 @@ void update_pickup(int32_t i, uint32_t adx, uint32_t ady) {
     case KIND_MEDKIT:
       if (stats.health >= stats.max_health) return;  // stays for later
       stats.health = stats.health + 25 < stats.max_health ? stats.health + 25 : stats.max_health;
-      take_item(i, 25, MEDKIT_TEXT, 75, 0x00FF00);
+      take_item(i, 25, MEDKIT_TEXT, 75, 0x00FF00, SOUND_PICKUP_HEALTH);
       break;
     case KIND_AMMO_PACK:
       stats.ammo = stats.ammo + 20 < stats.max_ammo ? stats.ammo + 20 : stats.max_ammo;
-      take_item(i, 10, AMMO_TEXT, 75, 0xFFFF00);
+      take_item(i, 10, AMMO_TEXT, 75, 0xFFFF00, SOUND_PICKUP_AMMO);
       break;
     default:
       stats.keys = wrap_add(stats.keys, 1);
-      take_item(i, 50, KEY_TEXT, 90, 0x00FFFF);
+      take_item(i, 50, KEY_TEXT, 90, 0x00FFFF, SOUND_PICKUP_KEY);
       break;
   }
 }
@@ -75,7 +78,9 @@ void update_pickup(int32_t i, uint32_t adx, uint32_t ady) {
 void update_switch(int32_t i, uint32_t adx, uint32_t ady, int32_t& use_unclaimed) {
   if (adx >= SWITCH_REACH || ady >= SWITCH_REACH || use_unclaimed == 0) return;
   use_unclaimed = 0;  // one press toggles one switch: the first within reach
+  note_use_answered();
   entity_states.state[i] ^= 1;
+  play_sound_event_at(SOUND_SWITCH, world.entities[i].x, world.entities[i].y);
   if (entity_states.state[i] != 0) {
     show_toast(SWITCH_ON_TEXT, 60, 0x00FF00);
   } else {
@@ -93,6 +98,7 @@ int update_enemy(int32_t i, int32_t dx, int32_t dy, int32_t d2) {
   }
   const int32_t sight = entity_states.sight_range[i];
   if (d2 > wrap_mul(sight, sight)) return 0;
+  if (entity_states.state[i] != ENTITY_CHASING) play_sound_event_at(SOUND_ENEMY_ALERT, e.x, e.y);
   entity_states.state[i] = ENTITY_CHASING;
   const int32_t speed = entity_states.speed[i];
   const int32_t mx = dx > ENEMY_DEAD_ZONE ? speed : dx < -ENEMY_DEAD_ZONE ? -speed : 0;
@@ -107,8 +113,13 @@ int update_enemy(int32_t i, int32_t dx, int32_t dy, int32_t d2) {
   entity_states.timer[i] = 0;
   stats.health = stats.health > ENEMY_DAMAGE ? stats.health - ENEMY_DAMAGE : 0;
   stats.damage_flash_timer = ENEMY_HIT_FLASH;
-  if (stats.health != 0) return 0;
+  play_sound_event_at(SOUND_ENEMY_ATTACK, e.x, e.y);
+  if (stats.health != 0) {
+    play_sound_event(SOUND_PLAYER_PAIN);
+    return 0;
+  }
   stats.dead = 1;
+  play_sound_event(SOUND_PLAYER_DEATH);
   return 1;
 }
 

@@ -17,10 +17,6 @@ enum EntityStateValue : int32_t {
   ENTITY_DYING = 3,
 };
 
-constexpr int32_t ENTITY_DEFAULT_HEALTH = 100;
-constexpr int32_t ENTITY_DEFAULT_SPEED = 2;
-constexpr int32_t ENTITY_DEFAULT_SIGHT = 384;  // map units
-
 namespace entity_detail {
 constexpr std::array<int32_t, MAX_ENTITIES> filled(int32_t value) {
   std::array<int32_t, MAX_ENTITIES> a{};

@@ -8,6 +8,7 @@
 #include "math/cp1251.h"
 #include "math/fixed_point.h"
 #include "math/grid_step.h"
+#include "sound/game_sound.h"
 #include "state/input_state.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
@@ -23,11 +24,12 @@ struct WeaponSpec {
   int32_t damage;
   int32_t hit_width;    // half-width of the hit at sprite scale 1.0, map units
   int32_t flash_light;  // 1: the shot lights the muzzle-flash light
+  int32_t sound;        // the SoundEvent of a shot
 };
 
-constexpr WeaponSpec KNIFE = {0, 8, 3, 64, 30, 24, 0};
-constexpr WeaponSpec PISTOL = {1, 12, 5, 999999, 35, 16, 1};
-constexpr WeaponSpec SHOTGUN = {2, 22, 7, 999999, 70, 32, 1};
+constexpr WeaponSpec KNIFE = {0, 8, 3, 64, 30, 24, 0, SOUND_KNIFE};
+constexpr WeaponSpec PISTOL = {1, 12, 5, 999999, 35, 16, 1, SOUND_PISTOL};
+constexpr WeaponSpec SHOTGUN = {2, 22, 7, 999999, 70, 32, 1, SOUND_SHOTGUN};
 
 constexpr int32_t EMPTY_PULL_COOLDOWN = 12;
 constexpr int32_t NEAREST_DEPTH = 16;  // a target this close or closer is not hit
@@ -85,8 +87,13 @@ int32_t find_target(const WeaponSpec& weapon, int32_t wall) {
 }
 
 void hit_enemy(int32_t i, int32_t damage) {
+  const EntityRecord& e = world.entities[i];
   entity_states.health[i] = lose(entity_states.health[i], damage);
-  if (entity_states.health[i] != 0) return;
+  if (entity_states.health[i] != 0) {
+    play_sound_event_at(SOUND_ENEMY_PAIN, e.x, e.y);
+    return;
+  }
+  play_sound_event_at(SOUND_ENEMY_DEATH, e.x, e.y);
   entity_states.state[i] = ENTITY_DYING;
   entity_states.timer[i] = 0;
   stats.score = wrap_add(stats.score, KILL_SCORE);
@@ -103,6 +110,7 @@ void explode_barrel(int32_t b) {
   stats.score = wrap_add(stats.score, BARREL_SCORE);
   show_toast(BARREL_TEXT, 60, 0xFFA020);
   light_explosion(barrel.x, barrel.y);
+  play_sound_event_at(SOUND_BARREL, barrel.x, barrel.y);
   for (int32_t i = 0; i < world.entity_count && i < MAX_ENTITIES; ++i) {
     if (i == b || entity_states.kind[i] != KIND_ENEMY) continue;
     if (entity_states.state[i] == ENTITY_DYING || world.entities[i].texture == 0) continue;
@@ -116,12 +124,20 @@ void explode_barrel(int32_t b) {
       // The dying count goes on from the attack count: no reset here.
       entity_states.state[i] = ENTITY_DYING;
       stats.score = wrap_add(stats.score, BLAST_KILL_SCORE);
+      play_sound_event_at(SOUND_ENEMY_DEATH, e.x, e.y);
+    } else {
+      play_sound_event_at(SOUND_ENEMY_PAIN, e.x, e.y);
     }
   }
   if (abs_u32(wrap_sub(player.x, barrel.x)) <= BLAST_PLAYER_REACH &&
       abs_u32(wrap_sub(player.y, barrel.y)) <= BLAST_PLAYER_REACH) {
     stats.health = lose(stats.health, BLAST_PLAYER_DAMAGE);
-    if (stats.health == 0) stats.dead = 1;
+    if (stats.health == 0) {
+      stats.dead = 1;
+      play_sound_event(SOUND_PLAYER_DEATH);
+    } else {
+      play_sound_event(SOUND_PLAYER_PAIN);
+    }
   }
 }
 
@@ -149,10 +165,13 @@ void update_weapons() {
     return;
   }
   const WeaponSpec& weapon = weapon_spec(options.current_weapon);
+  note_shot();
   if (weapon.ammo_per_shot > 0 && stats.ammo < weapon.ammo_per_shot) {
     stats.weapon_cooldown = EMPTY_PULL_COOLDOWN;  // an empty pull: no shot, no flash
+    play_sound_event(SOUND_EMPTY);
     return;
   }
+  play_sound_event(weapon.sound);
   stats.ammo -= weapon.ammo_per_shot;
   stats.weapon_cooldown = weapon.cooldown;
   stats.muzzle_flash_timer = weapon.flash_frames;

@@ -33,6 +33,11 @@ constexpr int32_t kind_of_texture(uint32_t texture) {
   }
 }
 
+// What a behaviour byte of 0 gives an entity of any kind.
+constexpr int32_t ENTITY_DEFAULT_HEALTH = 100;
+constexpr int32_t ENTITY_DEFAULT_SPEED = 2;    // map units per frame
+constexpr int32_t ENTITY_DEFAULT_SIGHT = 384;  // map units, 6 cells
+
 // The behaviour word, a byte each from the lowest: the kind, the health, the speed and the
 // sight range in cells. A byte of 0 keeps the kind's default; a word of 0 lets the texture
 // slot decide the kind.

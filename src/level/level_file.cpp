@@ -354,6 +354,6 @@ int load_start_level(LevelCheckResult* result) {
   const char* name = world.level_path[0] != 0 ? world.level_path : DEFAULT_LEVEL_FILE;
   const int loaded = load_level(name, -1, -1, 0, result);
   if (!loaded) build_default_level();
-  world_level_loaded();
+  world_level_loaded(loaded ? name : "");
   return loaded;
 }

@@ -254,6 +254,8 @@ int is_portal_file_name(const char* level_name);
 // The start of a 96-byte SceneText as a sound file name: the same rule with at most 63
 // characters and ".wav".
 int is_sound_file_name(const char* text);
+// A music track's name: the same rule with ".ogg".
+int is_music_file_name(const char* text);
 
 // --- Loading -------------------------------------------------------------------------
 

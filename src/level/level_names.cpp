@@ -1,5 +1,6 @@
-// The file names a level may carry: portal destinations (".dat") and scene sounds
-// (".wav"). Both are bare names, so they can only reach files in their own folders.
+// The file names a level may carry: portal destinations (".dat"), scene sounds (".wav")
+// and, in its music file, its track (".ogg"). Both are bare names, so they can only reach files in
+// their own folders.
 #include "level/level_file.h"
 
 namespace {
@@ -39,3 +40,5 @@ int is_portal_file_name(const char* level_name) {
 }
 
 int is_sound_file_name(const char* text) { return is_file_name(text, 64, "wav"); }
+
+int is_music_file_name(const char* text) { return is_file_name(text, 64, "ogg"); }

@@ -8,8 +8,9 @@
 
 struct WorldHooks {
   // A level change or the start level has just installed a level: the entity states are
-  // rebuilt from its records.
-  void (*level_loaded)() = nullptr;
+  // rebuilt from its records, and the level's music starts. level_name is the name it was
+  // loaded by, "" for the built-in level.
+  void (*level_loaded)(const char* level_name) = nullptr;
   // The use action opened a door (new_code TILE_DOOR_OPEN) or closed one
   // (TILE_DOOR_CLOSED): the toast that says so.
   void (*door_toggled)(int32_t new_code) = nullptr;
@@ -20,8 +21,8 @@ struct WorldHooks {
 
 extern WorldHooks world_hooks;
 
-inline void world_level_loaded() {
-  if (world_hooks.level_loaded != nullptr) world_hooks.level_loaded();
+inline void world_level_loaded(const char* level_name) {
+  if (world_hooks.level_loaded != nullptr) world_hooks.level_loaded(level_name);
 }
 
 inline void world_door_toggled(int32_t new_code) {

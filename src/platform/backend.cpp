@@ -6,12 +6,54 @@
 
 PlatformState platform_state;
 
+namespace {
+
+// The back end of a program without a window: nothing opens, sounds or is pressed.
+int no_open_window(const char*, const PlatformWindowRequest&) { return 0; }
+void no_release_window() {}
+int no_peek_message(int32_t*) { return 0; }
+void no_present(const uint32_t*, int, int, int, int) {}
+int no_key_down(int32_t) { return 0; }
+int no_window_in_front() { return 0; }
+void no_pad_state(PlatformPadState*) {}
+void no_capture_mouse(int) {}
+int32_t no_take_mouse_motion() { return 0; }
+int no_window_place(PlatformWindowPlace*) { return 0; }
+void no_set_fullscreen(int) {}
+int no_sound_open() { return 0; }
+int no_sound_is_open() { return 0; }
+uint32_t no_sound_feed() { return 0; }
+void no_sound_close() {}
+
+constexpr WindowedBackEnd NO_WINDOW = {
+    .open_window = no_open_window,
+    .release_window = no_release_window,
+    .peek_message = no_peek_message,
+    .present = no_present,
+    .key_down = no_key_down,
+    .window_in_front = no_window_in_front,
+    .pad_state = no_pad_state,
+    .capture_mouse = no_capture_mouse,
+    .take_mouse_motion = no_take_mouse_motion,
+    .window_place = no_window_place,
+    .set_fullscreen = no_set_fullscreen,
+    .sound_open = no_sound_open,
+    .sound_is_open = no_sound_is_open,
+    .sound_feed = no_sound_feed,
+    .sound_close = no_sound_close,
+};
+
+}  // namespace
+
+const WindowedBackEnd* windowed_back_end = &NO_WINDOW;
+
 void platform_use_headless(int on) { platform_state.headless = on != 0; }
 int platform_is_headless() { return platform_state.headless; }
 
 void platform_post_quit(int32_t) { platform_state.quit_posted = 1; }
 
 int platform_peek_message(int32_t* message) {
+  platform_sound_service();
   if (!platform_state.headless && WINDOWED(peek_message)(message)) return 1;
   if (platform_state.quit_posted) {
     platform_state.quit_posted = 0;
@@ -22,8 +64,19 @@ int platform_peek_message(int32_t* message) {
   return 0;
 }
 
+int platform_open_game_window(const char* title, const PlatformWindowRequest& request) {
+  return platform_state.headless ? 1 : WINDOWED(open_window)(title, request);
+}
+
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h) {
-  return platform_state.headless ? 1 : WINDOWED(open_window)(title, x, y, client_w, client_h);
+  PlatformWindowRequest request;
+  request.x = x;
+  request.y = y;
+  request.client_w = client_w;
+  request.client_h = client_h;
+  request.position_saved = 1;
+  request.size_saved = 1;
+  return platform_open_game_window(title, request);
 }
 
 void platform_release_window() {

@@ -76,6 +76,9 @@ int32_t platform_find_data_dir() {
       join(probe, sizeof probe, installed, "assets") && host_is_directory(probe)) {
     std::memcpy(data_dir, installed, sizeof data_dir);
     data_place = PLATFORM_DATA_INSTALLED;
+  } else if (join(probe, sizeof probe, dir, PLATFORM_INSTALLED_MARK) && host_is_file(probe)) {
+    std::memcpy(data_dir, dir, sizeof data_dir);
+    data_place = PLATFORM_DATA_INSTALLED;
   } else if (join(probe, sizeof probe, dir, PLATFORM_UNPACKED_MARK) && host_is_file(probe)) {
     std::memcpy(data_dir, dir, sizeof data_dir);
     data_place = PLATFORM_DATA_UNPACKED;
@@ -120,6 +123,7 @@ int host_file_path(const char* path, char* out, uint32_t size) {
 }
 
 int platform_user_file_path(const char* name, char* out, uint32_t size, int make) {
+  web_offer_player_file(name);
   if (data_place != PLATFORM_DATA_INSTALLED || name == nullptr || name[0] == 0 || name[0] == '/' ||
       name[0] == '\\' || name[1] == ':') {
     return 0;

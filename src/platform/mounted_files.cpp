@@ -49,6 +49,12 @@ void platform_mount_assets(const PlatformMountedFile* files, uint32_t count) {
 
 int platform_assets_mounted() { return platform_state.mount.files != nullptr; }
 
+int platform_shipped_file(const char* path, char* out, uint32_t size) {
+  if (!mounted_path(path) || find(path) != nullptr) return 0;
+  char host[PLATFORM_DIR_SIZE];
+  return host_file_path(path, host, sizeof host) && platform_absolute_path(host, out, size);
+}
+
 int mounted_path(const char* path) {
   return platform_state.mount.files != nullptr && path != nullptr && in_assets_folder(path);
 }

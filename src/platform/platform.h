@@ -13,6 +13,12 @@
 void platform_use_headless(int headless);
 int platform_is_headless();
 
+// Installs the windowed back end (the SDL2 or Win32 window, keys, controllers, mouse and
+// sound output), which lives in a library of its own that only the game links. Until then
+// a program opens no window and sounds nothing, as the tools do. The game's start-up calls
+// it; calling it again changes nothing.
+void platform_use_window_back_end();
+
 // Keeps argc/argv for platform_command_line(). Called once by main.
 void platform_set_args(int argc, char** argv);
 
@@ -36,11 +42,30 @@ uint64_t platform_real_time_us();
 // --- Window, messages and presentation -------------------------------------------------
 
 // Opens the game window with a client area of client_w x client_h at the outer position
-// (x, y). Returns 1 on success, 0 when there is no display or the window cannot be made.
-// The headless back end opens nothing and returns 1. The user may resize the SDL window,
-// and Alt+Enter switches it to desktop fullscreen and back; neither reaches the game as a
-// key nor changes what it draws (see platform_present).
+// (x, y), or where a screen shows it when (x, y) lies on none. Returns 1 on success, 0
+// when there is no display or the window cannot be made. The headless back end opens
+// nothing and returns 1. The user may resize the window, and Alt+Enter switches it to a
+// window over the whole screen and back; neither reaches the game as a key nor changes
+// what it draws (see platform_present).
 int platform_open_window(const char* title, int x, int y, int client_w, int client_h);
+
+// The game window's first place as the settings give it, which the back end fits to the
+// screens (platform/window_fit.h): a size or a position that was not saved is a default
+// that gives way to a screen too small for it, and a saved position that lies on no screen
+// any more (a monitor unplugged) is not taken.
+struct PlatformWindowRequest {
+  int32_t x = 100;  // the outer position
+  int32_t y = 50;
+  int32_t client_w = 1280;
+  int32_t client_h = 960;
+  int32_t position_saved = 0;  // 1: the user's own position, 0: the default
+  int32_t size_saved = 0;      // 1: the user's own size, 0: the default
+  int32_t picture_w = 320;     // the picture whose whole multiples a fitted size takes
+  int32_t picture_h = 240;
+};
+
+// Opens the game window at the request fitted to the screens, as platform_open_window.
+int platform_open_game_window(const char* title, const PlatformWindowRequest& request);
 
 // Lets go of the presentation surface at exit. The window itself goes with the process.
 void platform_release_window();
@@ -61,9 +86,9 @@ void platform_post_quit(int32_t exit_code);
 
 // Shows a top-down 32-bit 0x00RRGGBB image of width x height pixels, nearest neighbour.
 // dest_w x dest_h is its size in a client area of the size the window was opened with
-// (there the picture fills it from the top-left corner). The SDL back end fits the picture
-// to the client area's real size: centred, at the largest whole multiple that fits, shrunk
-// to fit when the area is smaller than the picture, and black around it.
+// (there the picture fills it from the top-left corner). Both windowed back ends fit the
+// picture to the client area's real size: centred, at the largest whole multiple that
+// fits, shrunk to fit when the area is smaller than the picture, and black around it.
 void platform_present(const uint32_t* pixels, int width, int height, int dest_w, int dest_h);
 
 // --- Keys -------------------------------------------------------------------------------
@@ -77,11 +102,11 @@ int platform_key_down(int32_t virtual_key);
 int platform_window_in_front();
 
 // --- Game controllers -------------------------------------------------------------------
-// Every controller SDL's game-controller API knows, plugged in before the window opened or
-// while the game runs, taken together: a button counts as down when it is down on any of
-// them, and each axis reads as the controller that pushes it farthest. Buttons and axes
-// are named by their place on a standard controller. The headless back end and the Win32
-// one have no controllers.
+// Every controller SDL's game-controller API knows (XInput's on Windows, read as SDL reads
+// the same controller), plugged in before the window opened or while the game runs, taken
+// together: a button counts as down when it is down on any of them, and each axis reads as
+// the controller that pushes it farthest. Buttons and axes are named by their place on a
+// standard controller. The headless back end has no controllers.
 
 enum PlatformPadButton : uint32_t {
   PAD_BUTTON_A = 0,
@@ -124,7 +149,7 @@ void platform_pad_state(PlatformPadState* out);
 // --- Mouse turning ----------------------------------------------------------------------
 
 // Captures the mouse (relative motion: the pointer hidden and held in the window) or lets
-// it go; only a change of the request does anything. Only the SDL back end captures.
+// it go; only a change of the request does anything. The headless back end never captures.
 void platform_capture_mouse(int on);
 
 // The horizontal mouse motion since the last call while the mouse is captured, in
@@ -144,7 +169,8 @@ struct PlatformWindowPlace {
 // Where the game window is now; 0 when there is none (headless, or before it opened).
 int platform_window_place(PlatformWindowPlace* out);
 
-// Desktop fullscreen on or off, as Alt+Enter switches it (SDL back end only).
+// Fullscreen on or off, as Alt+Enter switches it: desktop fullscreen with SDL, a window
+// without a frame over its monitor on Windows.
 void platform_set_fullscreen(int on);
 
 // --- Time -------------------------------------------------------------------------------
@@ -219,6 +245,14 @@ void platform_mount_assets(const PlatformMountedFile* files, uint32_t count);
 // 1 while a mount serves the assets folder.
 int platform_assets_mounted();
 
+// The game's own file that an assets path names, passing over the mount: while a mount
+// serves the assets folder and holds no file of that name, 1 with the host path of the
+// file on the disk (in the data directory, made absolute so that the mount does not take
+// it) in out; else 0, and the path reads as it stands. For what belongs to the game
+// rather than to what is mounted (the game's effects); every other file of the assets
+// folder comes from the mount alone.
+int platform_shipped_file(const char* path, char* out, uint32_t size);
+
 // --- Directories ------------------------------------------------------------------------
 
 enum PlatformEntryKind : int32_t {
@@ -252,7 +286,8 @@ int platform_real_path(const char* path, char* out, uint32_t size);
 
 enum PlatformDataPlace : int32_t {
   PLATFORM_DATA_HERE = 0,       // the current directory: a build tree, or a lone binary
-  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/
+  PLATFORM_DATA_INSTALLED = 1,  // PREFIX/share/games/murov for a program in PREFIX/games/,
+                                // or beside a program that has installed.txt beside it
   PLATFORM_DATA_UNPACKED = 2,   // beside the program, which has the file portable.txt beside it
 };
 
@@ -262,12 +297,17 @@ constexpr uint32_t PLATFORM_DIR_SIZE = 1024;
 // Names the file that marks an unpacked archive, beside its programs.
 constexpr const char* PLATFORM_UNPACKED_MARK = "portable.txt";
 
+// Names the file that marks a game installed into one directory (the Windows installer's
+// Program Files folder), beside its programs: its data lies there, what it writes for the
+// player goes to the user's directories, as for a game installed under PREFIX.
+constexpr const char* PLATFORM_INSTALLED_MARK = "installed.txt";
+
 // Looks where the running program lies and chooses its data directory: PREFIX/share/games/
 // murov when it holds an assets folder, PREFIX being the directory above the program's
-// (PREFIX/games), else the program's own directory when portable.txt lies in it, else the
-// current directory. The game calls it once at its start; until then (and in the
-// tests, which never call it) engine paths stay relative to the current directory.
-// Returns the place chosen.
+// (PREFIX/games), else the program's own directory when installed.txt (installed) or
+// portable.txt (unpacked) lies in it, else the current directory. The game calls it once at its
+// start; until then (and in the tests, which never call it) engine paths stay relative to the
+// current directory. Returns the place chosen.
 int32_t platform_find_data_dir();
 
 // The place platform_find_data_dir chose, and its directory: "" for PLATFORM_DATA_HERE
@@ -287,8 +327,9 @@ const char* platform_program_dir();
 int platform_absolute_path(const char* path, char* out, uint32_t size);
 
 // --- The user's data directory ----------------------------------------------------------
-// Where settings and saves live: $XDG_DATA_HOME/murov, else $HOME/.local/share/murov, on a
-// POSIX host; %APPDATA%\murov on Windows; the current directory for a portable run.
+// Where saves (and an installed game's screenshots and recordings) live: $XDG_DATA_HOME/murov,
+// else $HOME/.local/share/murov, on a POSIX host; %APPDATA%\murov on Windows; the current
+// directory for a portable run. The settings have a directory of their own on POSIX hosts.
 
 // Makes the current directory the user's data directory (the --portable switch).
 void platform_use_portable_data(int portable);
@@ -297,6 +338,11 @@ void platform_use_portable_data(int portable);
 // directory), at most size - 1 characters. Returns 0, out empty, when the environment
 // names none (no HOME) or the path does not fit. Nothing is created here.
 int platform_user_data_dir(char* out, uint32_t size);
+
+// The user's settings directory, the same way: $XDG_CONFIG_HOME/murov (an absolute
+// XDG_CONFIG_HOME), else $HOME/.config/murov, on a POSIX host; %APPDATA%\murov on Windows,
+// where it is the data directory; the current directory for a portable run.
+int platform_user_config_dir(char* out, uint32_t size);
 
 // The path of a file the game writes for the player (a screenshot, a recording) from its
 // relative name. An installed game (PLATFORM_DATA_INSTALLED) keeps such files in the user's
@@ -307,9 +353,10 @@ int platform_user_data_dir(char* out, uint32_t size);
 int platform_user_file_path(const char* name, char* out, uint32_t size, int make);
 
 // --- Sound ------------------------------------------------------------------------------
-// One sound at a time, a wave file played asynchronously. The headless back end opens no
-// device but reads and checks the file all the same and lets the sound "play" for its
-// length on the tick counter, so what a headless run reports is what a real one would.
+// The scene channel: one sound at a time, a wave file played asynchronously. The headless
+// back end opens no device but reads and checks the file all the same and lets the sound
+// "play" for its length on the tick counter, so what a headless run reports is what a real
+// one would. The mixer below plays it beside the effects and the music.
 
 constexpr uint32_t PLATFORM_SOUND_FILE_SIZE = 260;  // host paths up to 259 characters
 
@@ -332,16 +379,97 @@ enum PlatformSoundFailure : int32_t {
   SOUND_FAILURE_OPEN = 2,          // the file is missing or cannot be read
   SOUND_FAILURE_NOT_PLAYABLE = 3,  // not a wave that plays (see platform_play_sound)
   SOUND_FAILURE_OUTPUT = 4,        // the sound output could not start
+  SOUND_FAILURE_TOO_LONG = 5,      // larger than the mixer's room for it
+  SOUND_FAILURE_NOT_VORBIS = 6,    // not an Ogg Vorbis file that decodes
 };
 int32_t platform_sound_failure();
 // The words for a failure, e.g. "the file is missing or cannot be read".
 const char* platform_sound_failure_text(int32_t failure);
 
-// The sound volume in percent, 0..100 (values outside are clamped); 100 at start. The
-// windowed back end plays every sound at it from now on, the one that plays included;
-// the headless one keeps it for the state dump.
+// The master volume in percent, 0..100 (values outside are clamped); 100 at start. The
+// mixer plays every sound at it from now on, the ones that play included; the state dump
+// names it.
 void platform_set_volume(int32_t percent);
 int32_t platform_volume();
+
+// --- The mixer --------------------------------------------------------------------------
+// Every sound goes through one mixer: eight effect channels, the scene channel (the one
+// sound of platform_play_sound) and the music channel, mixed in integers into 48,000 Hz
+// stereo 16-bit, 768 sample frames to a game frame. Each channel has its own volume and
+// pan; the kind's volume (effects, music, scene) and the master volume of platform_set_volume
+// scale it as it plays. The windowed back end sends the mix to the sound device (SDL on
+// Linux, the Win32 wave output on Windows); headless nothing hears it, but it is mixed all
+// the same, frame by frame, and platform_sound_out_open writes it to a wave file.
+
+constexpr uint32_t SOUND_RATE = 48000;
+constexpr uint32_t SOUND_FRAME_SAMPLES = 768;  // sample frames of one 16 ms game frame
+constexpr int32_t SOUND_EFFECT_CHANNELS = 8;
+constexpr int32_t SOUND_SCENE_CHANNEL = 8;
+constexpr int32_t SOUND_MUSIC_CHANNEL = 9;
+constexpr int32_t SOUND_MAX_EFFECTS = 32;  // wave files the effect bank holds at once
+
+enum PlatformSoundKind : int32_t {
+  SOUND_KIND_EFFECTS = 0,
+  SOUND_KIND_MUSIC = 1,
+  SOUND_KIND_SCENE = 2,
+  SOUND_KIND_COUNT = 3,
+};
+
+// The volume of a kind of sound in percent, 0..100 (clamped); 100 at start. It scales
+// every channel of the kind from now on, the ones that play included.
+void platform_set_kind_volume(int32_t kind, int32_t percent);
+int32_t platform_kind_volume(int32_t kind);
+
+// Reads the wave file at path whole into the effect bank (any wave platform_play_sound
+// plays). Returns its slot, or -1 with platform_sound_failure() saying why (the bank's
+// slots or samples used up count as SOUND_FAILURE_TOO_LONG).
+int32_t platform_load_effect(const char* path);
+// Empties the effect bank; the effects that play stop.
+void platform_clear_effects();
+
+// Starts the effect in slot at volume 0..100 and pan -100 (full left) .. 100 (full right)
+// on a free effect channel, or, when all eight are busy, on the one whose sound started
+// quietest, the oldest of those. Returns the channel, or -1 when the slot holds nothing.
+int32_t platform_play_effect(int32_t slot, int32_t volume, int32_t pan);
+// Stops every effect that plays.
+void platform_stop_effects();
+
+// Starts the Ogg Vorbis file at path on the music channel, looping, decoded as it plays.
+// What played there fades out over fade_frames game frames while the new track fades in
+// (0: at once). Returns 1, or 0 with platform_sound_failure() saying why; then the music
+// that played goes on.
+int platform_play_music(const char* path, int32_t fade_frames);
+// Fades the music out over fade_frames frames (0: at once).
+void platform_stop_music(int32_t fade_frames);
+// The host path of the track that plays (relative to the data directory as the engine path
+// names it), "" when none.
+const char* platform_music_file();
+
+// Holds the effects and the music where they are (the pause menu), or lets them go on.
+void platform_pause_game_sound(int paused);
+// While on, the music gives way to the scene channel: it fades down and stays silent
+// while the scene channel sounds, and comes back after.
+void platform_music_gives_way(int on);
+
+// Once per game frame, after everything of the frame has started or stopped its sounds.
+// Headless, and windowed without a sound device, it mixes the frame's 768 sample frames
+// (into the wave file, when one is open); with a device the device's own pace decides.
+void platform_sound_frame();
+
+// Keeps the sound device fed; called by the message pump, so a test that waits on a
+// sound calls it too.
+void platform_sound_service();
+
+// Stops every channel and lets go of the sound device and every file the mixer reads.
+void platform_silence();
+
+// Opens path (an engine path) for the mixed output of a headless run: a wave file of
+// 48 kHz stereo 16-bit samples, 768 sample frames per frame from the next frame on. 1 when
+// it was created.
+int platform_sound_out_open(const char* path);
+// Puts the sizes into the wave header and closes the file. Returns 1 when every sample
+// reached it, 0 when a write failed (a full disk) or none was open.
+int platform_sound_out_close();
 
 struct PlatformSoundStatus {
   // host path of the sound that plays, relative to the data directory when the game has
@@ -349,14 +477,12 @@ struct PlatformSoundStatus {
   char file[PLATFORM_SOUND_FILE_SIZE];
   int32_t loop;           // 1 when it loops
   int32_t device_open;    // 1 while an output device plays it (never headless)
-  uint64_t bytes_played;  // sample bytes the device has taken, over all loops (0 on Windows)
+  uint64_t bytes_played;  // the file's sample bytes mixed so far, over all loops
 };
 
-// What plays now, for the state dump and tests. A one-shot sound counts as playing until
-// its samples have all gone to the device, or, without a device, until its length has
-// passed on the tick counter; a loop until it is stopped or replaced. A back end that
-// cannot see the end of a one-shot sound (PlaySoundA on Windows) reports it for its
-// length from the start.
+// What plays on the scene channel now, for the state dump and tests. A one-shot sound
+// counts as playing for its length on the tick counter, and with a device until its
+// samples have all gone to it as well; a loop until it is stopped or replaced.
 void platform_sound_status(PlatformSoundStatus* status);
 
 // --- Shared memory and other processes --------------------------------------------------
@@ -421,6 +547,10 @@ int platform_process_ended(int32_t process);
 // argument list args: args[0] the program's own name, ended by nullptr. The child gets
 // no handle of this process. Returns a handle for waiting, or PLATFORM_NO_HANDLE.
 int32_t platform_process_start(const char* path, const char* const* args);
+
+// The same, the child started in the directory dir (nullptr: this process's own); the
+// level editor starts the game in a folder of its own this way.
+int32_t platform_process_start_in(const char* path, const char* const* args, const char* dir);
 
 // Waits up to timeout_ms (0: only looks) for a process started by platform_process_start
 // to end. Returns 1 once it has ended, with *exit_code its exit code (128 plus the signal

@@ -106,6 +106,7 @@ int read_wave_header(const char* path, WaveHeader* out) {
         const uint64_t frames = held / (h.channels * (h.bits / 8u));
         if (frames == 0) break;
         h.frames = static_cast<uint32_t>(frames);
+        h.data_offset = static_cast<uint32_t>(r.at);
         const uint64_t ms = (frames * 1000 + h.rate - 1) / h.rate;
         h.duration_ms = ms < 0xFFFFFFFFu ? static_cast<uint32_t>(ms) : 0xFFFFFFFFu;
         ok = 1;

@@ -19,6 +19,7 @@ struct WaveHeader {
   uint16_t bits = 0;         // bits per sample
   uint32_t frames = 0;       // whole sample frames of the data chunk that the file holds
   uint32_t duration_ms = 0;  // frames at rate, rounded up to a whole millisecond
+  uint32_t data_offset = 0;  // where the data chunk's samples begin in the file
 };
 
 // Reads the header of the wave file at path (an engine path). Returns 1 when it is a wave

@@ -45,7 +45,11 @@ void draw_char(int32_t x, int32_t y, int32_t code, uint32_t colour);
 void draw_text(int32_t x, int32_t y, const char* text, uint32_t colour);
 // value taken as unsigned 32-bit, in decimal.
 void draw_number(int32_t x, int32_t y, uint32_t value, uint32_t colour);
-// Writes the frame to "screenshot.bmp"; silently skipped when the file cannot be made.
-void save_screenshot();
+// Where F12 writes: "screenshot.bmp", an installed game's in the user's data directory
+// (the directory made first); out (size bytes) holds the path when it is placed there.
+const char* screenshot_path(char* out, uint32_t size);
+// Writes the frame to the screenshot's path; 1 when every byte was written, 0 when the file
+// cannot be made or written (the game goes on, the caller tells the player).
+int save_screenshot();
 // The same bitmap at path; 1 when every byte was written.
 int save_frame_bmp(const char* path);

@@ -7,10 +7,13 @@ int save_frame_bmp(const char* path) {
   return write_bitmap_file(path, frame_buffer, FB_WIDTH, FB_HEIGHT);
 }
 
-// The game goes on whether the screenshot could be written or not. An installed game puts
-// it into the user's data directory.
-void save_screenshot() {
+const char* screenshot_path(char* out, uint32_t size) {
   constexpr const char* NAME = "screenshot.bmp";
+  return platform_user_file_path(NAME, out, size, 1) ? out : NAME;
+}
+
+// The game goes on whether the screenshot could be written or not.
+int save_screenshot() {
   char path[PLATFORM_DIR_SIZE];
-  save_frame_bmp(platform_user_file_path(NAME, path, sizeof path, 1) ? path : NAME);
+  return save_frame_bmp(screenshot_path(path, sizeof path));
 }

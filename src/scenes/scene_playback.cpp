@@ -9,6 +9,7 @@
 #include "math/angle_tables.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
+#include "sound/game_sound.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
 
@@ -130,7 +131,11 @@ void game_play_sound(void*, int32_t text_index, int32_t loop) {
   // The loader accepts sound names of at most 63 characters.
   for (; n < 63 && name[n] != 0; ++n) path[prefix + n] = name[n];
   path[prefix + n] = 0;
-  if (!platform_play_sound(path, loop)) report_silent_sound(path);
+  if (!platform_play_sound(path, loop)) {
+    report_silent_sound(path);
+    return;
+  }
+  log_sound_start(SOUND_SCENE_CHANNEL, name, heard_volume(SOUND_KIND_SCENE, 100), 0);
 }
 
 void game_stop_sound(void*) { platform_stop_sound(); }

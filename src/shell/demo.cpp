@@ -102,6 +102,9 @@ constexpr DemoSettingName DEMO_SETTINGS[] = {
     {"debug_hud", &DemoSettings::debug_hud, 1},
     {"fewer_flashes", &DemoSettings::fewer_flashes, 1},
     {"volume", &DemoSettings::volume, 100},
+    {"effects_volume", &DemoSettings::effects_volume, 100},
+    {"music_volume", &DemoSettings::music_volume, 100},
+    {"scene_volume", &DemoSettings::scene_volume, 100},
 };
 
 // Parses the name=value words after SET into demo.settings. Returns 0 with the fault in
@@ -378,7 +381,7 @@ int demo_record_open(const char* path) {
 
 void demo_record_settings(const DemoSettings& settings) {
   if (demo.record_file == PLATFORM_NO_FILE) return;
-  const DemoSettings built_in = {1, 0, 0, 100};
+  const DemoSettings built_in = {1, 0, 0, 100, 100, 100, 100};
   char line[128] = "SET";
   int n = 3;
   for (const DemoSettingName& s : DEMO_SETTINGS) {

@@ -4,7 +4,8 @@
 // MINUS EQUALS, NOFOCUS for a frame in which the window is not in front, and TURN=N for
 // the mouse's turn of the frame in angle steps (-512..512, positive to the right). Blank
 // lines and lines starting with '#' are skipped. Before the first frame a line
-//   SET name=value ...        names: minimap debug_hud fewer_flashes volume
+//   SET name=value ...        names: minimap debug_hud fewer_flashes volume effects_volume
+//                             music_volume scene_volume
 // gives settings the run starts with, over those of the command line.
 #pragma once
 
@@ -28,6 +29,9 @@ struct DemoSettings {
   int32_t debug_hud = -1;
   int32_t fewer_flashes = -1;
   int32_t volume = -1;
+  int32_t effects_volume = -1;
+  int32_t music_volume = -1;
+  int32_t scene_volume = -1;
 };
 
 struct DemoState {

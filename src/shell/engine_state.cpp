@@ -13,6 +13,7 @@
 #include "level/level_file.h"
 #include "lighting/light_state.h"
 #include "lighting/shading.h"
+#include "platform/mixer.h"
 #include "platform/platform_state.h"
 #include "preview/preview_request.h"
 #include "render/frame_buffer.h"
@@ -27,6 +28,7 @@
 #include "shell/save_game.h"
 #include "shell/save_layout.h"
 #include "shell/settings.h"
+#include "sound/game_sound.h"
 #include "state/input_state.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
@@ -92,8 +94,12 @@ const StateBlock BLOCKS[] = {
     // The player's settings.
     block<settings>("settings"),
     block<view_settings>("view_settings"),
-    // The platform: headless or not, the clock, the sound that plays, the mounted files.
+    // The game's sound: effects, music, the sound log.
+    block<game_sound>("game_sound"),
+    // The platform: headless or not, the clock, the sound that plays, the mounted files, the
+    // mixer.
     block<platform_state>("platform_state"),
+    block<mixer>("mixer"),
     // The episode played, for the saves (its files are content, read once, like the pack).
     block<episode>("episode"),
 };
@@ -106,7 +112,9 @@ const StateBlock* engine_state_blocks(uint32_t* count) {
 }
 
 void reset_engine_state() {
-  platform_stop_sound();
+  close_sound_log();
+  platform_sound_out_close();
+  platform_silence();
   for (const StateBlock& b : BLOCKS) b.reset();
   texture_bank_changed();  // the reset cleared the bank
   install_engine_hooks();

@@ -229,6 +229,13 @@ int32_t parse_run_options(int argc, char** argv) {
     } else if (std::strcmp(arg, "--continue") == 0) {
       run_options.continue_game = 1;
       keep_for_game(arg);
+    } else if (std::strcmp(arg, "--game") == 0) {
+      run_options.game = 1;
+      keep_for_game(arg);
+    } else if (std::strcmp(arg, "--sound-log") == 0) {
+      if (!needs_value(run_options.sound_log)) return usage_error("missing file after", arg);
+    } else if (std::strcmp(arg, "--sound-out") == 0) {
+      if (!needs_value(run_options.sound_out)) return usage_error("missing file after", arg);
     } else if (std::strcmp(arg, "--frames") == 0) {
       if (!parse_count(value, run_options.frame_limit)) {
         return usage_error("--frames needs a number of frames, not", value ? value : "");
@@ -256,6 +263,12 @@ int32_t parse_run_options(int argc, char** argv) {
     } else {
       return usage_error("unknown option", arg);
     }
+  }
+  // The mix is written frame by frame as a headless run makes it; a window's device keeps
+  // its own pace.
+  if (run_options.sound_out != nullptr && !run_options.headless) {
+    return usage_error("--sound-out writes the sound of a headless run: add --headless to",
+                       run_options.sound_out);
   }
   return RUN_OPTIONS_OK;
 }

@@ -58,14 +58,18 @@ struct RunOptions {
   int32_t portable = 0;       // --portable: the user's data directory is the current one
   int32_t continue_game = 0;  // --continue: start from the newest save
   const char* episode = nullptr;  // --episode PATH or NAME: the episode to play
+  int32_t game = 0;                // --game: the game above the engine (effects, music)
+  const char* sound_log = nullptr;  // --sound-log FILE: a line per sound started
+  const char* sound_out = nullptr;  // --sound-out FILE: the mix of a headless run
   // Set by the project file and the game's keywords: mouse turning off (nomouse,
   // MouseTurn=0), and whether the line named the HUD mode (debug-hud, clean-hud).
   int32_t nomouse = 0;
   int32_t hud_keyword = 0;
   // The command line as written for the game: the program path and every argument except
   // the run options that take a value (--playdemo, --record, --timedemo, --dump-state,
-  // --frames, --tick-start, --episode) and their values, so a demo or dump file named "action.json"
-  // turns no keyword on. Null until parse_run_options has built it.
+  // --frames, --tick-start, --episode, --sound-log, --sound-out) and their values, so a demo
+  // or dump file named "action.json" turns no keyword on. Null until parse_run_options has
+  // built it.
   const char* game_line = nullptr;
 };
 

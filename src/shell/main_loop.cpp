@@ -17,6 +17,7 @@
 #include "lighting/light_sources.h"
 #include "lighting/light_state.h"
 #include "math/angle_tables.h"
+#include "math/cp1251.h"
 #include "platform/build_tag.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
@@ -32,6 +33,7 @@
 #include "shell/save_game.h"
 #include "shell/settings.h"
 #include "shell/state_dump.h"
+#include "sound/game_sound.h"
 #include "state/input_state.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
@@ -103,6 +105,9 @@ void apply_demo_settings(const DemoSettings& d) {
   if (d.debug_hud != -1) options.hud_debug = d.debug_hud;
   if (d.fewer_flashes != -1) view_settings.fewer_flashes = d.fewer_flashes;
   if (d.volume != -1) platform_set_volume(d.volume);
+  if (d.effects_volume != -1) platform_set_kind_volume(SOUND_KIND_EFFECTS, d.effects_volume);
+  if (d.music_volume != -1) platform_set_kind_volume(SOUND_KIND_MUSIC, d.music_volume);
+  if (d.scene_volume != -1) platform_set_kind_volume(SOUND_KIND_SCENE, d.scene_volume);
 }
 
 // --episode: finds the episode, reads and checks it whole, mounts it in place of the assets
@@ -157,6 +162,21 @@ int start_episode() {
   return 1;
 }
 
+// F12 that could not write its file says so on the window (drawn there only, so the frame
+// and what a run records stay as they were) and on standard error with the file's path.
+void tell_screenshot_failed() {
+  static constexpr auto NOT_WRITTEN = cp1251("СКРИНШОТ НЕ СОХРАНЁН");
+  show_notice(NOT_WRITTEN, 0xFF4444);
+  char path[PLATFORM_DIR_SIZE];
+  char shown[PLATFORM_DIR_SIZE];
+  char line[PLATFORM_DIR_SIZE + 100];
+  if (!platform_absolute_path(screenshot_path(path, sizeof path), shown, sizeof shown)) {
+    std::snprintf(shown, sizeof shown, "%s", path);
+  }
+  std::snprintf(line, sizeof line, "murov: the screenshot could not be written to %s", shown);
+  platform_print_error(line);
+}
+
 int file_exists(const char* path) {
   const int32_t file = platform_file_open_read(path);
   platform_file_close(file);
@@ -187,18 +207,17 @@ int32_t start_up() {
   build_angle_tables();
   build_textures();
   load_texture_pack_telling();
+  if (run_options.game) start_game_sound();
   make_sprite_runs();  // so the first frame does not pay for them
   make_wall_textures();
   reset_lights();
   load_start_level_telling();
-  const SettingValues& place = settings.at_start;
-  if (!platform_open_window(WINDOW_TITLE, place.window_x, place.window_y, place.window_w,
-                            place.window_h)) {
-    return START_UP_NO_WINDOW;
-  }
-  if (place.fullscreen) platform_set_fullscreen(1);
-  demo_record_settings(DemoSettings{input.minimap_on, options.hud_debug,
-                                    view_settings.fewer_flashes, platform_volume()});
+  if (!platform_open_game_window(WINDOW_TITLE, window_request())) return START_UP_NO_WINDOW;
+  if (settings.at_start.fullscreen) platform_set_fullscreen(1);
+  demo_record_settings(
+      DemoSettings{input.minimap_on, options.hud_debug, view_settings.fewer_flashes,
+                   platform_volume(), platform_kind_volume(SOUND_KIND_EFFECTS),
+                   platform_kind_volume(SOUND_KIND_MUSIC), platform_kind_volume(SOUND_KIND_SCENE)});
   saves.armed = 1;
   if (run_options.continue_game) continue_from_newest_save();
   uint32_t now = platform_ticks();
@@ -213,6 +232,7 @@ void window_destroyed() {
 }
 
 void run_frame() {
+  set_sound_frame(shell.frames_run + 1);
   if (world.load_error_timer != 0) world.load_error_timer -= 1;
   sample_input();
   if (input.paused == 0) {
@@ -221,6 +241,7 @@ void run_frame() {
     update_weapons();
     animate_lights();
   }
+  finish_frame_sounds();
   render_view();
   draw_info_overlay(shell.fps_value);
   if (scene.scene_playing == 0) draw_status_hud();
@@ -228,10 +249,11 @@ void run_frame() {
   draw_pause_menu();
   if (input.screenshot_pressed) {
     input.screenshot_pressed = 0;
-    save_screenshot();
+    if (!save_screenshot()) tell_screenshot_failed();
   }
   step_transition();
   present_with_notice(CLIENT_WIDTH, CLIENT_HEIGHT);
+  platform_sound_frame();
   if (!settings.first_place_taken) note_first_window_place();
 
   shell.fps_frames += 1;
@@ -273,10 +295,25 @@ int exit_sequence() {
     platform_print_error(line);
     exit_code = 1;
   }
+  if (run_options.sound_log != nullptr && !close_sound_log()) {
+    std::snprintf(line, sizeof line,
+                  "murov: the sound log %s is incomplete: writing it failed (is the disk full?)",
+                  run_options.sound_log);
+    platform_print_error(line);
+    exit_code = 1;
+  }
+  if (run_options.sound_out != nullptr && !platform_sound_out_close()) {
+    std::snprintf(line, sizeof line,
+                  "murov: the sound output %s is incomplete: writing it failed (is the disk full?)",
+                  run_options.sound_out);
+    platform_print_error(line);
+    exit_code = 1;
+  }
   if (run_options.timedemo) report_timedemo();
   write_settings_file();
   platform_capture_mouse(0);
   stop_scene();
+  platform_silence();
   platform_release_window();
   platform_time_end_period(1);
   return exit_code;
@@ -341,8 +378,27 @@ int process_entry(int argc, char** argv) {
     return 2;
   }
   if (record != nullptr && !demo_record_open(record)) {
-    std::snprintf(line, sizeof line, "murov: cannot write the demo file %s", run_options.record);
+    char shown[PLATFORM_DIR_SIZE];
+    if (!platform_absolute_path(record, shown, sizeof shown)) {
+      std::snprintf(shown, sizeof shown, "%s", record);
+    }
+    char record_line[PLATFORM_DIR_SIZE + 40];
+    std::snprintf(record_line, sizeof record_line, "murov: cannot write the demo file %s", shown);
+    platform_print_error(record_line);
+    return 2;
+  }
+  if (run_options.sound_log != nullptr && !open_sound_log(run_options.sound_log)) {
+    std::snprintf(line, sizeof line, "murov: cannot write the sound log %s", run_options.sound_log);
     platform_print_error(line);
+    demo_record_close();
+    return 2;
+  }
+  if (run_options.sound_out != nullptr && !platform_sound_out_open(run_options.sound_out)) {
+    std::snprintf(line, sizeof line, "murov: cannot write the sound output %s",
+                  run_options.sound_out);
+    platform_print_error(line);
+    close_sound_log();
+    demo_record_close();
     return 2;
   }
   platform_use_headless(run_options.headless);
@@ -357,6 +413,8 @@ int process_entry(int argc, char** argv) {
   if (started == START_UP_NO_WINDOW) {
     platform_print_error("murov: no display is available (set DISPLAY, or run with --headless)");
     demo_record_close();
+    close_sound_log();
+    platform_silence();
     platform_time_end_period(1);
     return 1;
   }

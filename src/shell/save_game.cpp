@@ -13,6 +13,8 @@
 #include "render/frame_buffer.h"
 #include "shell/engine_state.h"
 #include "shell/main_loop.h"
+#include "sound/game_sound.h"
+#include "sound/level_music.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
 
@@ -99,6 +101,10 @@ bool game_fits_its_tables() {
     return false;
   }
   if (!terminated(world.level_path, sizeof world.level_path)) return false;
+  if (!terminated(world.pending_level_name, sizeof world.pending_level_name)) return false;
+  for (const PortalRecord& p : world.portals) {
+    if (!terminated(p.level_name, sizeof p.level_name)) return false;
+  }
   if (scene.scene_event_count < 0 || scene.scene_event_count > MAX_SCENE_EVENTS) return false;
   if (scene.scene_text_count < 0 || scene.scene_text_count > MAX_SCENE_TEXTS) return false;
   if (scene.scene_next < 0 || scene.scene_next > scene.scene_event_count) return false;
@@ -137,6 +143,11 @@ void put_back_extras(const SaveExtras& e) {
   shell.fps_value = e.fps_value;
   shell.fps_frames = e.fps_frames;
   shell.fps_window_start = now - e.fps_window_ms;
+  // The effects of the moment before go; the loaded level's music plays (the same track
+  // goes on). A save holds neither: only the scene's sound, as it always did.
+  set_sound_frame(shell.frames_run + 1);
+  platform_stop_effects();
+  start_loaded_level_music();
   platform_stop_sound();
   if (e.sound_file[0] == 0) return;
   char file[PLATFORM_SOUND_FILE_SIZE];

@@ -5,6 +5,7 @@
 #include "level/world_hooks.h"
 #include "math/angle_tables.h"
 #include "math/fixed_point.h"
+#include "sound/game_sound.h"
 #include "state/tile_map.h"
 #include "state/world_state.h"
 
@@ -39,14 +40,20 @@ void use_action() {
   if (code == TILE_DOOR_CLOSED) {
     set_tile(column, row, TILE_DOOR_OPEN);
     world_door_toggled(TILE_DOOR_OPEN);
+    play_sound_event_at(SOUND_DOOR_OPEN, cell_centre(column), cell_centre(row));
     return;
   }
   if (code == TILE_DOOR_OPEN) {
     set_tile(column, row, TILE_DOOR_CLOSED);
     world_door_toggled(TILE_DOOR_CLOSED);
+    play_sound_event_at(SOUND_DOOR_CLOSE, cell_centre(column), cell_centre(row));
     return;
   }
-  if (const PortalRecord* p = portal_at(column, row)) activate(*p);
+  if (const PortalRecord* p = portal_at(column, row)) {
+    activate(*p);
+    return;
+  }
+  note_use_unanswered();  // unless a switch in reach takes the press
 }
 
 int32_t use_prompt() {
@@ -73,6 +80,7 @@ void check_walk_in_portal() {
 void activate_portal(const char* name, int32_t x, int32_t y, int32_t angle, int32_t fade) {
   if (world.transition_state != TRANSITION_IDLE) return;
   world.movement_blocked = 1;
+  play_sound_event(SOUND_PORTAL);
   // At most 31 characters: a field of 32 bytes without a NUL loses its last byte.
   uint32_t n = 0;
   for (; n < PORTAL_NAME_SIZE - 1 && name[n] != 0; ++n) world.pending_level_name[n] = name[n];
@@ -95,7 +103,7 @@ void load_pending_level() {
     world.load_error_timer = LOAD_ERROR_FRAMES;
     return;
   }
-  world_level_loaded();
+  world_level_loaded(world.pending_level_name);
   // A change without a fade is complete now; a fading one when it has faded back in.
   if (world.transition_state == TRANSITION_IDLE) world_level_changed();
 }

@@ -157,16 +157,18 @@ TEST(EditFiles, AutosavesGoBesideTheFileAndRestore) {
   EXPECT_FALSE(fs::exists("level.txt.autosave.txt"));  // a save makes the autosave stale
 }
 
-// A new level autosaves in the user's data directory; once it is saved under a name its
-// autosave is beside that file, and the new level's one is stale and goes.
+// A new level autosaves in the editor's part of the user's data directory under a name of
+// its own; once it is saved under a name its autosave is beside that file, and the new
+// level's one is stale and goes.
 TEST(EditFiles, SavingANewLevelRemovesItsAutosave) {
   TempDir dir;
   ScopedEnv env;
   env.set("XDG_DATA_HOME", dir.path() + "/data");
-  const std::string new_autosave = dir.path() + "/data/murov-edit/new-level.autosave.txt";
+  const std::string folder = dir.path() + "/data/murov/murov-edit/";
   for (const char* name : {"first.txt", "first.dat"}) {
     EditSession session;
-    EXPECT_EQ(session.autosave_path(), new_autosave);
+    const std::string new_autosave = session.autosave_path();
+    EXPECT_EQ(new_autosave.rfind(folder + "new-level-", 0), 0u) << new_autosave;
     run_ok(session, "tile 9 9 4");
     std::string error;
     ASSERT_TRUE(session.write_autosave(error)) << error;
@@ -174,15 +176,50 @@ TEST(EditFiles, SavingANewLevelRemovesItsAutosave) {
     run_ok(session, std::string("save ") + name);
     EXPECT_FALSE(fs::exists(new_autosave)) << name;
     EXPECT_EQ(session.autosave_path(), std::string(name) + ".autosave.txt");
-    // Another new level's autosave is its own again, and a failed save leaves it alone.
+    // Another new level's autosave is its own, and a failed save leaves it alone.
     EditSession other;
+    EXPECT_NE(other.autosave_path(), new_autosave);
     run_ok(other, "tile 2 2 1");
     ASSERT_TRUE(other.write_autosave(error)) << error;
     std::string out;
     EXPECT_FALSE(other.run(std::string("save refused.dat"), out, error));
-    EXPECT_TRUE(fs::exists(new_autosave)) << name;
-    fs::remove(new_autosave);
+    EXPECT_TRUE(fs::exists(other.autosave_path())) << name;
+    EXPECT_EQ(EditSession::newest_new_level_autosave(), other.autosave_path());
+    other.remove_autosave();
+    EXPECT_EQ(EditSession::newest_new_level_autosave(), "");
   }
+}
+
+// The autosave offered at start stops being offered once its changes are gone: restored
+// and undone (the window removes the autosave of a level without unsaved changes at exit),
+// or discarded.
+TEST(EditFiles, ARestoredAutosaveGoesWithItsChanges) {
+  TempDir dir;
+  ScopedEnv env;
+  env.set("XDG_DATA_HOME", dir.path() + "/data");
+  std::string error;
+  {
+    EditSession crashed;
+    run_ok(crashed, "tile 9 9 4");
+    ASSERT_TRUE(crashed.write_autosave(error)) << error;
+  }
+  const std::string offer = EditSession::newest_new_level_autosave();
+  ASSERT_NE(offer, "");
+  EditSession next;
+  ASSERT_TRUE(next.restore_autosave(offer, error)) << error;
+  EXPECT_EQ(next.autosave_path(), offer);  // the restored level autosaves into it
+  EXPECT_TRUE(next.dirty());
+  ASSERT_TRUE(next.undo());
+  EXPECT_FALSE(next.dirty());
+  next.remove_autosave();
+  EXPECT_EQ(EditSession::newest_new_level_autosave(), "");
+  // A level opened with an autosave beside it: discarding the changes removes it.
+  run_ok(next, "save level.txt");
+  run_ok(next, "tile 3 3 2");
+  ASSERT_TRUE(next.write_autosave(error)) << error;
+  ASSERT_TRUE(fs::exists("level.txt.autosave.txt"));
+  next.remove_autosave();
+  EXPECT_FALSE(fs::exists("level.txt.autosave.txt"));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // export_episode: a level in the editor becomes an episode package that check-episode
 // accepts and the game plays, gathered from the level's folder; a level that leads to a
-// missing destination is refused with the problem named and nothing written.
+// missing destination is refused with the problem named and nothing written; a level of an
+// episode's zip file is read only, shown with the episode's pack, and leaves as a new version.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "episode/episode_files.h"
 #include "murov_edit/model/edit_session.h"
@@ -17,12 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A short Ogg Vorbis track that decodes.
+std::string track() {
+  return read_file(fs::path(MUROV_SOURCE_DIR) / "tests" / "sound" / "fixtures" / "tone_a.ogg");
+}
+
 // The small episode's levels and files as an author's folder, the start level open in a
-// session and changed there, unsaved.
+// session and changed there, unsaved; b.dat's music file beside it names a track kept in
+// ../music, as the shipped sources keep theirs.
 void author_folder(EditSession& session) {
   EpisodeFileMap files = small_episode();
   files.erase("episode.ini");
+  files["b.music"] = "music=b.ogg\n";
   write_files("work", files);
+  fs::create_directories("music");
+  write_file("music/b.ogg", track());
   write_file("work/notes.txt", "the author's own notes, no part of the episode");
   std::string out, error;
   ASSERT_TRUE(session.run("open work/a.dat", out, error)) << error;
@@ -56,8 +68,8 @@ TEST(EpisodeExport, AnExportIsAPackageCheckEpisodeAcceptsAndTheGamePlays) {
   ASSERT_TRUE(read_episode_files("out.zip", files.get(), &why)) << why.reason;
   std::set<std::string> names;
   for (uint32_t i = 0; i < files->count; ++i) names.insert(files->files[i].name);
-  EXPECT_EQ(names, (std::set<std::string>{"a.dat", "b.dat", "episode.ini", "sounds/hum.wav",
-                                          "textures/texturepack.bin"}));
+  EXPECT_EQ(names, (std::set<std::string>{"a.dat", "b.dat", "b.music", "episode.ini", "music/b.ogg",
+                                          "sounds/hum.wav", "textures/texturepack.bin"}));
   const PlatformMountedFile* start = find_episode_file(*files, "a.dat");
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->data[38 + 8 * 32 + 8], 2);  // the wall painted in the editor
@@ -95,7 +107,7 @@ TEST(EpisodeExport, ALevelOfAnEpisodeOpensReadOnlyAndLeavesAsANewVersion) {
   TempDir dir;
   EpisodeFileMap files = small_episode();
   files["episode.ini"] += "name_en=Small\nmusic.a.dat=music/a.ogg\n";
-  files["music/a.ogg"] = "OggS and the rest";
+  files["music/a.ogg"] = track();
   write_file("small.zip", episode_zip(files));
   EditSession session;
   std::string out, error;
@@ -143,4 +155,69 @@ TEST(EpisodeExport, ALevelOfAnEpisodeOpensReadOnlyAndLeavesAsANewVersion) {
   }
   EXPECT_FALSE(session.run("open small.zip c.dat", out, error));
   EXPECT_NE(error.find("holds no level c.dat"), std::string::npos) << error;
+}
+
+// A level of an episode is shown as the game plays the episode: with the episode's pack over
+// the built-in set, or the built-in set alone, never with a pack beside the zip file. Saved
+// as a file of its own, it takes the pack of its new folder.
+TEST(EpisodeExport, ALevelOfAnEpisodeShowsTheEpisodesPackUntilItIsSavedOut) {
+  TempDir dir;
+  EditSession built_in;
+  built_in.new_level();  // no pack here: the built-in set
+  const std::vector<uint32_t> plain(built_in.texels(), built_in.texels() + ALL_TEXELS);
+  std::string folder_pack = std::string("MVTX\x01\x00\x01\x00", 8);
+  for (uint32_t i = 0; i < TEXTURE_SLOT_TEXELS; ++i) folder_pack += le32(0xFF000000u | i);
+  fs::create_directories("levels/textures");
+  write_file("levels/textures/texturepack.bin", folder_pack);
+  EpisodeFileMap files = small_episode();
+  const std::string episode_pack = files["textures/texturepack.bin"];
+  write_file("levels/small.zip", episode_zip(files));
+  files.erase("textures/texturepack.bin");
+  write_file("levels/bare.zip", episode_zip(files));
+  const auto texels = [](const EditSession& s) {
+    return std::vector<uint32_t>(s.texels(), s.texels() + ALL_TEXELS);
+  };
+
+  EditSession session;
+  std::string out, error;
+  ASSERT_TRUE(session.run("open levels/bare.zip", out, error)) << error;
+  EXPECT_FALSE(session.textures_custom());
+  EXPECT_EQ(session.slot_source(), SlotSource::BUILT_IN);
+  EXPECT_EQ(session.texture_pack_path(), "");
+  EXPECT_EQ(texels(session), plain);
+
+  ASSERT_TRUE(session.run("open levels/small.zip", out, error)) << error;
+  std::vector<uint32_t> shown = plain;
+  std::memcpy(shown.data(), episode_pack.data() + 8, 4 * TEXTURE_SLOT_TEXELS * 4);
+  EXPECT_EQ(texels(session), shown);
+  EXPECT_EQ(session.slot_source(), SlotSource::OTHER_PACK);
+  EXPECT_NE(session.texture_pack_path().find("small.zip"), std::string::npos);
+
+  // Saved beside the zip file: the pack there is the level's now.
+  ASSERT_TRUE(session.run("save levels/mine.txt", out, error)) << error;
+  EXPECT_EQ(session.episode(), nullptr);
+  shown = plain;
+  std::memcpy(shown.data(), folder_pack.data() + 8, TEXTURE_SLOT_TEXELS * 4);
+  EXPECT_EQ(texels(session), shown);
+  EXPECT_EQ(session.texture_pack_path(),
+            (fs::path("levels") / "textures" / "texturepack.bin").string());
+}
+
+// A level that has no file yet stands for level.dat, the start the window's dialog offers.
+TEST(EpisodeExport, ANewLevelLeavesAsLevelDat) {
+  TempDir dir;
+  EditSession session;
+  std::string out, error;
+  ASSERT_TRUE(session.run("tile 8 8 2", out, error)) << error;
+  ASSERT_TRUE(session.run(R"(export_episode new.zip name "New" start level.dat)", out, error))
+      << error;
+  const CommandRun check = run_binary(MUROV_LEVEL_BINARY, "check-episode new.zip");
+  EXPECT_EQ(check.exit_code, 0) << check.all();
+  auto files = std::make_unique<EpisodeFiles>();
+  EpisodeRefusal why;
+  ASSERT_TRUE(read_episode_files("new.zip", files.get(), &why)) << why.reason;
+  const PlatformMountedFile* start = find_episode_file(*files, "level.dat");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->data[38 + 8 * 32 + 8], 2);
+  release_episode_files(files.get());
 }

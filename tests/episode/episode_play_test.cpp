@@ -16,14 +16,6 @@ namespace {
 // back through the fading portal and starts the scene, whose sound plays at the end.
 constexpr const char* WALK = "40: W\n10: -\n20: RIGHT\nF12\n-\n20: LEFT\n40: W\n40: -\nC\n5: -\n";
 
-std::string user_data_env(const fs::path& dir) {
-#if defined(_WIN32)
-  return "APPDATA=" + shell_quote(dir.string());
-#else
-  return "XDG_DATA_HOME=" + shell_quote(dir.string());
-#endif
-}
-
 struct Played {
   std::string dump;
   std::string screenshot;

@@ -128,8 +128,8 @@ class HostEnv {
   std::vector<Kept> kept_;
 };
 
-// The user's data directory joined into a buffer that holds it and its terminator exactly,
-// and into one a byte shorter: the first gets it whole, the second nothing, and neither is
+// The user's data and settings directories joined into a buffer that holds it and its terminator
+// exactly, and into one a byte shorter: the first gets it whole, the second nothing, and neither is
 // written beyond its end.
 TEST(PlatformUserData, ADirectoryThatJustFitsIsJoinedOneByteMoreIsRefused) {
   struct Case {
@@ -137,15 +137,23 @@ TEST(PlatformUserData, ADirectoryThatJustFitsIsJoinedOneByteMoreIsRefused) {
     const char* value;
     const char* unset;   // a variable that would be asked first; nullptr for none
     const char* suffix;  // what the directory adds to the value
+    int (*dir)(char*, uint32_t);
   };
+  // clang-format off
 #if defined(_WIN32)
-  const Case cases[] = {{"APPDATA", "C:\\Users\\player\\AppData\\Roaming", nullptr, "\\murov\\"}};
+  const Case cases[] = {
+      {"APPDATA", "C:\\Users\\player\\AppData\\Roaming", nullptr, "\\murov\\", platform_user_data_dir},
+      {"APPDATA", "C:\\Users\\player\\AppData\\Roaming", nullptr, "\\murov\\", platform_user_config_dir},
+  };
 #else
   const Case cases[] = {
-      {"XDG_DATA_HOME", "/home/player/.data", nullptr, "/murov/"},
-      {"HOME", "/home/player", "XDG_DATA_HOME", "/.local/share/murov/"},
+      {"XDG_DATA_HOME", "/home/player/.data", nullptr, "/murov/", platform_user_data_dir},
+      {"HOME", "/home/player", "XDG_DATA_HOME", "/.local/share/murov/", platform_user_data_dir},
+      {"XDG_CONFIG_HOME", "/home/player/.settings", nullptr, "/murov/", platform_user_config_dir},
+      {"HOME", "/home/player", "XDG_CONFIG_HOME", "/.config/murov/", platform_user_config_dir},
   };
 #endif
+  // clang-format on
   ASSERT_EQ(platform_state.portable, 0);
   for (const Case& c : cases) {
     HostEnv env;
@@ -156,7 +164,7 @@ TEST(PlatformUserData, ADirectoryThatJustFitsIsJoinedOneByteMoreIsRefused) {
          {static_cast<uint32_t>(expected.size()) + 1, static_cast<uint32_t>(expected.size())}) {
       const bool fits = size > expected.size();
       std::vector<char> out(size + 1, '#');  // the last byte is beyond the buffer
-      EXPECT_EQ(platform_user_data_dir(out.data(), size), fits ? 1 : 0) << c.name << " " << size;
+      EXPECT_EQ(c.dir(out.data(), size), fits ? 1 : 0) << c.name << " " << size;
       EXPECT_EQ(std::string(out.data()), fits ? expected : "") << c.name << " " << size;
       EXPECT_EQ(out[size], '#') << c.name << " " << size << ": written past the buffer";
     }

@@ -93,13 +93,23 @@ TEST(BadInput, ClearErrorsAndExitCodes) {
     {"--headless --frames many", "", 2, "usage: murov"},
     {"--headless --bogus", "", 2, "unknown option '--bogus'"},
 #if !defined(_WIN32)  // a Windows session always has its desktop
-    {"--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
-     "no display is available"},
+    // (The user's directories in the test's folder: the game reads its settings before it
+    // looks for a display.)
+    {"--frames 3",
+     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
+         shell_quote(dir.path() + "/data") +
+         " XDG_CONFIG_HOME=" + shell_quote(dir.path() + "/config"),
+     1, "no display is available"},
 #endif
     // The preview server answers a missing block by its exit code alone.
     {"--preview:murov-test-no-such-block --headless", "", 2, ""},
     {"--headless --frames 1 --dump-state no/such/dir/s.json", "", 1,
      "cannot write the state dump no/such/dir/s.json: the file cannot be created"},
+    {"--headless --frames 1 --sound-log no/such/dir/s.log", "", 2,
+     "cannot write the sound log no/such/dir/s.log"},
+    {"--headless --frames 1 --sound-out no/such/dir/s.wav", "", 2,
+     "cannot write the sound output no/such/dir/s.wav"},
+    {"--frames 1 --sound-out s.wav", "", 2, "--sound-out writes the sound of a headless run"},
     {"--help", "", 0, "--playdemo FILE"},
     {"--version", "", 0, "murov "},
   };
@@ -132,6 +142,13 @@ TEST(BadInput, WritesThatFailOnAFullDiskFailTheRun) {
   r = run_murov("--headless --frames 5 --dump-state state.json", full_disk);
   EXPECT_EQ(r.exit_code, 1) << r.all();
   EXPECT_NE(r.all().find("cannot write the state dump state.json: writing the file failed"),
+            std::string::npos)
+      << r.all();
+
+  // 20 frames of sound are 61,440 bytes: the wave output is cut short, and says so.
+  r = run_murov("--headless --frames 20 --sound-out out.wav", full_disk);
+  EXPECT_EQ(r.exit_code, 1) << r.all();
+  EXPECT_NE(r.all().find("the sound output out.wav is incomplete: writing it failed"),
             std::string::npos)
       << r.all();
 

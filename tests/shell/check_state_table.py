@@ -45,7 +45,36 @@ NOT_STATE = {
     ("preview_host.cpp.o", "(anonymous namespace)::name_counter"): "the editors' side of the preview protocol, which the game never runs",
     ("episode.cpp.o", "played_episode"): "the episode's files, read once at start-up like the texture pack, then only read (the episode block names what is played)",
     ("episode.cpp.o", "(anonymous namespace)::listing"): "scratch of one listing of the installed episodes",
+    ("level_music.cpp.o", "(anonymous namespace)::said"): "a report made once: the last music file whose fault was said",
+    ("backend.cpp.o", "windowed_back_end"): "wiring: the host's windowed back end, installed by start-up and by the reset",
 }
+# The mixer's room: the effect bank's samples (the slots that say what is where are in the
+# mixer block), the blocks of samples being mixed, the open file of the scene's wave and the
+# tracks' compressed bytes and decoders, each in an arena of its own. A reset lets go of
+# them first (platform_silence); a save game holds none of them.
+for obj, name, why in (
+        ("mixer.cpp.o", "bank", "the effect bank's samples, read from the files at start-up"),
+        ("mixer.cpp.o", "scene_block", "scratch of the mix: the scene wave's decoded block"),
+        ("mixer.cpp.o", "scene_bytes", "the scene wave's samples as read from its file"),
+        ("mixer.cpp.o", "music_block", "scratch of the mix: the tracks' decoded blocks"),
+        ("mixer.cpp.o", "sums", "scratch of the mix: one block's sums"),
+        ("mixer.cpp.o", "duck_curve", "scratch of the mix: one block's music gain"),
+        ("mixer.cpp.o", "scene_stream", "the open file of the scene's wave, a host resource"),
+        ("mixer.cpp.o", "scene_path", "the path of the open scene wave, to start its loops again"),
+        ("sound.cpp.o", "frame_block", "scratch of the mix: one frame's samples"),
+        ("wave_stream.cpp.o", "raw_bytes", "scratch of the wave reader"),
+        ("vorbis_decoder.cpp.o", "file_bytes", "the tracks' compressed bytes, read when a track starts"),
+        ("vorbis_decoder.cpp.o", "arenas", "the decoders' own memory"),
+        ("vorbis_decoder.cpp.o", "slots", "the decoders of the open tracks, in their arenas"),
+        ("sdl_sound.cpp.o", "feed_block", "scratch of the mix: the block fed to the device")):
+    NOT_STATE[(obj, f"(anonymous namespace)::{name}")] = why
+NOT_STATE[("vorbis_decoder.cpp.o", "crc_table")] = "stb_vorbis's CRC table, filled once and then only read"
+# Constant tables of stb_vorbis that it does not mark so (an optimised build folds some away).
+for name in ("vorbis_validate(unsigned char*)::vorbis", "ilog(int)::log2_4", "ogg_page_header",
+             "inverse_db_table", "channel_position",
+             "vorbis_decode_packet_rest(stb_vorbis*, int*, Mode*, int, int, int, int, int*)::range_list",
+             "convert_samples_short(int, short**, int, int, float**, int, int)::channel_selector"):
+    NOT_STATE[("vorbis_decoder.cpp.o", name)] = "a constant table of stb_vorbis that it does not mark so"
 # Where the program and its data lie: found once per process from the program's place.
 for name in ("program_dir", "program_dir_known", "data_dir", "data_place"):
     NOT_STATE[("data_dir.cpp.o", f"(anonymous namespace)::{name}")] = "where the program and its data lie, found once per process"
@@ -57,11 +86,11 @@ for name in ("capacity", "dump_buffer", "failure", "first_in_group", "first_in_l
 # The host's resources in the windowed back end: the window, the audio device, the X
 # connection, the open game controllers, the mouse held by the window. A reset cannot give them back, and a save game must not hold them.
 for obj, name in (("sdl_present.cpp.o", "present"), ("sdl_present.cpp.o", "shown"),
-                  ("sdl_sound.cpp.o", "audio_started"), ("sdl_sound.cpp.o", "sound"),
                   ("sdl_window.cpp.o", "enter_taken"), ("sdl_window.cpp.o", "fullscreen"),
                   ("sdl_window.cpp.o", "pump"), ("sdl_window.cpp.o", "window"),
                   ("sdl_window.cpp.o", "mouse_captured"), ("sdl_window.cpp.o", "shows_nothing"),
-                  ("sdl_pads.cpp.o", "pads"),
+                  ("sdl_pads.cpp.o", "pads"), ("sdl_sound.cpp.o", "device"),
+                  ("sdl_window.cpp.o", "screens"),
                   ("x_events.cpp.o", "display"), ("x_present.cpp.o", "shm_error"),
                   ("x_present.cpp.o", "xp")):
     NOT_STATE[(obj, f"(anonymous namespace)::{name}")] = "a host resource of the windowed back end"

@@ -30,7 +30,9 @@ constexpr int32_t CELL_CENTRE = 32;
 int32_t column_of(long long x) { return static_cast<int32_t>((x - CELL_CENTRE) / 64); }
 constexpr int32_t BUILT_IN = 2;  // the built-in level's start column
 
-enum Layout { INSTALLED, UNPACKED, LONE, INSTALLED_WITHOUT_ASSETS };
+// INSTALLED_HERE: a game installed into one folder with installed.txt (the Windows
+// installer's layout).
+enum Layout { INSTALLED, UNPACKED, LONE, INSTALLED_WITHOUT_ASSETS, INSTALLED_HERE };
 
 // The game placed as the layout has it; returns its path. The data directory holds map.dat
 // (spawn column 3) and level2.dat (4).
@@ -44,6 +46,7 @@ fs::path place_game(Layout layout, const fs::path& root) {
       data = root / "usr" / "share" / "games" / "murov";
       break;
     case UNPACKED:
+    case INSTALLED_HERE:
       dir = data = root / "murov-1.0";
       break;
     case LONE:  // assets beside it, but no mark: a build tree
@@ -53,6 +56,7 @@ fs::path place_game(Layout layout, const fs::path& root) {
   fs::create_directories(dir);
   fs::create_directories(data);
   if (layout == UNPACKED) write_file(dir / "portable.txt", "marks an unpacked archive\n");
+  if (layout == INSTALLED_HERE) write_file(dir / "installed.txt", "marks an installed game\n");
   if (layout != INSTALLED_WITHOUT_ASSETS) {
     write_level(data / "assets" / "map.dat", 3);
     write_level(data / "assets" / "level2.dat", 4);
@@ -79,6 +83,8 @@ TEST(DataDirectory, TheGameReadsItsLevelsFromWhereItLies) {
       {"installed: the current directory's assets folder", INSTALLED, "assets/own.dat", 7, true},
       {"installed: a name in neither place", INSTALLED, "own.dat", BUILT_IN, false},
       {"unpacked: the start level", UNPACKED, "", 3, false},
+      {"installed in one folder: the start level", INSTALLED_HERE, "", 3, false},
+      {"installed in one folder: a shipped level by name", INSTALLED_HERE, "level2.dat", 4, false},
       {"unpacked: a level in the current directory", UNPACKED, "mine.dat", 8, true},
       {"a lone binary reads the current directory", LONE, "", 5, false},
       {"a lone binary: assets beside it are not its data", LONE, "level2.dat", 6, false},
@@ -116,7 +122,8 @@ std::string user_data_env(const fs::path& dir) {
 #if defined(_WIN32)
   return "APPDATA=" + shell_quote((dir / "data").string());
 #else
-  return "XDG_DATA_HOME=" + shell_quote((dir / "data").string());
+  return "XDG_DATA_HOME=" + shell_quote((dir / "data").string()) +
+         " XDG_CONFIG_HOME=" + shell_quote((dir / "config").string());
 #endif
 }
 
@@ -128,9 +135,8 @@ TEST(DataDirectory, AnInstalledGameWritesForThePlayerIntoTheUsersDataDirectory) 
     bool in_user_dir;  // the screenshot and the recording; else in the current directory
   };
   const Case cases[] = {
-      {"installed", INSTALLED, "", true},
-      {"installed, --portable", INSTALLED, "--portable", false},
-      {"unpacked", UNPACKED, "", false},
+      {"installed", INSTALLED, "", true}, {"installed, --portable", INSTALLED, "--portable", false},
+      {"unpacked", UNPACKED, "", false},  {"installed in one folder", INSTALLED_HERE, "", true},
       {"a lone binary", LONE, "", false},
   };
   for (const Case& c : cases) {

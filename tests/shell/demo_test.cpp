@@ -167,31 +167,34 @@ std::vector<std::string> expand_turns(const std::string& text) {
 
 TEST(DemoFormat, MouseTurnsAndTheVolumeKeysPlayAndRecord) {
   TempDir dir;
-  const std::string original = "SET minimap=0 volume=40\nturn=5\n2: W TURN=-3\nMINUS EQUALS\n-\n";
+  const std::string original =
+      "SET minimap=0 volume=40 music_volume=30\nturn=5\n2: W TURN=-3\nMINUS EQUALS\n-\n";
   const std::vector<std::string> frames = expand_turns(original);
   EXPECT_EQ(frames, (std::vector<std::string>{"|5", "87 |-3", "87 |-3", "187 189 |0", "|0"}));
   EXPECT_EQ(demo.settings.minimap, 0);
   EXPECT_EQ(demo.settings.volume, 40);
+  EXPECT_EQ(demo.settings.music_volume, 30);
   EXPECT_EQ(demo.settings.debug_hud, -1);
 
   ASSERT_EQ(demo_record_open("rec.demo"), 1);
-  demo_record_settings(DemoSettings{0, 0, 1, 100});  // only what differs from the built-in
+  // Only what differs from the built-in values.
+  demo_record_settings(DemoSettings{0, 0, 1, 100, 100, 100, 60});
   ASSERT_EQ(demo_load_text(original.data(), static_cast<uint32_t>(original.size())), 1);
   uint8_t down[256];
   int32_t in_front, turn;
   while (demo_next_frame(down, in_front, &turn)) demo_record_frame(down, in_front, turn);
   EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
   const std::string recorded = read_file("rec.demo");
-  EXPECT_NE(
-      recorded.find("\nSET minimap=0 fewer_flashes=1\nTURN=5\n2: W TURN=-3\nMINUS EQUALS\n-\n"),
-      std::string::npos)
+  EXPECT_NE(recorded.find("\nSET minimap=0 fewer_flashes=1 scene_volume=60\nTURN=5\n2: W "
+                          "TURN=-3\nMINUS EQUALS\n-\n"),
+            std::string::npos)
       << recorded;
   EXPECT_EQ(expand_turns(recorded), frames);
   demo.playing = 0;
 
   // A recording with nothing but the built-in settings has no SET line.
   ASSERT_EQ(demo_record_open("plain.demo"), 1);
-  demo_record_settings(DemoSettings{1, 0, 0, 100});
+  demo_record_settings(DemoSettings{1, 0, 0, 100, 100, 100, 100});
   EXPECT_EQ(demo_record_close(), DEMO_RECORD_WRITTEN);
   EXPECT_EQ(read_file("plain.demo").find("SET"), std::string::npos);
 }

@@ -244,6 +244,8 @@ TEST(LaunchOptions, KeywordsAreNotTakenFromTheRunOptionsOrTheirValues) {
       {{"--debug-hud", "--frames", "2", "--record", "clean-hud.demo"}, WEAPONS_ON, WEAPONS_ON, 1,
        ""},
       {{"--headless", "noweapons"}, WEAPONS_ON, WEAPONS_OFF, 0, ""},
+      {{"--game", "--sound-log", "action.log", "--headless", "--sound-out", "debug-hud.wav"},
+       WEAPONS_OFF, WEAPONS_OFF, 0, ""},
       // The level path is still the first argument of the whole line: an option first
       // leaves it empty, as before.
       {{"--frames", "1", "level.dat"}, WEAPONS_ON, WEAPONS_ON, 0, ""},

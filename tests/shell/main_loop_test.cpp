@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "hud/toast.h"
+#include "math/cp1251.h"
 #include "render/frame_buffer.h"
 #include "shell/demo.h"
 #include "shell/main_loop.h"
+#include "shell/save_game.h"
 #include "state/input_state.h"
 #include "state/scene_state.h"
 #include "state/world_state.h"
@@ -145,6 +148,22 @@ TEST_F(MainLoop, TheScreenshotIsTakenInTheFrameOfThePressAndHoldsThatFrame) {
   uint32_t pixel;
   std::memcpy(&pixel, bmp.data() + 54 + (16 * 320 + 46) * 4, 4);
   EXPECT_EQ(pixel, 0x00FFFFu);
+}
+
+// F12 that cannot write its file (a folder holds the name) puts up the notice, which the
+// window shows and the frame does not hold; the next frames play on.
+TEST_F(MainLoop, AScreenshotThatCannotBeWrittenShowsTheNotice) {
+  std::filesystem::create_directories("screenshot.bmp");
+  ASSERT_EQ(demo_load_text("F12\n-\n", 6), 1);
+  start_up();
+  run_frame();
+  static constexpr auto NOT_WRITTEN = cp1251("СКРИНШОТ НЕ СОХРАНЁН");
+  EXPECT_STREQ(saves.notice.text, NOT_WRITTEN.c_str());
+  EXPECT_EQ(saves.notice.colour, 0xFF4444);
+  EXPECT_GT(saves.notice.timer, 0);
+  EXPECT_EQ(toast.toast_timer, 0) << "nothing of it is in the frame";
+  run_frame();
+  EXPECT_EQ(shell.running, 1);
 }
 
 TEST_F(MainLoop, TheWorldIsFrozenByAnyOfItsConditions) {

@@ -29,6 +29,7 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
   }
   write_file("assets/sounds/text.wav", "this is no wave\n");
   write_file("bad.demo", "W\nJUMP\n");
+  write_file("shot.demo", "F12\n-\n");
   struct Case {
     const char* what;
     std::string args;
@@ -58,9 +59,15 @@ TEST(Messages, AFileThatDoesNotServeIsNamedWithItsReason) {
        "murov: demo nothere.demo: cannot open the demo file\n"},
       {"a demo with a bad line", "--headless --playdemo bad.demo", 2,
        "murov: demo bad.demo: line 2: unknown key 'JUMP'\n"},
+      // Named by their full paths: the current directory and the name as it was given.
+      {"a screenshot that cannot be written", "--headless --playdemo shot.demo", 0,
+       "murov: the screenshot could not be written to " + dir.path() + host_path_text("/") +
+           "screenshot.bmp\n"},
       {"a recording that cannot be written", "--headless --record no/dir/out.demo", 2,
-       "murov: cannot write the demo file no/dir/out.demo\n"},
+       "murov: cannot write the demo file " + dir.path() + host_path_text("/") +
+           "no/dir/out.demo\n"},
   };
+  std::filesystem::create_directories("screenshot.bmp");  // F12 cannot make its file
   for (const Case& c : cases) {
     const CommandRun r = run_murov(c.args);
     EXPECT_EQ(r.exit_code, c.code) << c.what;

@@ -211,6 +211,13 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
   ASSERT_GT(events, 0);
   const std::string past_the_scene =
       crafted(good, "scene", offsetof(SceneState, scene_next), events + 1);
+  // The name of the level a change goes to, with no end to it: the loader would read on
+  // into the rest of the world.
+  std::string unended_name = good;
+  for (size_t at = 0; at < sizeof world.pending_level_name; at += 4) {
+    unended_name =
+        crafted(unended_name, "world", offsetof(WorldState, pending_level_name) + at, 0x41414141);
+  }
   struct Case {
     const char* what;
     std::string bytes;
@@ -228,6 +235,7 @@ TEST(SaveGames, ABrokenSaveIsRefusedWithALineAndATheGameGoesOnUnchanged) {
       {"a count beyond its table", unfit, "its values do not fit the game's tables"},
       {"a scene position beyond its scene", past_the_scene,
        "its values do not fit the game's tables"},
+      {"a level name without its end", unended_name, "its values do not fit the game's tables"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("saves");

@@ -129,6 +129,20 @@ inline long long json_player_number(const std::string& json, const std::string& 
   return json_number(json_value(json, "player"), name);
 }
 
+// A state dump without the frames-per-second figure, which a window's real clock sets.
+inline std::string without_fps(const std::string& dump) {
+  std::string out;
+  size_t at = 0;
+  while (at < dump.size()) {
+    size_t end = dump.find('\n', at);
+    if (end == std::string::npos) end = dump.size();
+    const std::string line = dump.substr(at, end - at);
+    if (line.find("\"fps_value\"") == std::string::npos) out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 // The string under the first key `name`, unescaped for \" and \\ only; "<absent>" if none.
 inline std::string json_string(const std::string& json, const std::string& name) {
   const std::string value = json_value(json, name);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/level_builder.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 #include "support/wave_file.h"
 #include "support/zip_builder.h"
@@ -55,4 +56,13 @@ inline std::string episode_zip(const EpisodeFileMap& files) {
   std::vector<ZipEntry> entries;
   for (const auto& [name, bytes] : files) entries.push_back(deflated_entry(name, bytes));
   return zip_file(entries);
+}
+
+// The environment prefix that makes dir the user's data directory of a run of the game.
+inline std::string user_data_env(const std::filesystem::path& dir) {
+#if defined(_WIN32)
+  return "APPDATA=" + shell_quote(dir.string());
+#else
+  return "XDG_DATA_HOME=" + shell_quote(dir.string());
+#endif
 }

@@ -28,6 +28,11 @@ ToolRun level_tool(const std::vector<std::string>& args) {
   return {code, out.str(), err.str()};
 }
 
+// A short Ogg Vorbis track that decodes.
+std::string track() {
+  return read_file(fs::path(MUROV_SOURCE_DIR) / "tests" / "sound" / "fixtures" / "tone_a.ogg");
+}
+
 }  // namespace
 
 TEST(CheckEpisode, TheShippedEpisodeAndTheSmallOneAreOk) {
@@ -73,8 +78,18 @@ TEST(CheckEpisode, EachFaultIsOneLineNamingItsFile) {
       {{{"textures/texturepack.bin", empty_pack}}, "textures/texturepack.bin: the slot count"},
       {{{"episode.ini", music}}, "episode.ini: music.a.dat: music/a.ogg is not in the episode"},
       {{{"episode.ini", music}, {"music/a.ogg", "RIFF"}}, "music/a.ogg: it is not an Ogg file"},
-      {{{"episode.ini", music_elsewhere}, {"music/a.ogg", "OggS..."}},
+      {{{"episode.ini", music}, {"music/a.ogg", "OggS" + std::string(400, 'x')}},
+       "music/a.ogg: it is not an Ogg Vorbis file that decodes"},
+      {{{"episode.ini", music_elsewhere}, {"music/a.ogg", track()}},
        "episode.ini: music.z.dat names a level the episode does not hold"},
+      // The music file beside a level, and the track it names in music/.
+      {{{"b.music", "# b\nmusic\n"}}, "b.music: it is damaged: line 2 is not name=value"},
+      {{{"b.music", "music=../a.ogg\n"}},
+       "b.music: it is damaged: line 1: music names no .ogg file of the music folder"},
+      {{{"a.music", "music=gone.ogg\n"}},
+       "a.music: music names music/gone.ogg, which the episode does not hold"},
+      {{{"a.music", "music=a.ogg\n"}, {"music/a.ogg", "OggS" + std::string(400, 'x')}},
+       "music/a.ogg: it is not an Ogg Vorbis file that decodes"},
       {{{"c.dat", "MURV"}}, "c.dat: the loader refuses it: file: file.header_read"},
       {{{"episode.ini", "name=x\nauthor=y\nstart=a.dat\n"}},
        "episode.ini: the key version is missing"},
@@ -106,6 +121,15 @@ TEST(PackEpisode, APackHoldsWhatTheStartLevelReachesAndIsTheSameEveryTime) {
   write_files("src", files);
   write_file("src/notes.txt", "not part of it");
   write_file("src/sounds/unused.wav", files["sounds/hum.wav"]);
+  // a.dat's music is its music file's track, b.dat's the manifest's; the music file of a
+  // level the episode does not hold and a track no level plays stay behind.
+  write_file("src/a.music", "music=a.ogg\n");
+  write_file("src/c.music", "music=c.ogg\n");
+  fs::create_directories("src/music");
+  for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "unused.ogg"}) {
+    write_file(fs::path("src") / "music" / name, track());
+  }
+  write_file("src/episode.ini", files["episode.ini"] + "music.b.dat=music/b.ogg\n");
   ASSERT_EQ(level_tool({"pack-episode", "src", "-o", "one.zip"}).code, 0);
   ASSERT_EQ(level_tool({"pack-episode", "src", "-o", "two.zip"}).code, 0);
   EXPECT_EQ(read_file("one.zip"), read_file("two.zip"));
@@ -118,8 +142,9 @@ TEST(PackEpisode, APackHoldsWhatTheStartLevelReachesAndIsTheSameEveryTime) {
   std::set<std::string> names;
   for (uint32_t i = 0; i < packed->count; ++i) names.insert(packed->files[i].name);
   release_episode_files(packed.get());
-  EXPECT_EQ(names, (std::set<std::string>{"a.dat", "b.dat", "episode.ini", "sounds/hum.wav",
-                                          "textures/texturepack.bin"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"a.dat", "a.music", "b.dat", "episode.ini", "music/a.ogg",
+                                   "music/b.ogg", "sounds/hum.wav", "textures/texturepack.bin"}));
 
   // A level that leads nowhere is named and nothing is written.
   LevelBuilder to_nowhere;

@@ -190,6 +190,10 @@ TEST(LevelToolCommandLine, MisuseShowsTheUsageAndFails) {
   const CommandRun help = run_tool("--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("murov-level check FILE.dat"), std::string::npos);
+  CommandRun version = run_tool("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  std::erase(version.out, '\r');  // Windows ends the line with CRLF
+  EXPECT_EQ(version.out, std::string("murov-level ") + MUROV_VERSION + "\n");
 }
 
 // The shipped levels, by file name, as the build wrote them into assets/.

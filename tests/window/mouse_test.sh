@@ -148,7 +148,9 @@ grep -q '"dead": 1' "$deadly/dead.json" || fail "the player did not die among th
 [ "$pointer_state" = free ] || fail "the pointer is still held after the player died"
 
 # The mouse sensitivity of the settings file turns the player and stays in the file: 120
-# pixels at 50 steps per 100 pixels are 60 steps, in this game and in the next.
+# pixels at 50 steps per 100 pixels are 60 steps, in this game and in the next. The file
+# lies where older games kept it, in the data directory: the first game reads it from there
+# and moves it into the settings directory, where the second finds it.
 sensitive=$work/sensitive
 mkdir -p "$sensitive/data/murov"
 cp -r "$work/headless/assets" "$sensitive/"
@@ -160,8 +162,10 @@ for run in 1 2; do
   close_game
   [ "$(turn_sums "$sensitive/sensitive$run.demo")" = 60 ] ||
     fail "game $run turned $(turn_sums "$sensitive/sensitive$run.demo") steps for 120 pixels at sensitivity 50, not 60"
-  grep -q '^mouse_sensitivity=50$' "$sensitive/data/murov/settings.ini" ||
-    fail "game $run did not keep the sensitivity: $(cat "$sensitive/data/murov/settings.ini")"
+  grep -q '^mouse_sensitivity=50$' "$sensitive/config/murov/settings.ini" ||
+    fail "game $run did not keep the sensitivity: $(cat "$sensitive/config/murov/settings.ini")"
+  [ ! -e "$sensitive/data/murov/settings.ini" ] ||
+    fail "game $run left the settings file in the data directory"
 done
 
 # Settings that stay: a smaller window in another place and the minimap off.
@@ -173,7 +177,7 @@ for _ in $(seq 40); do [ "$(window_place)" = 240,160 ] && break; sleep 0.05; don
 [ "$(window_place)" = 240,160 ] || fail "the window did not move: $(window_place)"
 hold m
 close_game
-grep -q '^minimap=0$' "$game/data/murov/settings.ini" || fail "the minimap setting was not written: $(cat "$game/data/murov/settings.ini")"
+grep -q '^minimap=0$' "$game/config/murov/settings.ini" || fail "the minimap setting was not written: $(cat "$game/config/murov/settings.ini")"
 start_game "$game" --dump-state again.json
 wait_client_size 1000x700
 [ "$(window_place)" = 240,160 ] || fail "the next game's window is at $(window_place), not 240,160"
@@ -193,14 +197,14 @@ wait_client_size 1000x500
 hold alt+Return
 wait_client_size 1600x1200
 close_game
-grep -q '^fullscreen=1$' "$game/data/murov/settings.ini" || fail "fullscreen was not written: $(cat "$game/data/murov/settings.ini")"
+grep -q '^fullscreen=1$' "$game/config/murov/settings.ini" || fail "fullscreen was not written: $(cat "$game/config/murov/settings.ini")"
 start_game "$game"
 wait_client_size 1600x1200
 hold alt+Return
 wait_client_size 1000x500
 [ "$(window_place)" = 240,160 ] || fail "out of fullscreen the window is at $(window_place), not 240,160"
 close_game
-grep -q '^fullscreen=0$' "$game/data/murov/settings.ini" || fail "leaving fullscreen was not written: $(cat "$game/data/murov/settings.ini")"
+grep -q '^fullscreen=0$' "$game/config/murov/settings.ini" || fail "leaving fullscreen was not written: $(cat "$game/config/murov/settings.ini")"
 
 # nomouse: the pointer stays free while the game is played.
 start_game "$game" nomouse

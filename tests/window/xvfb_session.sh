@@ -18,9 +18,9 @@ done
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION MUROV_PRESENT
 
 work=$(mktemp -d)
-# The game's data directory (its settings file and saves) is the test's own, whatever the
-# user's holds; start_game gives each game folder one of its own.
-export XDG_DATA_HOME=$work/data
+# The game's data and settings directories (its saves, its settings file) are the test's
+# own, whatever the user's hold; start_game gives each game folder its own.
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 xvfb_pid=
 wm_pid=
 game_pid=
@@ -35,8 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display [resetting] [XVFB_OPTION...]: a 1600x1200 screen on a display number Xvfb
-# picks itself.
+# start_display [resetting] [XVFB_OPTION...]: a 1600x1200 screen ($screen_size when set)
+# on a display number Xvfb picks itself.
 # -noreset keeps the server up between games (it would otherwise reset when the last client
 # leaves and refuse the next game for a moment); "resetting" leaves it out, as a bare X
 # server without other clients behaves.
@@ -46,7 +46,7 @@ start_display() {
     keep=
     shift
   fi
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp $keep "$@" 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1600x1200}x24" -nolisten tcp $keep "$@" 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -69,12 +69,13 @@ start_window_manager() {
 # start_game DIR [ARGS...]: the game in DIR with ARGS; sets game_pid and wid (its window,
 # mapped and focused). MUROV_PRESENT in the caller's environment picks the path; a game
 # that names MUROV_PRESENT in its log fails the test unless $path_refusal_expected is set.
-# The game's data directory (settings, saves) is DIR/data, whatever the user's is, so each
-# game folder starts from the built-in settings.
+# The game's data and settings directories are DIR/data and DIR/config, whatever the
+# user's are, so each game folder starts from the built-in settings.
 start_game() {
   local dir=$1
   shift
-  (cd "$dir" && XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy exec "$murov" "$@") \
+  (cd "$dir" && XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" SDL_AUDIODRIVER=dummy \
+     exec "$murov" "$@") \
     >"$work/game.log" 2>&1 &
   game_pid=$!
   wid=

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Windows checks: cross-builds the game, the level tool and the unit tests with
-# mingw-w64, and runs them under wine on a private Xvfb display: every unit test (wine's
-# sound output goes into a file, so the sound tests hear what PlaySoundA played); headless
-# demo runs whose state dump and screenshot must equal the Linux build's byte for byte, for
-# the start level, for a level named on the command line and during a scene with its sound;
-# and the real-window test of the Linux build, run on murov.exe.
+# mingw-w64, and runs them under wine on a private Xvfb display: the programs' PE header
+# (the game a GUI program, the tools console ones), icon and version, and the game's help
+# and version through a pipe; every unit test (wine's sound output goes into a file, so
+# the sound tests hear what the wave output played); headless demo runs whose state dump
+# and screenshot must equal the Linux build's byte for byte, for the start level, for a
+# level named on the command line and during a scene with its sound; a run with the game's
+# sound whose sound log and mixed output must equal the Linux build's; and the real-window
+# test of the Linux build, run on murov.exe.
 # Usage: run_windows_checks.sh LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]
 # LINUX_BUILD_DIR holds a finished Linux build (murov, assets/ with the texture pack,
 # tests/x_close_window).
@@ -23,19 +26,21 @@ step() { echo "== windows: $* ($(( $(date +%s) - started )) s)"; }
 source "$source_dir/scripts/wine_session.sh"
 wine_find || fail "wine is not installed"
 
-step "libpng and libzip for mingw-w64"
+step "libpng, libzip, SDL2 and Dear ImGui for mingw-w64"
 # Built once from Debian's source packages and kept in the build directory.
 bash "$source_dir/scripts/mingw_libpng.sh" "$windows_build/libpng"
 bash "$source_dir/scripts/mingw_libzip.sh" "$windows_build/libzip"
+bash "$source_dir/scripts/mingw_editor_libs.sh" "$windows_build/editor-libs"
 
 step "cross build"
 cmake -S "$source_dir" -B "$windows_build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DMUROV_MINGW_PREFIX="$windows_build/libpng;$windows_build/libzip" -DMUROV_WERROR=ON >/dev/null
+      "-DMUROV_MINGW_PREFIX=$windows_build/libpng;$windows_build/libzip;$windows_build/editor-libs" \
+      -DMUROV_WERROR=ON >/dev/null
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 work=$(mktemp -d)
 # Wine's sound output goes to a file through ALSA's file plugin, where the sound tests
-# look for the samples PlaySoundA played.
+# look for the samples the wave output played.
 cat >"$work/asound.conf" <<EOF
 </usr/share/alsa/alsa.conf>
 pcm.!default { type file slave.pcm "null" file "$work/audio.raw" format "raw" }
@@ -64,13 +69,37 @@ wine_session_start "$windows_build/wineprefix" "$work/wineboot.log" ||
 cmake --build "$windows_build" -j "$jobs"
 
 # Linked statically: the programs import only DLLs of the system itself.
-system_dlls=' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll)\.dll$'
-for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe tests/murov_tests.exe; do
+# The editor's SDL2 adds the input-method, COM, device-setup, version and shell libraries.
+system_dlls=' (kernel32|user32|gdi32|winmm|msvcrt|advapi32|ntdll|imm32|ole32|oleaut32|setupapi|version|shell32)\.dll$'
+for exe in murov.exe murov-level.exe murov-texpack.exe murov-preview.exe murov-edit.exe \
+           tests/murov_tests.exe; do
   [ -f "$windows_build/$exe" ] || fail "$exe was not built"
   if x86_64-w64-mingw32-objdump -p "$windows_build/$exe" | grep -i 'DLL Name' |
       grep -viE "$system_dlls"; then
     fail "$exe needs a DLL that Windows does not ship"
   fi
+done
+
+step "the programs' files: subsystem, icon, version; their words through a pipe"
+# The game and the editor are Windows programs (Explorer opens no console beside them), the
+# tools console programs; every one has the game's icon and the version. Started with its
+# output in a pipe, each still says its help and version there, as the Linux build says them.
+version=$(cat "$linux_build/packaging/version.txt")
+for program in murov murov-edit; do
+  python3 "$source_dir/tests/windows/pe_check.py" "$version" gui "$windows_build/$program.exe" ||
+    fail "$program.exe is not the Windows program it should be"
+done
+for tool in murov-level murov-texpack murov-preview; do
+  python3 "$source_dir/tests/windows/pe_check.py" "$version" console "$windows_build/$tool.exe" ||
+    fail "$tool.exe is not the console program it should be"
+done
+for program in murov murov-edit; do
+  for words in --help --version; do
+    "$wine" "$windows_build/$program.exe" "$words" 2>&1 | tr -d '\r' | cat >"$work/words.windows"
+    "$linux_build/$program" "$words" >"$work/words.linux" 2>&1
+    cmp -s "$work/words.windows" "$work/words.linux" ||
+      fail "$program.exe $words through a pipe: $(diff "$work/words.linux" "$work/words.windows" | head)"
+  done
 done
 
 step "shipped levels, texture pack and episode built by murov-level.exe and murov-texpack.exe"
@@ -157,6 +186,28 @@ compare_runs episode scene.demo --episode episodes/station.zip
 grep -qF '"sound": {"file": "assets\\sounds\\drone.wav", "loop": 1}' "$work/windows-episode/state.json" ||
   fail "the Windows run of the episode does not play the scene's sound from the episode"
 
+step "headless demo with the game's sound: Linux and Windows log and mix the same"
+# The music's decoder builds its tables with the engine's own arithmetic, so the two hosts
+# decode the same samples; effects, the scene sound and the mix are whole numbers.
+sound_args=(--game --headless --playdemo sound.demo --sound-log sound.log --sound-out sound.wav)
+headless_run linux-sound "$linux_build" "$linux_build/murov" "${sound_args[@]}"
+headless_run windows-sound "$windows_build" "$wine" "$windows_build/murov.exe" "${sound_args[@]}"
+grep -q ' 9 checkpoint.ogg ' "$work/linux-sound/sound.log" && grep -q ' pistol ' "$work/linux-sound/sound.log" &&
+  grep -q ' 8 drone.wav ' "$work/linux-sound/sound.log" ||
+  fail "the Linux run with the game's sound logged no music, shot or scene sound: $(cat "$work/linux-sound/sound.log")"
+cmp "$work/linux-sound/sound.log" "$work/windows-sound/sound.log" ||
+  fail "the sound log differs between Linux and Windows: $(diff "$work/linux-sound/sound.log" "$work/windows-sound/sound.log" | head)"
+cmp "$work/linux-sound/sound.wav" "$work/windows-sound/sound.wav" ||
+  fail "the mixed sound (--sound-out) differs between Linux and Windows"
+# The shipped episode with the game's sound on Windows: its music and scene sounds from the
+# package in memory, the effects the game's own from assets\, heard as the bare game's.
+headless_run windows-episode-sound "$windows_build" "$wine" "$windows_build/murov.exe" \
+  --episode episodes/station.zip "${sound_args[@]}"
+cmp "$work/linux-sound/sound.log" "$work/windows-episode-sound/sound.log" ||
+  fail "the episode's sound log on Windows is not the bare game's: $(diff "$work/linux-sound/sound.log" "$work/windows-episode-sound/sound.log" | head)"
+cmp "$work/linux-sound/sound.wav" "$work/windows-episode-sound/sound.wav" ||
+  fail "the episode's mixed sound on Windows is not the bare game's"
+
 # The three tools on both systems, from two copies of the same inputs: the same exit code,
 # the same standard output and error (Windows ends text lines with CRLF, read here as LF)
 # and, compared last, the same files written.
@@ -164,11 +215,13 @@ tools_linux=$work/tools-linux tools_windows=$work/tools-windows
 mkdir -p "$tools_linux/assets/textures" "$tools_linux/textures" "$tools_linux/levels"
 cp "$linux_build"/assets/*.dat "$tools_linux/assets/"
 cp "$linux_build/assets/textures/texturepack.bin" "$tools_linux/assets/textures/"
-cp -r "$linux_build/assets/sounds" "$tools_linux/assets/"
+cp -r "$linux_build/assets/sounds" "$linux_build/assets/music" "$tools_linux/assets/"
+cp "$linux_build"/assets/*.music "$tools_linux/assets/"
 cp "$linux_build/episodes/station.zip" "$source_dir/content/episode.ini" "$tools_linux/"
 head -c 5000 "$linux_build/episodes/station.zip" >"$tools_linux/cut.zip"
 cp "$source_dir"/content/textures/*.png "$tools_linux/textures/"
 cp "$source_dir"/content/levels/*.txt "$tools_linux/levels/"
+cp "$source_dir"/tests/edit/level2_from_empty.edit "$source_dir"/tests/windows/editor_*.edit "$tools_linux/"
 printf 'spawn 1 1 0\nmap\n' >"$tools_linux/bad.txt"
 head -c 100 "$linux_build/assets/map.dat" >"$tools_linux/cut.dat"
 head -c 1000 "$linux_build/assets/textures/texturepack.bin" >"$tools_linux/cut.bin"
@@ -213,6 +266,19 @@ same_tool_run preview-bmp murov-preview assets/level2.dat --camera 500,600,40 --
               --subtitle 'Door\nopen' --fade 3 --textures assets/textures/texturepack.bin -o out/scene.bmp
 same_tool_run preview-cut murov-preview cut.dat --camera 100,100,0 -o out/no.png
 same_tool_run preview-usage murov-preview assets/map.dat --camera 1,2 -o out/no.jpg
+# The level editor's scripts: the second level built from nothing, copy and paste, several
+# things moved and changed, a quick fix, undo and redo, both files and two renders; a
+# refused paste; a level opened and saved as the other kind; a level of the shipped
+# episode exported as a new version, and a level of the assets folder as an episode.
+same_tool_run edit-level2 murov-edit --run level2_from_empty.edit
+same_tool_run edit-steps murov-edit --run editor_steps.edit
+same_tool_run edit-refused murov-edit --run editor_refused.edit
+same_tool_run edit-open murov-edit --run editor_refused.edit assets/level2.dat
+printf 'check\nsave out/level3.txt\n' >"$tools_linux/resave.edit"
+cp "$tools_linux/resave.edit" "$tools_windows/"
+same_tool_run edit-resave murov-edit --run resave.edit assets/level3.dat
+same_tool_run edit-usage murov-edit --run
+same_tool_run edit-episode murov-edit --run editor_episode.edit
 diff -r "$tools_linux" "$tools_windows" ||
   fail "the tools wrote different files on Linux and Windows"
 # A level dumped on Windows has CRLF lines; it builds back to the same bytes there.
@@ -228,6 +294,9 @@ printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$windows_build/murov.exe" >"$
 chmod +x "$work/murov-wine"
 bash "$source_dir/tests/window/real_window_test.sh" "$work/murov-wine" \
      "$linux_build/tests/x_close_window" win64
+
+step "the level editor's window under wine"
+bash "$source_dir/tests/windows/editor_window_wine_test.sh" "$wine" "$windows_build" "$linux_build"
 
 step "done"
 closing="windows checks passed in $(( $(date +%s) - started )) s"

@@ -55,12 +55,20 @@ bool write_file_bytes(const std::string& path, const std::string& bytes, std::st
   return true;
 }
 
+std::string tool_version_line(const char* tool) {
+  return std::string(tool) + " " + MUROV_VERSION + "\n";
+}
+
 int tool_command_front(const char* tool, const char* usage, const std::vector<std::string>& args,
                        std::initializer_list<const char*> commands, std::ostream& out,
                        std::ostream& err) {
   if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
     (args.empty() ? err : out) << usage;
     return args.empty() ? 1 : 0;
+  }
+  if (args[0] == "--version") {
+    out << tool_version_line(tool);
+    return 0;
   }
   for (const char* command : commands) {
     if (args[0] == command) return -1;

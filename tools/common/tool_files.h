@@ -18,8 +18,13 @@ bool read_file_bytes(const std::string& path, size_t max_size, std::vector<uint8
 // half file behind and an existing one untouched. Creates missing parent directories.
 bool write_file_bytes(const std::string& path, const std::string& bytes, std::string& error);
 
+// What `TOOL --version` prints: the tool's name and the project's version, as the game's
+// `murov --version` does, with the line's end.
+std::string tool_version_line(const char* tool);
+
 // The front of a tool's command line `TOOL COMMAND ...`: no arguments print usage on err
-// (exit code 1), help, --help or -h print it on out (0), and a command not among commands
+// (exit code 1), help, --help or -h print it on out (0), --version the version line (0),
+// and a command not among commands
 // is named on err with the usage (1). Returns that exit code, or -1 when args[0] is one of
 // commands.
 int tool_command_front(const char* tool, const char* usage, const std::vector<std::string>& args,

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "common/game_path.h"
+#include "common/tool_files.h"
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/ui/editor_window.h"
+#include "platform/platform.h"
 #include "usage/murov_edit.h"
 
 namespace {
@@ -16,6 +18,9 @@ constexpr const char* USAGE = MUROV_EDIT_USAGE;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // On Windows the editor is a windowed program: this takes the console of a parent that
+  // has one, so --help, --run and the errors print there.
+  platform_set_args(argc, argv);
   EditorOptions options;
   options.server = default_game_path(argc > 0 ? argv[0] : "", MUROV_GAME_FILE_NAME);
   std::string script;
@@ -25,6 +30,9 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (arg == "--help" || arg == "-h") {
       std::cout << USAGE;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << tool_version_line("murov-edit");
       return 0;
     } else if (arg == "--run" && has_value) {
       run = true;

@@ -10,13 +10,16 @@
 #include "assets/texture_pack.h"
 #include "episode/episode_manifest.h"
 #include "level/level_file.h"
+#include "level/level_music_file.h"
 #include "platform/platform.h"
+#include "platform/vorbis_decoder.h"
 #include "platform/wave_header.h"
 
 namespace {
 
 constexpr const char* PACK_NAME = "textures/texturepack.bin";
 constexpr const char* SOUND_FOLDER = "sounds/";
+constexpr const char* MUSIC_FOLDER = "music/";
 
 std::string checked(const LevelCheckResult& result) {
   char text[400];
@@ -56,6 +59,25 @@ LevelLinks staged_links() {
 
 std::string portal_name(const PortalRecord& p) {
   return std::string(p.level_name, strnlen(p.level_name, sizeof p.level_name));
+}
+
+// The music file beside a level of the episode ("map.dat" gives "map.music").
+std::string music_file_of(const std::string& level) {
+  char name[EPISODE_NAME_MAX + 1];
+  return music_file_name(level.c_str(), name, sizeof name) ? std::string(name) : std::string();
+}
+
+// What is wrong with a track as the game would play it, or "" when it plays: an Ogg file
+// whose decoder opens and gives samples.
+std::string track_problem(const PlatformMountedFile& track) {
+  if (track.size < 4 || std::memcmp(track.data, "OggS", 4) != 0) return "it is not an Ogg file";
+  const int32_t opened = vorbis_open_bytes(0, track.data, track.size);
+  int16_t samples[2 * 64];
+  const int decodes = opened == VORBIS_OPENED && vorbis_read(0, samples, 64) > 0;
+  vorbis_close(0);
+  if (decodes) return "";
+  return platform_sound_failure_text(opened == VORBIS_TOO_LONG ? SOUND_FAILURE_TOO_LONG
+                                                               : SOUND_FAILURE_NOT_VORBIS);
 }
 
 // The files mounted as the game mounts them while the checks run.
@@ -160,6 +182,13 @@ std::vector<std::string> check_episode_files(const EpisodeFiles& files) {
     }
     platform_file_close(file);
   }
+  // The music: each track a level plays is checked once, as the game would open it.
+  std::set<std::string> tracks;
+  auto check_track = [&](const PlatformMountedFile& track) {
+    if (!tracks.insert(track.name).second) return;
+    const std::string wrong = track_problem(track);
+    if (!wrong.empty()) problems.push_back(std::string(track.name) + ": " + wrong);
+  };
   for (uint32_t i = 0; i < manifest.music_count; ++i) {
     const EpisodeMusic& m = manifest.music[i];
     const std::string key = std::string(EPISODE_MANIFEST) + ": music." + m.level;
@@ -169,8 +198,32 @@ std::vector<std::string> check_episode_files(const EpisodeFiles& files) {
     }
     if (music == nullptr) {
       problems.push_back(key + ": " + m.file + " is not in the episode");
-    } else if (music->size < 4 || std::memcmp(music->data, "OggS", 4) != 0) {
-      problems.push_back(std::string(m.file) + ": it is not an Ogg file");
+    } else {
+      check_track(*music);
+    }
+  }
+  // The music file beside each level (which the game reads where the manifest names no
+  // music for the level).
+  for (uint32_t i = 0; i < files.count; ++i) {
+    const std::string level = files.files[i].name;
+    const PlatformMountedFile* beside =
+        ends_with_dat(level) ? find_episode_file(files, music_file_of(level).c_str()) : nullptr;
+    if (beside == nullptr) continue;
+    char track[MUSIC_TRACK_NAME_SIZE];
+    char fault[160];
+    if (!parse_music_file(reinterpret_cast<const char*>(beside->data), beside->size, track, fault,
+                          sizeof fault)) {
+      problems.push_back(std::string(beside->name) + ": it is damaged: " + fault);
+      continue;
+    }
+    if (track[0] == 0) continue;
+    const std::string name = MUSIC_FOLDER + std::string(track);
+    const PlatformMountedFile* music = find_episode_file(files, name.c_str());
+    if (music == nullptr) {
+      problems.push_back(std::string(beside->name) + ": music names " + name +
+                         ", which the episode does not hold");
+    } else {
+      check_track(*music);
     }
   }
   return problems;
@@ -211,6 +264,7 @@ std::vector<std::string> check_episode_draft(const EpisodeDraft& draft) {
 bool gather_episode(const std::string& manifest_text, const EpisodeFinder& find, EpisodeDraft& out,
                     std::string& error) {
   out.clear();
+  error.clear();  // a finder's failure is told from a missing file by error alone
   EpisodeManifest manifest;
   EpisodeRefusal why;
   const auto* text = reinterpret_cast<const uint8_t*>(manifest_text.data());
@@ -247,6 +301,21 @@ bool gather_episode(const std::string& manifest_text, const EpisodeFinder& find,
   if (!take(PACK_NAME)) return false;
   for (uint32_t i = 0; i < manifest.music_count; ++i) {
     if (!take(manifest.music[i].file)) return false;
+  }
+  // Each level's music file and the track it names (a damaged one is left for the checks).
+  for (const std::string& level : queue) {
+    const std::string beside = music_file_of(level);
+    if (out.count(level) == 0 || beside.empty()) continue;
+    if (!take(beside)) return false;
+    const auto it = out.find(beside);
+    if (it == out.end()) continue;
+    char track[MUSIC_TRACK_NAME_SIZE];
+    char fault[160];
+    if (parse_music_file(reinterpret_cast<const char*>(it->second.data()),
+                         static_cast<uint32_t>(it->second.size()), track, fault, sizeof fault) &&
+        track[0] != 0 && !take(MUSIC_FOLDER + std::string(track))) {
+      return false;
+    }
   }
   return true;
 }

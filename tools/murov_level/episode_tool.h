@@ -29,9 +29,10 @@ using EpisodeFinder =
 
 // Gathers an episode from manifest (episode.ini's text) and find: the start level, every
 // level reachable from it through portals and scene portals, textures/texturepack.bin
-// when find has it, every sound a scene of those levels plays and every music file the
-// manifest names. Returns false with error when the manifest does not parse or a file
-// cannot be read; what is missing is left for check_episode_draft to name.
+// when find has it, every sound a scene of those levels plays, every track the manifest
+// names, and each of those levels' music file (LEVEL.music) with the track it names. Returns false
+// with error when the manifest does not parse or a file cannot be read; what is missing is left for
+// check_episode_draft to name.
 bool gather_episode(const std::string& manifest, const EpisodeFinder& find, EpisodeDraft& out,
                     std::string& error);
 

@@ -212,6 +212,10 @@ int run_preview_tool(const std::vector<std::string>& args, const std::string& de
       out << USAGE;
       return 0;
     }
+    if (arg == "--version") {
+      out << tool_version_line("murov-preview");
+      return 0;
+    }
   }
   Options o;
   o.server = default_server;

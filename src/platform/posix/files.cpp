@@ -81,6 +81,18 @@ int platform_file_write(int32_t file, const void* data, uint32_t n) {
   return 1;
 }
 
+int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n) {
+  uint32_t total = 0;
+  auto* bytes = static_cast<const unsigned char*>(data);
+  while (total < n) {
+    ssize_t w = ::pwrite(file, bytes + total, n - total, static_cast<off_t>(offset) + total);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return 0;
+    total += static_cast<uint32_t>(w);
+  }
+  return 1;
+}
+
 uint32_t platform_file_size(int32_t file) {
   if (is_mounted_file(file)) return mounted_size(file);
   struct stat st;

@@ -55,15 +55,23 @@ int platform_process_ended(int32_t process) {
 }
 
 int32_t platform_process_start(const char* path, const char* const* args) {
+  return platform_process_start_in(path, args, nullptr);
+}
+
+int32_t platform_process_start_in(const char* path, const char* const* args, const char* dir) {
   if (path == nullptr || path[0] == 0 || args == nullptr || args[0] == nullptr) {
     return PLATFORM_NO_HANDLE;
   }
   // posix_spawn takes char* const[]; it does not write to the strings.
   char* const* argv = const_cast<char* const*>(args);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (dir != nullptr) ::posix_spawn_file_actions_addchdir_np(&actions, dir);
   pid_t pid;
   const int started = std::strchr(path, '/') != nullptr
-                          ? ::posix_spawn(&pid, path, nullptr, nullptr, argv, environ)
-                          : ::posix_spawnp(&pid, path, nullptr, nullptr, argv, environ);
+                          ? ::posix_spawn(&pid, path, &actions, nullptr, argv, environ)
+                          : ::posix_spawnp(&pid, path, &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return PLATFORM_NO_HANDLE;
   const int fd = pidfd_open(pid);
   if (fd < 0) {

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/window_fit.h"
 #include "platform/x11/x_events.h"
 
 namespace {
@@ -47,6 +48,8 @@ struct FullscreenState {
   int y = 0;
   int w = 0;
   int h = 0;
+  int frame_left = 0;  // the frame beside and above the window before fullscreen
+  int frame_top = 0;
 };
 FullscreenState fullscreen;
 
@@ -55,6 +58,37 @@ bool mouse_captured = false;
 
 // The video driver shows nothing (dummy, offscreen): named by the user, no real window.
 bool shows_nothing = false;
+
+// The displays as SDL sees them, the first one first.
+constexpr int32_t MAX_SCREENS = 8;
+struct ScreenList {
+  ScreenArea area[MAX_SCREENS];
+  int32_t count = 0;
+};
+ScreenList screens;
+
+int32_t read_screens() {
+  screens.count = 0;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays && screens.count < MAX_SCREENS; ++i) {
+    SDL_Rect bounds;
+    SDL_Rect usable;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    screens.area[screens.count++] = ScreenArea{{bounds.x, bounds.y, bounds.w, bounds.h},
+                                               {usable.x, usable.y, usable.w, usable.h}};
+  }
+  return screens.count;
+}
+
+// The window manager's frame around the client area; none without a window manager.
+FrameMargins frame_margins() {
+  FrameMargins frame;
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+    return FrameMargins{};
+  }
+  return frame;
+}
 
 void leave_fullscreen() {
   fullscreen.on = false;
@@ -80,6 +114,9 @@ void toggle_fullscreen() {
   }
   SDL_GetWindowPosition(window, &fullscreen.x, &fullscreen.y);
   SDL_GetWindowSize(window, &fullscreen.w, &fullscreen.h);
+  const FrameMargins frame = frame_margins();
+  fullscreen.frame_left = frame.left;
+  fullscreen.frame_top = frame.top;
   int top = 0;
   int left = 0;
   int bottom = 0;
@@ -175,19 +212,29 @@ bool start_visible_video() {
 
 }  // namespace
 
-int sdl_open_window(const char* title, int x, int y, int client_w, int client_h) {
+int sdl_open_window(const char* title, const PlatformWindowRequest& request) {
   // The window surface is the window system's own shared image, never a texture of SDL's
   // accelerated renderer: that is what makes the surface path cheap without a GPU. SDL
   // reads this when the video subsystem starts.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!start_visible_video()) return 0;
   if (!sdl_present_choose()) return 0;
+  // The frame is the window manager's, known only once the window is shown: the place is
+  // fitted without it first, and again with it once it is known.
+  ScreenRect place = fit_window(request, screens.area, read_screens(), FrameMargins{});
   // Hidden until presentation is ready, which may make SDL recreate it.
-  window =
-      SDL_CreateWindow(title, x, y, client_w, client_h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return 0;
   if (!sdl_present_open(window)) return 0;
   SDL_ShowWindow(window);
+  const FrameMargins frame = frame_margins();
+  if (frame.left + frame.top + frame.right + frame.bottom != 0) {
+    const ScreenRect framed = fit_window(request, screens.area, screens.count, frame);
+    if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(window, framed.w, framed.h);
+    if (framed.x != place.x || framed.y != place.y)
+      SDL_SetWindowPosition(window, framed.x, framed.y);
+  }
   x_events_watch(window);
   pump = PumpState{};
   sdl_pads_start();
@@ -197,7 +244,6 @@ int sdl_open_window(const char* title, int x, int y, int client_w, int client_h)
 void sdl_release_window() { sdl_present_release(); }
 
 int sdl_peek_message(int32_t* message) {
-  sdl_service_sound();
   if (window == nullptr || !pump_wanted()) return 0;
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) {
@@ -253,13 +299,21 @@ int32_t sdl_take_mouse_motion() {
   return dx;
 }
 
+// The place in the terms the window opens with: SDL gives the client area's corner, the
+// window opens with its frame's corner where it is asked to (the window manager keeps the
+// frame's corner at the position asked for), so the frame is taken off; otherwise the
+// window would open a caption's height lower at each start.
 int sdl_window_place(PlatformWindowPlace* out) {
   if (window == nullptr) return 0;
   if (fullscreen.on) {
-    *out = PlatformWindowPlace{fullscreen.x, fullscreen.y, fullscreen.w, fullscreen.h, 1};
+    *out = PlatformWindowPlace{fullscreen.x - fullscreen.frame_left,
+                               fullscreen.y - fullscreen.frame_top, fullscreen.w, fullscreen.h, 1};
     return 1;
   }
+  const FrameMargins frame = frame_margins();
   SDL_GetWindowPosition(window, &out->x, &out->y);
+  out->x -= frame.left;
+  out->y -= frame.top;
   SDL_GetWindowSize(window, &out->w, &out->h);
   out->fullscreen = 0;
   return 1;

@@ -15,9 +15,11 @@ int use_system_line = 1;
 }  // namespace
 
 // main's own arguments stand for the system's line; any other argument vector (a test's,
-// or none) is rebuilt the way other hosts do it.
+// or none) is rebuilt the way other hosts do it. A program's own start is also where it
+// takes its parent's console, before it writes anything.
 void platform_set_args(int argc, char** argv) {
   use_system_line = argc > 0 && argv == __argv;
+  if (use_system_line) attach_parent_console();
   if (!use_system_line) rebuilt_line = rebuild_command_line(argc, argv);
 }
 

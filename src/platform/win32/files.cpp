@@ -79,6 +79,14 @@ int platform_file_write(int32_t file, const void* data, uint32_t n) {
   return 1;
 }
 
+// The sound output file's header is written last, over its first bytes.
+int host_file_write_at(int32_t file, uint32_t offset, const void* data, uint32_t n) {
+  OVERLAPPED at = {};
+  at.Offset = offset;
+  DWORD written = 0;
+  return WriteFile(to_handle(file), data, n, &written, &at) && written == n ? 1 : 0;
+}
+
 uint32_t platform_file_size(int32_t file) {
   if (is_mounted_file(file)) return mounted_size(file);
   DWORD high = 0;

@@ -59,6 +59,10 @@ int platform_process_ended(int32_t process) {
 }
 
 int32_t platform_process_start(const char* path, const char* const* args) {
+  return platform_process_start_in(path, args, nullptr);
+}
+
+int32_t platform_process_start_in(const char* path, const char* const* args, const char* dir) {
   if (path == nullptr || path[0] == 0 || args == nullptr || args[0] == nullptr) {
     return PLATFORM_NO_HANDLE;
   }
@@ -79,7 +83,7 @@ int32_t platform_process_start(const char* path, const char* const* args) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   // No handle of this process is inherited.
-  if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir, &startup,
                       &process)) {
     return PLATFORM_NO_HANDLE;
   }

@@ -1,37 +1,83 @@
-// Wave files played by name with PlaySoundA: asynchronous, no fallback sound when the file
-// cannot be played, looping on request; a call without a name stops the sound. A file of a
-// mounted episode plays from its bytes in memory, which stay put while mounted. PlaySoundA
-// does not say when a one-shot sound has ended, so its length from the start stands in.
+// The sound device through the Win32 wave output (waveOut): one device in the mixer's own
+// format (48 kHz, stereo, 16-bit) and a ring of six buffers of 8 ms, mixed by the game's
+// thread and handed over in order as the device gives them back. Nothing waits: a buffer
+// is filled again only once the device has marked it done, so the frame loop never blocks
+// on the output, and no callback thread is needed.
 #include <windows.h>
 #include <mmsystem.h>
 
-// After windows.h, whose types it uses.
-#include <mmsystem.h>
-
 #include "platform/backend.h"
-#include "platform/mounted_files.h"
-#include "platform/platform.h"
+#include "platform/mixer.h"
 
-int win32_play_sound(const char* path, const char* host, int loop) {
-  DWORD flags = SND_ASYNC | SND_NODEFAULT;
-  if (loop) flags |= SND_LOOP;
-  const uint8_t* bytes = nullptr;
-  uint32_t size = 0;
-  if (mounted_bytes(path, &bytes, &size)) {
-    return PlaySoundA(reinterpret_cast<const char*>(bytes), nullptr, flags | SND_MEMORY) ? 1 : 0;
+namespace {
+
+constexpr int BUFFERS = 6;
+constexpr uint32_t BUFFER_FRAMES = 384;
+
+struct Device {
+  HWAVEOUT out = nullptr;
+  WAVEHDR headers[BUFFERS] = {};
+  int queued[BUFFERS] = {};  // handed to the device and not yet given back
+  int next = 0;              // the buffer to hand over next
+};
+
+Device device;
+int16_t samples[BUFFERS][BUFFER_FRAMES * 2];
+
+}  // namespace
+
+int win32_sound_open() {
+  if (device.out != nullptr) return 1;
+  WAVEFORMATEX format = {};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 2;
+  format.nSamplesPerSec = SOUND_RATE;
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = 4;
+  format.nAvgBytesPerSec = SOUND_RATE * 4;
+  if (waveOutOpen(&device.out, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+    device = Device{};
+    return 0;
   }
-  return PlaySoundA(host, nullptr, flags | SND_FILENAME) ? 1 : 0;
+  for (int i = 0; i < BUFFERS; ++i) {
+    WAVEHDR& h = device.headers[i];
+    h.lpData = reinterpret_cast<LPSTR>(samples[i]);
+    h.dwBufferLength = BUFFER_FRAMES * 4;
+    if (waveOutPrepareHeader(device.out, &h, sizeof h) != MMSYSERR_NOERROR) {
+      win32_sound_close();
+      return 0;
+    }
+  }
+  win32_sound_feed();
+  return 1;
 }
 
-void win32_stop_sound() { PlaySoundA(nullptr, nullptr, 0); }
+int win32_sound_is_open() { return device.out != nullptr; }
 
-int win32_sound_playing(uint64_t* bytes_played) {
-  *bytes_played = 0;
-  return -1;
+uint32_t win32_sound_feed() {
+  if (device.out == nullptr) return 0;
+  for (int i = 0; i < BUFFERS; ++i) {
+    if (device.queued[i] && (device.headers[i].dwFlags & WHDR_DONE) != 0) device.queued[i] = 0;
+  }
+  while (!device.queued[device.next] && mixer_busy()) {
+    WAVEHDR& h = device.headers[device.next];
+    mixer_render(samples[device.next], BUFFER_FRAMES);
+    h.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    if (waveOutWrite(device.out, &h, sizeof h) != MMSYSERR_NOERROR) break;
+    device.queued[device.next] = 1;
+    device.next = (device.next + 1) % BUFFERS;
+  }
+  uint32_t frames = 0;
+  for (int i = 0; i < BUFFERS; ++i) frames += device.queued[i] ? BUFFER_FRAMES : 0;
+  return frames;
 }
 
-// The wave output's volume for this program, both channels alike.
-void win32_set_volume(int32_t percent) {
-  const DWORD level = static_cast<DWORD>(percent) * 0xFFFFu / 100u;
-  waveOutSetVolume(nullptr, level | (level << 16));
+void win32_sound_close() {
+  if (device.out == nullptr) return;
+  waveOutReset(device.out);  // gives every buffer back at once
+  for (WAVEHDR& h : device.headers) {
+    if ((h.dwFlags & WHDR_PREPARED) != 0) waveOutUnprepareHeader(device.out, &h, sizeof h);
+  }
+  waveOutClose(device.out);
+  device = Device{};
 }

@@ -1,5 +1,5 @@
-// The user's data directory on Windows: %APPDATA%\murov, or the current directory for a
-// portable run.
+// The user's data and settings directory on Windows: %APPDATA%\murov, or the current
+// directory for a portable run.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -17,3 +17,6 @@ int platform_user_data_dir(char* out, uint32_t size) {
   for (uint32_t i = 0; i < sizeof SUFFIX; ++i) out[n + i] = SUFFIX[i];
   return 1;
 }
+
+// Windows keeps the settings beside the saves.
+int platform_user_config_dir(char* out, uint32_t size) { return platform_user_data_dir(out, size); }

@@ -6,9 +6,12 @@
 #include <sys/time.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "platform/platform.h"
 #include "support/child_run.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -52,6 +55,24 @@ TEST(PlatformProcesses, AWaitCutShortByASignalGoesOnWaiting) {
   });
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
+}
+
+// A process started in a directory runs there; the caller's own directory stays its own.
+TEST(PlatformProcesses, AProcessStartsInTheDirectoryGiven) {
+  TempDir dir;
+  const std::string here = dir.path();
+  std::filesystem::create_directory("inside");
+  const char* args[] = {"sh", "-c", "pwd > where.txt", nullptr};
+  const int32_t process = platform_process_start_in("sh", args, "inside");
+  ASSERT_NE(process, PLATFORM_NO_HANDLE);
+  int32_t code = -1;
+  ASSERT_EQ(platform_process_wait(process, 5000, &code), 1);
+  platform_process_close(process);
+  EXPECT_EQ(code, 0);
+  std::string where;
+  std::getline(std::ifstream("inside/where.txt"), where);
+  EXPECT_EQ(where, std::filesystem::canonical(here + "/inside").string());
+  EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::canonical(here).string());
 }
 
 }  // namespace

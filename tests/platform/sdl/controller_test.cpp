@@ -68,6 +68,7 @@ class ControllerGame : public testing::Test {
     env_.set("SDL_VIDEODRIVER", "dummy");
     env_.set("SDL_AUDIODRIVER", "dummy");
     env_.set("XDG_DATA_HOME", dir_.path() + "/data");
+    env_.set("XDG_CONFIG_HOME", dir_.path() + "/config");
     reset_engine_for_test();
     platform_use_headless(0);
   }
@@ -310,20 +311,6 @@ TEST_F(ControllerGame, ControllersPluggedInAndOutWhileTheGameRunsAllCount) {
   again.button(SDL_CONTROLLER_BUTTON_A, true);
   frames(2);
   EXPECT_EQ(held_keys(), std::vector<int>{'E'}) << "a controller plugged in again";
-}
-
-// The dump without the frames-per-second figure, which the window's real clock sets.
-std::string without_fps(const std::string& dump) {
-  std::string out;
-  size_t at = 0;
-  while (at < dump.size()) {
-    size_t end = dump.find('\n', at);
-    if (end == std::string::npos) end = dump.size();
-    const std::string line = dump.substr(at, end - at);
-    if (line.find("\"fps_value\"") == std::string::npos) out += line + "\n";
-    at = end + 1;
-  }
-  return out;
 }
 
 TEST_F(ControllerGame, ARecordedRunWithAControllerReplaysHeadlessToTheSameDump) {

@@ -1,6 +1,7 @@
 // Wave output through SDL's silent audio drivers (devices that play nowhere, polled to a
-// deadline): a device opens, loops and stops, the samples reach the disk driver unchanged,
-// and SDL's own wave loader and device agree with the engine on which files play.
+// deadline, the message pump feeding them): a device opens, loops and stops, the samples
+// of a wave in the mixer's own format reach the disk driver unchanged, and SDL's own wave
+// loader and device agree with the engine on which files play.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,7 +26,10 @@ namespace {
 
 // The SDL back end for the length of a test; the headless one again afterwards, silent.
 struct RealOutput {
-  RealOutput() { platform_use_headless(0); }
+  RealOutput() {
+    platform_use_window_back_end();
+    platform_use_headless(0);
+  }
   ~RealOutput() {
     platform_stop_sound();
     platform_use_headless(1);
@@ -35,6 +39,7 @@ struct RealOutput {
 bool poll_until(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done()) {
+    platform_sound_service();
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -73,68 +78,26 @@ TEST(SoundOutput, AWaveOpensTheDummyDeviceLoopsAndStops) {
   EXPECT_TRUE(poll_until([] { return sound_file().empty(); }));
 }
 
-// SDL's disk driver writing to a file of a scratch directory, and assets/sounds/tone.wav
-// there: 16-bit mono at 22050 Hz, 200 ms.
-struct ToneOnDisk {
+TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
   TempDir dir;
   ScopedEnv env;
   const std::string out = dir.path() + "/audio.raw";
-  const std::string samples = sample_bytes(8820);
-  ToneOnDisk() {
-    env.set("SDL_AUDIODRIVER", "disk");
-    env.set("SDL_DISKAUDIOFILE", out);
-    std::filesystem::create_directories("assets/sounds");
-    write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
-  }
-};
-
-TEST(SoundOutput, TheSamplesReachTheDiskDriverUnchanged) {
-  const ToneOnDisk tone;
-  const std::string& out = tone.out;
-  const std::string& samples = tone.samples;
+  env.set("SDL_AUDIODRIVER", "disk");
+  env.set("SDL_DISKAUDIOFILE", out);
+  std::filesystem::create_directories("assets/sounds");
+  // 16-bit stereo at 48 kHz, 200 ms: the mixer's own format, which a centred sound at full
+  // volume leaves as it is.
+  const std::string samples = sample_bytes(38400);
+  write_file("assets/sounds/tone.wav", wave_file(16, 2, 48000, samples));
   RealOutput output;
 
   EXPECT_EQ(platform_play_sound("assets\\sounds\\missing.wav", 0), 0);
   ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
-  // The device format is the wave's own, so the samples reach the file byte for byte.
+  // Nothing else sounds, so the samples reach the file byte for byte.
   EXPECT_TRUE(poll_until([&] { return read_file(out).find(samples) != std::string::npos; }))
       << "output holds " << read_file(out).size() << " bytes";
   platform_stop_sound();
   EXPECT_EQ(sound_file(), "");
-}
-
-// The 16-bit little-endian samples at a percentage of their loudness, as SDL mixes them
-// into silence (the product divided by the full volume, towards zero).
-std::string at_volume(const std::string& samples, int32_t percent) {
-  const int32_t mix = percent * SDL_MIX_MAXVOLUME / 100;
-  std::string out = samples;
-  for (size_t i = 0; i + 1 < samples.size(); i += 2) {
-    const auto s = static_cast<int16_t>(static_cast<uint8_t>(samples[i]) |
-                                        static_cast<uint8_t>(samples[i + 1]) << 8);
-    const auto v = static_cast<uint16_t>(static_cast<int16_t>(s * mix / SDL_MIX_MAXVOLUME));
-    out[i] = static_cast<char>(v & 0xFF);
-    out[i + 1] = static_cast<char>(v >> 8);
-  }
-  return out;
-}
-
-TEST(SoundOutput, AVolumeSetWhileNothingPlaysIsTheNextSoundsVolume) {
-  const ToneOnDisk tone;
-  const std::string& out = tone.out;
-  const std::string& samples = tone.samples;
-  RealOutput output;
-  struct Volume {
-    ~Volume() { platform_set_volume(100); }
-  } full_again;
-
-  platform_set_volume(50);
-  ASSERT_EQ(platform_play_sound("assets\\sounds\\tone.wav", 0), 1);
-  const std::string half = at_volume(samples, 50);
-  ASSERT_NE(half, samples);
-  EXPECT_TRUE(poll_until([&] { return read_file(out).find(half) != std::string::npos; }))
-      << "output holds " << read_file(out).size() << " bytes, not the tone at half its loudness";
-  EXPECT_EQ(read_file(out).find(samples), std::string::npos) << "the tone at full loudness";
-  platform_stop_sound();
 }
 
 // SDL's loader as a second opinion: how long SDL would play a file, 0 when it would not.

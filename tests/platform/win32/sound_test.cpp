@@ -1,7 +1,8 @@
-// Sound through PlaySoundA in the real back end: the status names the file by its Windows
-// path and holds a one-shot sound for its length, and, where the test command routes the
-// sound output into a file (MUROV_TEST_AUDIO_FILE, wine's ALSA output), the samples reach
-// it once or over and over, and stop.
+// Sound through the wave output in the real back end: the status names the file by its
+// Windows path and holds a one-shot sound for its length, and, where the test command
+// routes the sound output into a file (MUROV_TEST_AUDIO_FILE, wine's ALSA output), the
+// samples of a wave in the mixer's own format reach it unchanged, once or over and over,
+// and stop.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -16,13 +17,14 @@
 
 namespace {
 
-// Polls done() every 2 ms for up to 30 s (a busy machine under wine is slow); true when it
-// came true.
+// Polls done() every 2 ms for up to 30 s (a busy machine under wine is slow), feeding the
+// device as the message pump does; true when it came true.
 template <typename Done>
 bool poll_until(Done done) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > 30000) return false;
+    platform_sound_service();
     Sleep(2);
   }
   return true;
@@ -32,6 +34,7 @@ class Win32Sound : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories("assets/sounds");
+    platform_use_window_back_end();
     platform_use_headless(0);
   }
   void TearDown() override {
@@ -43,8 +46,10 @@ class Win32Sound : public testing::Test {
 
 TEST_F(Win32Sound, AOneShotSoundsOnceForItsLengthALoopUntilStopped) {
   const char* output = std::getenv("MUROV_TEST_AUDIO_FILE");
-  const std::string samples = sample_bytes(8820);  // 16-bit mono at 22050 Hz: 200 ms
-  write_file("assets/sounds/tone.wav", wave_file(16, 1, 22050, samples));
+  // 16-bit stereo at 48 kHz, 200 ms: the mixer's own format, which a centred sound at full
+  // volume leaves as it is.
+  const std::string samples = sample_bytes(38400);
+  write_file("assets/sounds/tone.wav", wave_file(16, 2, 48000, samples));
   auto heard = [&](const std::string& what) {
     return output == nullptr || read_file(output).find(what) != std::string::npos;
   };
@@ -72,7 +77,7 @@ TEST_F(Win32Sound, AOneShotSoundsOnceForItsLengthALoopUntilStopped) {
   platform_stop_sound();
   EXPECT_STREQ(sound_status().file, "");
   if (output != nullptr) {
-    // PlaySoundA without a name returns once the sound has stopped.
+    // A stop lets the device go at once, with what it still held.
     const size_t stopped_at = read_file(output).size();
     Sleep(300);
     EXPECT_EQ(read_file(output).size(), stopped_at) << "the loop went on after the stop";

@@ -1,19 +1,25 @@
 // The session's verbs, its undo history and its textures, and the script runner.
 #include "murov_edit/model/edit_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 
 #include "assets/texture_bank.h"
 #include "assets/texture_pack.h"
 #include "common/tool_files.h"
+#include "level/level_layout.h"
 #include "math/angle_tables.h"
+#include "math/int_ops.h"
+#include "murov_edit/model/editor_settings.h"
 #include "murov_edit/model/episode_export.h"
 #include "murov_edit/model/level_commands.h"
 #include "murov_edit/model/level_source_file.h"
 #include "murov_edit/model/map_checker.h"
+#include "murov_edit/model/number_words.h"
 #include "murov_level/level_text_tokens.h"
 #include "murov_preview/image_files.h"
 #include "murov_texpack/png_texture.h"
@@ -77,26 +83,61 @@ std::string EditSession::folder() const {
   return p.has_parent_path() ? p.parent_path().string() : "";
 }
 
+std::string EditSession::texture_pack_target() const {
+  if (!texture_pack_override_.empty()) return texture_pack_override_;
+  return (fs::path(folder().empty() ? "." : folder()) / "textures" / "texturepack.bin").string();
+}
+
+// The slots: the built-in set, with the pack beside the level over it, or for a level
+// without one the pack the game ships, which is what an installed game shows it with.
 void EditSession::load_textures() {
   build_textures();
   std::memcpy(texels_.data(), texture_bank.slots, ALL_TEXELS * 4);
   textures_custom_ = false;
   textures_dirty_ = false;
-  texture_pack_ =
-      !texture_pack_override_.empty()
-          ? texture_pack_override_
-          : (fs::path(folder().empty() ? "." : folder()) / "textures" / "texturepack.bin").string();
+  texture_pack_shipped_ = false;
+  slot_source_ = SlotSource::BUILT_IN;
+  textures_folder_ = folder();
+  texture_pack_.clear();
+  std::string pack = texture_pack_target();
+  const std::string shipped = shipped_texture_pack(server_path);
   std::error_code ec;
-  if (fs::exists(texture_pack_, ec)) {
-    std::vector<uint8_t> pack;
-    uint32_t count = 0;
-    if (read_texture_pack(texture_pack_, pack, count).empty()) {
-      std::memcpy(texels_.data(), pack.data() + TEXTURE_PACK_HEADER_BYTES,
-                  count * TEXTURE_PACK_SLOT_BYTES);
-      textures_custom_ = true;
-    }
+  if (!fs::exists(pack, ec) && texture_pack_override_.empty() && !shipped.empty()) {
+    pack = shipped;
+    texture_pack_shipped_ = true;
+  }
+  std::vector<uint8_t> bytes;
+  uint32_t count = 0;
+  if (fs::exists(pack, ec) && read_texture_pack(pack, bytes, count).empty()) {
+    std::memcpy(texels_.data(), bytes.data() + TEXTURE_PACK_HEADER_BYTES,
+                count * TEXTURE_PACK_SLOT_BYTES);
+    textures_custom_ = true;
+    texture_pack_ = pack;
+    std::vector<uint8_t> shipped_bytes;
+    uint32_t shipped_count = 0;
+    slot_source_ = texture_pack_shipped_ ||
+                           (!shipped.empty() &&
+                            read_texture_pack(shipped, shipped_bytes, shipped_count).empty() &&
+                            shipped_bytes == bytes)
+                       ? SlotSource::SHIPPED_PACK
+                       : SlotSource::OTHER_PACK;
+  } else {
+    texture_pack_shipped_ = false;
   }
   texture_revision_ += 1;
+}
+
+std::string shipped_texture_pack(const std::string& server_path) {
+  if (server_path.empty()) return "";
+  std::error_code ec;
+  const fs::path game = fs::absolute(server_path, ec);
+  const fs::path dir = game.parent_path();
+  for (const fs::path& pack : {dir / "assets" / "textures" / "texturepack.bin",
+                               dir.parent_path() / "share" / "games" / "murov" / "assets" /
+                                   "textures" / "texturepack.bin"}) {
+    if (fs::is_regular_file(pack, ec)) return pack.lexically_normal().string();
+  }
+  return "";
 }
 
 void EditSession::start_document(EditLevel level, const std::string& path) {
@@ -105,9 +146,19 @@ void EditSession::start_document(EditLevel level, const std::string& path) {
   episode_.reset();
   undo_steps_.clear();
   redo_steps_.clear();
+  selection_.clear();
   saved_id_ = 0;
   group_depth_ = 0;
   revision_ += 1;
+  new_autosave_.clear();
+  if (path.empty()) {
+    // Each new level autosaves under a name of its own, from the time it was started.
+    static int started = 0;
+    char name[64];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(name, sizeof name, "new-level-%Y%m%d-%H%M%S", std::localtime(&now));
+    new_autosave_ = std::string(name) + "-" + std::to_string(++started) + ".autosave.txt";
+  }
   load_textures();
 }
 
@@ -132,14 +183,16 @@ bool EditSession::save(const std::string& path, bool allow_invalid, std::string&
     return false;
   }
   if (!save_level(target, level_, allow_invalid, error)) return false;
-  const std::string old_autosave = autosave_path();
-  std::error_code ec;
-  fs::remove(old_autosave, ec);
+  remove_autosave();
   path_ = target;
-  fs::remove(autosave_path(), ec);
+  remove_autosave();
   saved_id_ = undo_steps_.empty() ? 0 : undo_steps_.back().id;
+  const bool was_episode = episode_ != nullptr;
   episode_.reset();  // saved as a level of its own now
   revision_ += 1;
+  // Saved into another folder, or out of an episode: the pack there (or the game's) is
+  // the level's now, unless imports wait to be saved.
+  if ((was_episode || folder() != textures_folder_) && !textures_dirty_) load_textures();
   return true;
 }
 
@@ -157,12 +210,110 @@ void EditSession::begin_group() {
   }
 }
 
-void EditSession::end_group() {
+void EditSession::end_group(const std::string& label) {
   if (group_depth_ == 0 || --group_depth_ > 0) return;
   UndoStep step;
   step.delta = level_delta(group_before_, level_);
-  step.text = group_text_;
+  step.text = label.empty() ? group_text_ : label + "\n" + group_text_;
   if (!delta_is_empty(step.delta)) record(std::move(step));
+}
+
+void EditSession::cancel_group() {
+  if (group_depth_ == 0) return;
+  level_ = group_before_;
+  group_depth_ = 0;
+  revision_ += 1;
+  keep_selection_valid();
+}
+
+bool EditSession::edit_level(const std::string& label,
+                             const std::function<bool(EditLevel&, std::string&)>& change,
+                             std::string& error) {
+  EditLevel before = level_;
+  if (!change(level_, error)) {
+    level_ = std::move(before);
+    return false;
+  }
+  if (group_depth_ > 0) {
+    group_text_ += (group_text_.empty() ? "" : "\n") + label;
+    revision_ += 1;
+    return true;
+  }
+  UndoStep step;
+  step.delta = level_delta(before, level_);
+  step.text = label;
+  if (!delta_is_empty(step.delta)) record(std::move(step));
+  keep_selection_valid();
+  return true;
+}
+
+bool EditSession::run_lines(const std::string& label, const std::vector<std::string>& lines,
+                            std::string& error) {
+  return edit_level(
+      label,
+      [&](EditLevel& level, std::string& e) {
+        for (const std::string& line : lines) {
+          if (!apply_level_command(level, line, e)) {
+            e = line + ": " + e;
+            return false;
+          }
+        }
+        return true;
+      },
+      error);
+}
+
+void EditSession::set_selection(std::vector<ThingRef> things) {
+  selection_.clear();
+  for (const ThingRef& t : things) {
+    if (!is_selected(t)) selection_.push_back(t);
+  }
+  keep_selection_valid();
+}
+
+bool EditSession::is_selected(const ThingRef& thing) const {
+  return std::find(selection_.begin(), selection_.end(), thing) != selection_.end();
+}
+
+void EditSession::keep_selection_valid() {
+  const LevelData& l = level_.level;
+  const auto size_of = [&](RecordKind k) {
+    return k == RecordKind::ENTITY   ? l.entities.size()
+           : k == RecordKind::LIGHT  ? l.lights.size()
+           : k == RecordKind::PORTAL ? l.portals.size()
+                                     : 0;
+  };
+  selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
+                                  [&](const ThingRef& t) {
+                                    return t.index < 0 ||
+                                           static_cast<size_t>(t.index) >= size_of(t.kind);
+                                  }),
+                   selection_.end());
+}
+
+const std::vector<Finding>& EditSession::problems() {
+  if (problems_revision_ != revision_) {
+    problems_revision_ = revision_;
+    problems_ = check_loader(level_);
+    const std::vector<Finding> map = check_map(level_, folder());
+    problems_.insert(problems_.end(), map.begin(), map.end());
+  }
+  return problems_;
+}
+
+bool EditSession::fix_problem(size_t index, std::string& error) {
+  const std::vector<Finding>& list = problems();
+  if (index >= list.size()) {
+    error = "fix " + std::to_string(index) + ": the level has " + std::to_string(list.size()) +
+            " problem" + (list.size() == 1 ? "" : "s");
+    return false;
+  }
+  const Finding f = list[index];
+  if (f.fix_lines.empty()) {
+    error = "fix " + std::to_string(index) + ": no quick fix for '" + f.text + "'";
+    return false;
+  }
+  return run_lines("fix " + std::to_string(index) + ": " + f.fix_label, f.fix_lines, error);
 }
 
 bool EditSession::edit(const std::string& line, std::string& error) {
@@ -178,7 +329,203 @@ bool EditSession::edit(const std::string& line, std::string& error) {
   step.delta = level_delta(before, level_);
   step.text = line;
   if (!delta_is_empty(step.delta)) record(std::move(step));
+  keep_selection_valid();
   return true;
+}
+
+namespace {
+
+const char* thing_word(RecordKind k) {
+  return k == RecordKind::ENTITY ? "entity" : k == RecordKind::LIGHT ? "light" : "portal";
+}
+
+bool parse_int(const std::string& word, int32_t& value) {
+  return parse_int_word(word, -999999, 999999, value);
+}
+
+bool cell_words(const std::vector<std::string>& w, size_t first, size_t n, int32_t* out,
+                std::string& error) {
+  for (size_t i = 0; i < n; ++i) {
+    if (first + i >= w.size() || !parse_int(w[first + i], out[i]) || out[i] < 0 ||
+        out[i] >= MAP_SIZE) {
+      error = "cells are columns and rows 0..31";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The map position of a thing, in map units.
+void thing_position(const LevelData& l, const ThingRef& t, int32_t& x, int32_t& y) {
+  const size_t i = static_cast<size_t>(t.index);
+  if (t.kind == RecordKind::ENTITY) {
+    x = entity_map_units(l.version, l.entities[i].x);
+    y = entity_map_units(l.version, l.entities[i].y);
+  } else if (t.kind == RecordKind::LIGHT) {
+    x = l.lights[i].x;
+    y = l.lights[i].y;
+  } else {
+    x = l.portals[i].cell_x * CELL_SIZE + CELL_SIZE / 2;
+    y = l.portals[i].cell_y * CELL_SIZE + CELL_SIZE / 2;
+  }
+}
+
+}  // namespace
+
+// select [add] THING...: THING is `entity I`, `light I`, `portal I`, `rect C0 R0 C1 R1`
+// (everything whose cell is inside), `all` or `none`.
+// move_selected DX DY, delete_selected, set_selected FIELD VALUE...: one undo step each.
+bool EditSession::run_selection_verb(const std::vector<std::string>& w, const std::string& line,
+                                     std::string& error) {
+  const LevelData& l = level_.level;
+  if (w[0] == "select") {
+    const char* usage =
+        "usage: select [add] entity I | light I | portal I | rect C0 R0 C1 R1 | all | none ...";
+    std::vector<ThingRef> chosen;
+    size_t i = 1;
+    if (i < w.size() && w[i] == "add") {
+      chosen = selection_;
+      ++i;
+    }
+    if (i >= w.size()) {
+      error = usage;
+      return false;
+    }
+    const auto add_all = [&](RecordKind k, size_t n) {
+      for (size_t j = 0; j < n; ++j) chosen.push_back({k, static_cast<int32_t>(j)});
+    };
+    while (i < w.size()) {
+      const std::string& word = w[i];
+      int32_t index = 0;
+      if (word == "none") {
+        chosen.clear();
+        ++i;
+      } else if (word == "all") {
+        add_all(RecordKind::ENTITY, l.entities.size());
+        add_all(RecordKind::LIGHT, l.lights.size());
+        add_all(RecordKind::PORTAL, l.portals.size());
+        ++i;
+      } else if (word == "rect") {
+        int32_t c[4];
+        if (!cell_words(w, i + 1, 4, c, error)) return false;
+        const int32_t c0 = std::min(c[0], c[2]), c1 = std::max(c[0], c[2]);
+        const int32_t r0 = std::min(c[1], c[3]), r1 = std::max(c[1], c[3]);
+        for (RecordKind k : {RecordKind::ENTITY, RecordKind::LIGHT, RecordKind::PORTAL}) {
+          const size_t n = k == RecordKind::ENTITY  ? l.entities.size()
+                           : k == RecordKind::LIGHT ? l.lights.size()
+                                                    : l.portals.size();
+          for (size_t j = 0; j < n; ++j) {
+            int32_t x = 0, y = 0;
+            thing_position(l, {k, static_cast<int32_t>(j)}, x, y);
+            if (cell_of(x) >= c0 && cell_of(x) <= c1 && cell_of(y) >= r0 && cell_of(y) <= r1)
+              chosen.push_back({k, static_cast<int32_t>(j)});
+          }
+        }
+        i += 5;
+      } else if ((word == "entity" || word == "light" || word == "portal") && i + 1 < w.size() &&
+                 parse_int(w[i + 1], index)) {
+        const RecordKind k = word == "entity"  ? RecordKind::ENTITY
+                             : word == "light" ? RecordKind::LIGHT
+                                               : RecordKind::PORTAL;
+        const size_t n = k == RecordKind::ENTITY  ? l.entities.size()
+                         : k == RecordKind::LIGHT ? l.lights.size()
+                                                  : l.portals.size();
+        if (index < 0 || static_cast<size_t>(index) >= n) {
+          error = "no " + word + " " + w[i + 1] + " (the level has " + std::to_string(n) + ")";
+          return false;
+        }
+        chosen.push_back({k, index});
+        i += 2;
+      } else {
+        error = usage;
+        return false;
+      }
+    }
+    set_selection(std::move(chosen));
+    return true;
+  }
+  if (selection_.empty()) {
+    error = w[0] + ": nothing is selected";
+    return false;
+  }
+  if (w[0] == "move_selected") {
+    int32_t dx = 0, dy = 0;
+    if (w.size() != 3 || !parse_int(w[1], dx) || !parse_int(w[2], dy)) {
+      error = "usage: move_selected DX DY (map units; portals move by whole cells)";
+      return false;
+    }
+    std::vector<std::string> lines, clear, paint;
+    for (const ThingRef& t : selection_) {
+      int32_t x = 0, y = 0;
+      thing_position(l, t, x, y);
+      if (x + dx < 0 || y + dy < 0 || x + dx > 2047 || y + dy > 2047) {
+        error = "move_selected: " + std::string(thing_word(t.kind)) + " " +
+                std::to_string(t.index) + " would leave the map";
+        return false;
+      }
+      const std::string i = std::to_string(t.index);
+      if (t.kind != RecordKind::PORTAL) {
+        lines.push_back(std::string("move ") + thing_word(t.kind) + " " + i + " " +
+                        std::to_string(x + dx) + " " + std::to_string(y + dy));
+        continue;
+      }
+      // A portal takes its portal tile along.
+      const PortalRecord& p = l.portals[static_cast<size_t>(t.index)];
+      const int32_t c = cell_of(x + dx), r = cell_of(y + dy);
+      if (c == p.cell_x && r == p.cell_y) continue;
+      lines.push_back("set portal " + i + " cell " + std::to_string(c) + " " + std::to_string(r));
+      if (l.tiles[static_cast<size_t>(p.cell_y * MAP_SIZE + p.cell_x)] == TILE_PORTAL)
+        clear.push_back("tile " + std::to_string(p.cell_x) + " " + std::to_string(p.cell_y) + " 0");
+      paint.push_back("tile " + std::to_string(c) + " " + std::to_string(r) + " 10");
+    }
+    lines.insert(lines.end(), clear.begin(), clear.end());
+    lines.insert(lines.end(), paint.begin(), paint.end());
+    return run_lines(line, lines, error);
+  }
+  if (w[0] == "delete_selected") {
+    if (w.size() != 1) {
+      error = "usage: delete_selected";
+      return false;
+    }
+    std::vector<ThingRef> order = selection_;
+    // The highest indexes first, so that each deletion leaves the others' numbers.
+    std::sort(order.begin(), order.end(), [](const ThingRef& a, const ThingRef& b) {
+      return a.kind != b.kind ? a.kind < b.kind : a.index > b.index;
+    });
+    std::vector<std::string> lines;
+    for (const ThingRef& t : order)
+      lines.push_back(std::string("delete ") + thing_word(t.kind) + " " + std::to_string(t.index));
+    if (!run_lines(line, lines, error)) return false;
+    selection_.clear();
+    return true;
+  }
+  if (w[0] == "set_selected") {
+    if (w.size() < 3) {
+      error = "usage: set_selected FIELD VALUE...";
+      return false;
+    }
+    const std::string rest = line.substr(line.find(w[1], line.find("set_selected") + 12));
+    std::vector<std::string> lines;
+    std::string first_error;
+    for (const ThingRef& t : selection_) {
+      const std::string one =
+          std::string("set ") + thing_word(t.kind) + " " + std::to_string(t.index) + " " + rest;
+      EditLevel probe = level_;
+      std::string e;
+      if (apply_level_command(probe, one, e)) {
+        lines.push_back(one);
+      } else if (first_error.empty()) {
+        first_error = e;
+      }
+    }
+    if (lines.empty()) {
+      error = "set_selected: no selected thing takes it: " + first_error;
+      return false;
+    }
+    return run_lines(line, lines, error);
+  }
+  error = "unknown command '" + w[0] + "'";
+  return false;
 }
 
 // Takes the last step of from, puts the level (and a texture slot) to its state before
@@ -198,8 +545,17 @@ bool EditSession::step(std::vector<UndoStep>& from, std::vector<UndoStep>& to, b
   return true;
 }
 
-bool EditSession::undo() { return step(undo_steps_, redo_steps_, false); }
-bool EditSession::redo() { return step(redo_steps_, undo_steps_, true); }
+bool EditSession::undo() {
+  const bool done = step(undo_steps_, redo_steps_, false);
+  keep_selection_valid();
+  return done;
+}
+
+bool EditSession::redo() {
+  const bool done = step(redo_steps_, undo_steps_, true);
+  keep_selection_valid();
+  return done;
+}
 
 bool EditSession::import_texture(int32_t slot, const std::string& png_path, std::string& error) {
   if (slot < 0 || slot >= 16) {
@@ -231,27 +587,52 @@ bool EditSession::import_texture(int32_t slot, const std::string& png_path, std:
 }
 
 bool EditSession::save_textures(const std::string& path, std::string& error) {
-  const std::string target = path.empty() ? texture_pack_ : path;
+  const std::string target = path.empty() ? texture_pack_target() : path;
+  std::error_code ec;
+  if (fs::path(target).has_parent_path())
+    fs::create_directories(fs::path(target).parent_path(), ec);
   if (!write_file_bytes(target, encode_texture_pack(texels_.data()), error)) return false;
   texture_pack_ = target;
+  texture_pack_shipped_ = false;
   textures_dirty_ = false;
   return true;
 }
 
 std::string EditSession::autosave_path() const {
   if (!path_.empty()) return path_ + ".autosave.txt";
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  fs::path dir = data != nullptr && data[0] != 0 ? fs::path(data)
-                 : home != nullptr               ? fs::path(home) / ".local" / "share"
-                                                 : fs::temp_directory_path();
-  return (dir / "murov-edit" / "new-level.autosave.txt").string();
+  return editor_data_dir() + new_autosave_;
 }
 
 bool EditSession::write_autosave(std::string& error) const {
   EditLevel copy = level_;
   if (!loader_verdict(copy).empty()) copy.allow_invalid = true;
+  std::error_code ec;
+  if (path_.empty()) fs::create_directories(editor_data_dir(), ec);
   return write_file_bytes(autosave_path(), write_level_source(copy), error);
+}
+
+void EditSession::remove_autosave() const {
+  std::error_code ec;
+  fs::remove(autosave_path(), ec);
+}
+
+std::string EditSession::newest_new_level_autosave() {
+  std::string newest;
+  fs::file_time_type newest_time{};
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(editor_data_dir(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("new-level-", 0) != 0 || name.size() < 13 ||
+        name.compare(name.size() - 13, 13, ".autosave.txt") != 0) {
+      continue;
+    }
+    const fs::file_time_type time = entry.last_write_time(ec);
+    if (newest.empty() || time > newest_time) {
+      newest = entry.path().string();
+      newest_time = time;
+    }
+  }
+  return newest;
 }
 
 bool EditSession::restore_autosave(const std::string& autosave, std::string& error) {
@@ -263,6 +644,11 @@ bool EditSession::restore_autosave(const std::string& autosave, std::string& err
   step.delta = level_delta(before, level_);
   step.text = "# restored " + autosave;
   record(std::move(step));
+  // A new level restored from an autosave goes on autosaving into that file, so that it
+  // goes away with the changes it holds (saved, discarded or undone).
+  std::error_code ec;
+  if (path_.empty() && fs::path(autosave).parent_path() == fs::path(autosave_path()).parent_path())
+    new_autosave_ = fs::path(autosave).filename().string();
   return true;
 }
 
@@ -357,6 +743,49 @@ bool EditSession::run(const std::string& line, std::string& out, std::string& er
     return true;
   }
   if (verb == "render") return render(w, error);
+  if (verb == "select" || verb == "move_selected" || verb == "delete_selected" ||
+      verb == "set_selected") {
+    return run_selection_verb(w, line, error);
+  }
+  if (verb == "copy" || verb == "cut") {
+    int32_t c[4];
+    if (w.size() != 5 || !cell_words(w, 1, 4, c, error)) {
+      error = "usage: " + verb + " C0 R0 C1 R1 (columns and rows 0..31)";
+      return false;
+    }
+    LevelClip clip;
+    if (!copy_cells(level_, c[0], c[1], c[2], c[3], clip, error)) return false;
+    clipboard_ = std::move(clip);
+    if (verb == "copy") return true;
+    return edit_level(
+        line,
+        [&](EditLevel& level, std::string&) {
+          clear_cells(level, c[0], c[1], c[2], c[3]);
+          return true;
+        },
+        error);
+  }
+  if (verb == "paste") {
+    int32_t at[2] = {0, 0};
+    if (w.size() != 3 || !parse_int(w[1], at[0]) || !parse_int(w[2], at[1])) {
+      error = "usage: paste C R (the cell of the paste's top-left corner)";
+      return false;
+    }
+    return edit_level(
+        line,
+        [&](EditLevel& level, std::string& e) {
+          return paste_cells(level, clipboard_, at[0], at[1], e);
+        },
+        error);
+  }
+  if (verb == "fix") {
+    int32_t n = 0;
+    if (w.size() != 2 || !parse_int(w[1], n) || n < 0) {
+      error = "usage: fix N (the Nth problem, from 0, of the loader's verdict and `problems`)";
+      return false;
+    }
+    return fix_problem(static_cast<size_t>(n), error);
+  }
   if (verb == "export_episode") {
     EpisodeExport e;
     return parse_export_episode(line, e, error) && export_episode(*this, e, error);
@@ -394,6 +823,7 @@ int run_edit_script(const std::string& script, const std::string& file, const st
   }
   EditSession session;
   session.server_path = server;
+  session.new_level();  // with the game's textures, now that the server is known
   if (!file.empty() && !session.open(file, error)) {
     err << error << "\n";
     return 1;

@@ -52,7 +52,8 @@ std::string quoted(const std::string& text) {
 
 // The level file name the session's level stands for: NAME.dat of its file.
 std::string own_name(const EditSession& session) {
-  if (session.path().empty()) return "";
+  // A level without a file yet stands for level.dat, the start the window's dialog offers.
+  if (session.path().empty()) return "level.dat";
   return fs::path(session.path()).stem().string() + ".dat";
 }
 
@@ -141,8 +142,8 @@ bool export_episode(const EditSession& session, const EpisodeExport& e, std::str
       bytes = encode_level(other.level);
       return true;
     }
-    if (name.rfind("sounds/", 0) == 0) {
-      // Beside the level, or in ../sounds as the shipped sources have them.
+    if (name.rfind("sounds/", 0) == 0 || name.rfind("music/", 0) == 0) {
+      // Beside the level, or in ../sounds and ../music as the shipped sources have them.
       for (const fs::path& path : {folder / name, folder / ".." / name}) {
         if (fs::is_regular_file(path, ec)) return read_whole(path, bytes, why);
       }

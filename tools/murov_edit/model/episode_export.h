@@ -1,8 +1,9 @@
 // The editor's export of an episode: the level being edited as the start level (or another
 // level of its folder), every level reachable through portals, the texture pack and every
-// sound and music file they use, gathered from the level's folder the way the map checker
-// finds them, checked with murov-level check-episode's checks, and written as one zip file
-// only when they find nothing. The verb's text form:
+// sound, music file (LEVEL.music) and track they use, gathered from the level's folder the
+// way the map checker finds them (sounds and tracks also from ../sounds and ../music),
+// checked with murov-level check-episode's checks, and written as one zip file only when
+// they find nothing. The verb's text form:
 //   export_episode OUT.zip name "NAME" start LEVEL [author "A"] [version "V"]
 //                  [description "D"]
 #pragma once

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "assets/texture_bank.h"
 #include "assets/texture_pack.h"
 #include "episode/episode_files.h"
 #include "murov_edit/model/edit_session.h"
 #include "murov_edit/model/level_source_file.h"
+#include "murov_texpack/texpack_tool.h"
 
 bool is_episode_archive(const std::string& path) {
   if (path.size() < 4) return false;
@@ -65,7 +67,13 @@ bool EditSession::open_from_episode(const std::string& archive, const std::strin
   }
   start_document(std::move(opened), archive);
   episode_ = source;
-  // The episode's own pack in the slots, over the procedural set.
+  // The game plays the episode with its own pack over the procedural set, or with the
+  // procedural set alone: never with a pack beside the zip file or the game's own.
+  std::memcpy(texels_.data(), texture_bank.slots, ALL_TEXELS * 4);
+  textures_custom_ = false;
+  texture_pack_.clear();
+  texture_pack_shipped_ = false;
+  slot_source_ = SlotSource::BUILT_IN;
   const auto pack = source->files.find("textures/texturepack.bin");
   TexturePackCheckResult result;
   if (pack != source->files.end() &&
@@ -74,7 +82,16 @@ bool EditSession::open_from_episode(const std::string& archive, const std::strin
     std::memcpy(texels_.data(), pack->second.data() + TEXTURE_PACK_HEADER_BYTES,
                 result.count * TEXTURE_PACK_SLOT_BYTES);
     textures_custom_ = true;
-    texture_revision_ += 1;
+    texture_pack_ = archive + ": textures/texturepack.bin";
+    const std::string shipped = shipped_texture_pack(server_path);
+    std::vector<uint8_t> shipped_bytes;
+    uint32_t shipped_count = 0;
+    slot_source_ = !shipped.empty() &&
+                           read_texture_pack(shipped, shipped_bytes, shipped_count).empty() &&
+                           shipped_bytes == pack->second
+                       ? SlotSource::SHIPPED_PACK
+                       : SlotSource::OTHER_PACK;
   }
+  texture_revision_ += 1;
   return true;
 }

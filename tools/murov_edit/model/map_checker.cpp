@@ -1,6 +1,8 @@
 // The map checker's rules, one function each, and the loader's verdict as a finding.
 #include "murov_edit/model/map_checker.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -42,6 +44,40 @@ uint8_t tile(const LevelData& l, int32_t column, int32_t row) {
   return l.tiles[static_cast<size_t>(row * MAP_SIZE + column)];
 }
 
+// The open cell nearest to (column, row) by rings of growing distance: floor or an open
+// door, never a portal. False when the map has none.
+bool nearest_free_cell(const LevelData& l, int32_t column, int32_t row, int32_t& out_c,
+                       int32_t& out_r) {
+  for (int32_t d = 1; d < MAP_SIZE; ++d) {
+    int32_t best = -1;
+    for (int32_t r = row - d; r <= row + d; ++r) {
+      for (int32_t c = column - d; c <= column + d; ++c) {
+        if (std::max(std::abs(c - column), std::abs(r - row)) != d) continue;
+        const uint8_t code = tile(l, c, r);
+        if (code != TILE_EMPTY && code != TILE_DOOR_OPEN) continue;
+        const int32_t dist = (c - column) * (c - column) + (r - row) * (r - row);
+        if (best < 0 || dist < best) {
+          best = dist;
+          out_c = c;
+          out_r = r;
+        }
+      }
+    }
+    if (best >= 0) return true;
+  }
+  return false;
+}
+
+// Moves a thing in a wall to the nearest free cell's centre.
+void fix_by_moving(const LevelData& l, const char* thing, Finding& f) {
+  int32_t c = 0, r = 0;
+  if (!nearest_free_cell(l, f.column, f.row, c, r)) return;
+  f.fix_label = "move it to the nearest free " + cell_text(c, r);
+  f.fix_lines = {std::string("move ") + thing + " " + std::to_string(f.index) + " " +
+                 std::to_string(c * CELL_SIZE + CELL_SIZE / 2) + " " +
+                 std::to_string(r * CELL_SIZE + CELL_SIZE / 2)};
+}
+
 Finding finding(FindingKind kind, RecordKind thing, size_t index, int32_t column, int32_t row,
                 const std::string& text) {
   Finding f;
@@ -75,6 +111,7 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
     if (is_wall(tile(l, col, row))) {
       out.push_back(finding(FindingKind::IN_WALL, RecordKind::ENTITY, i, col, row,
                             name + ": inside a wall at " + cell_text(col, row)));
+      fix_by_moving(l, "entity", out.back());
     } else if (!reached[static_cast<size_t>(row * MAP_SIZE + col)]) {
       out.push_back(
           finding(FindingKind::UNREACHABLE, RecordKind::ENTITY, i, col, row,
@@ -98,6 +135,7 @@ void check_places(const LevelData& l, std::vector<Finding>& out) {
       out.push_back(
           finding(FindingKind::IN_WALL, RecordKind::LIGHT, i, col, row,
                   "light " + std::to_string(i) + ": inside a wall at " + cell_text(col, row)));
+      fix_by_moving(l, "light", out.back());
     }
   }
 }
@@ -211,6 +249,8 @@ void check_texts(const LevelData& l, const fs::path& folder, std::vector<Finding
       out.push_back(finding(
           FindingKind::MISSING_TEXT, RecordKind::EVENT, i, -1, -1,
           event_name(l, i) + ": names text " + std::to_string(e.arg1) + ", which the level lacks"));
+      out.back().fix_label = "remove the event";
+      out.back().fix_lines = {"delete event " + std::to_string(i)};
       continue;
     }
     used[text] = true;
@@ -292,11 +332,24 @@ std::vector<Finding> check_loader(const EditLevel& level) {
              static_cast<size_t>(f.index) < l.lights.size()) {
     f.column = cell_of(l.lights[static_cast<size_t>(f.index)].x);
     f.row = cell_of(l.lights[static_cast<size_t>(f.index)].y);
-  } else if ((section == "tiles" || section == "lightmap" ||
-              result.check == LEVEL_CHECK_PORTAL_CELL_UNCOVERED) &&
-             result.record >= 0 && result.record < MAP_CELLS) {
+  } else if ((section == "tiles" || section == "lightmap") && result.record >= 0 &&
+             result.record < MAP_CELLS) {
     f.column = result.record % MAP_SIZE;
     f.row = result.record / MAP_SIZE;
+    // The cell by its column and row rather than its place in the table.
+    const std::string flat = section + " " + std::to_string(result.record);
+    if (f.text.rfind(flat, 0) == 0) {
+      f.text = section + " at " + cell_text(f.column, f.row) + f.text.substr(flat.size());
+    }
+    if (section == "tiles" && l.tiles[static_cast<size_t>(result.record)] == TILE_PORTAL) {
+      f.fix_label = "paint the cell floor (no portal record is there)";
+      f.fix_lines = {"tile " + std::to_string(f.column) + " " + std::to_string(f.row) + " 0"};
+    }
+  }
+  if (result.check == LEVEL_CHECK_PORTAL_TILE && f.has_thing && f.thing == RecordKind::PORTAL &&
+      f.column >= 0) {
+    f.fix_label = "paint the portal's " + cell_text(f.column, f.row) + " with the portal code";
+    f.fix_lines = {"tile " + std::to_string(f.column) + " " + std::to_string(f.row) + " 10"};
   } else if (section == "start" || section == "header") {
     f.column = l.spawn_x < MAP_SIZE ? l.spawn_x : -1;
     f.row = l.spawn_y < MAP_SIZE ? l.spawn_y : -1;

@@ -26,6 +26,10 @@ struct Finding {
   int32_t index = -1;
   int32_t column = -1, row = -1;  // the cell to show, -1 when none
   std::string text;               // "entity 3: inside a wall at cell (5, 6)"
+  // The quick fix, where the fix is clear: what it does ("move it to cell (5, 7)") and
+  // the commands that do it, as one undo step. Empty when there is none.
+  std::string fix_label;
+  std::vector<std::string> fix_lines;
 };
 
 // Where the level's neighbours are looked for: its own folder (portal destinations as

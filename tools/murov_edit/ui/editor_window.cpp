@@ -1,12 +1,13 @@
 // The editor's window and its loop: SDL2 with its software renderer and Dear ImGui. The
 // loop sleeps in SDL's event wait and draws only after input, a new frame of the 3D view,
-// or while something runs (the light animation, a scene, a key held in the 3D view), so
-// an idle editor costs next to nothing.
+// or while something moves (the light animation, a scene, the camera's flight). What moves
+// steps by the frame clock, one game frame per 1/60 s of real time, however often the loop
+// comes round, so it moves as fast as in the game; an idle editor costs next to nothing.
 #include "murov_edit/ui/editor_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,7 @@
 #include "imgui.h"
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
-#include "murov_edit/model/level_source_file.h"
+#include "murov_edit/model/camera_flight.h"
 #include "murov_edit/ui/editor_ui.h"
 #include "platform/platform.h"
 
@@ -22,14 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int WINDOW_W = 1500, WINDOW_H = 940;
 constexpr uint32_t FRAME_WAIT_MS = 250;  // a frame of the 3D view normally takes ~2 ms
 constexpr uint32_t IDLE_WAKE_MS = 250;   // the server's health and the autosave clock
 constexpr uint64_t AUTOSAVE_AFTER_US = 30000000;
-constexpr int32_t WALK_STEP = 8, TURN_STEP = 4;  // map units and angle steps per frame
-constexpr uint64_t FRAME_US = 16667;             // 60 frames a second while things move
+constexpr float MENU_HEIGHT = 22, STATUS_HEIGHT = 24;
 
-const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font: DejaVu Sans from the system (Debian's fonts-dejavu-core) or, for the Windows
+// build and the archives, the copy shipped beside the editor in fonts/.
+std::string font_path() {
+  const char* dir = platform_program_dir();
+  const std::string beside = std::string(dir != nullptr ? dir : "") + "fonts/DejaVuSans.ttf";
+  std::error_code ec;
+  if (fs::exists(beside, ec)) return beside;
+  const char* system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return fs::exists(system, ec) ? system : "";
+}
 
 void update_title(Ui& ui) {
   const std::string& path = ui.session.path();
@@ -112,100 +120,183 @@ void watch_server(Ui& ui) {
   PreviewLink& link = ui.session.preview();
   if (link.host.server != PLATFORM_NO_HANDLE && preview_host_wait_exit(link.host, 0)) {
     link.failure = "the preview server ended with exit code " + std::to_string(link.host.exit_code);
+    say(ui, link.failure + "; a new one is started");
     ui.frame_valid = false;
     ui.frame_key.clear();
     sent_textures = 0;
   }
 }
 
-// W/A/S/D and the arrows fly the camera while the 3D view has the focus.
-bool fly_camera(Ui& ui) {
-  if (!ui.view_focus || ui.scene_playing || ImGui::GetIO().WantTextInput) return false;
+// W/A/S/D and the arrows held while the 3D view has the focus; Shift runs.
+FlightKeys flight_keys(const Ui& ui) {
+  FlightKeys k;
+  if (!ui.view_focus || ui.scene_playing || ImGui::GetIO().WantTextInput) return k;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  const int forward = (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
-                      (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]);
-  const int side = keys[SDL_SCANCODE_D] - keys[SDL_SCANCODE_A];
-  const int turn = keys[SDL_SCANCODE_RIGHT] - keys[SDL_SCANCODE_LEFT];
-  if (forward == 0 && side == 0 && turn == 0) return false;
-  PreviewView& v = ui.view;
-  v.angle = (v.angle + static_cast<uint32_t>(turn * TURN_STEP)) & 511;
-  const double a = v.angle * 3.14159265358979 / 256.0;
-  double x = v.x + (forward * std::cos(a) - side * std::sin(a)) * WALK_STEP;
-  double y = v.y + (forward * std::sin(a) + side * std::cos(a)) * WALK_STEP;
-  v.x = static_cast<uint32_t>(x < 0 ? 0 : x > 2047 ? 2047 : x);
-  v.y = static_cast<uint32_t>(y < 0 ? 0 : y > 2047 ? 2047 : y);
-  return true;
+  k.forward = keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP];
+  k.back = keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN];
+  k.left = keys[SDL_SCANCODE_A];
+  k.right = keys[SDL_SCANCODE_D];
+  k.turn_left = keys[SDL_SCANCODE_LEFT];
+  k.turn_right = keys[SDL_SCANCODE_RIGHT];
+  k.run = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
+  return k;
 }
 
-void step_scene(Ui& ui) {
-  if (!ui.scene_playing) return;
-  step_timeline(ui.timeline);
-  if (!ui.timeline.playing) {
-    ui.scene_playing = false;
-    return;
-  }
-  ui.scene_view = scene_view_of(ui.timeline, ui.view);
-}
-
-void handle_shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
-  const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
-  const bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
-  const SDL_Keycode key = k.keysym.sym;
-  if (key == SDLK_ESCAPE && ui.scene_playing) {
-    ui.scene_playing = false;
-    return;
-  }
-  if (ImGui::GetIO().WantTextInput) return;
-  if (ctrl && (key == SDLK_y || (key == SDLK_z && shift))) {
-    if (!ui.session.redo()) ui.status = "nothing to redo";
-  } else if (ctrl && key == SDLK_z) {
-    if (!ui.session.undo()) ui.status = "nothing to undo";
-  } else if (ctrl && key == SDLK_s) {
-    if (ui.session.path().empty() || shift) {
-      ui.ask_path = true;
-      ui.path_for_save = true;
+// One game frame of everything that moves.
+void step_frame(Ui& ui, const FlightKeys& keys) {
+  if (ui.lights_running) ui.view.light_frame += 1;
+  if (ui.scene_playing) {
+    step_timeline(ui.timeline);
+    if (ui.timeline.playing) {
+      ui.scene_view = scene_view_of(ui.timeline, ui.view);
     } else {
-      save_now(ui, "", false);
-    }
-  } else if (ctrl && key == SDLK_n) {
-    request_new(ui);
-  } else if (ctrl && key == SDLK_o) {
-    ui.ask_path = true;
-    ui.path_for_save = false;
-  } else if (ctrl && key == SDLK_d && ui.selected != Selected::NONE) {
-    const LevelData& l = ui.session.level().level;
-    if (ui.selected == Selected::ENTITY) {
-      issue(ui, entity_line_text(l, ui.selected_index));
-    } else if (ui.selected == Selected::LIGHT) {
-      issue(ui, light_line_text(l, ui.selected_index));
-    }
-  } else if ((key == SDLK_DELETE || key == SDLK_BACKSPACE) && !ui.view_focus) {
-    const char* kind = ui.selected == Selected::ENTITY   ? "entity"
-                       : ui.selected == Selected::PORTAL ? "portal"
-                       : ui.selected == Selected::LIGHT  ? "light"
-                                                         : nullptr;
-    if (kind != nullptr &&
-        issue(ui, std::string("delete ") + kind + " " + std::to_string(ui.selected_index))) {
-      ui.selected = Selected::NONE;
+      ui.scene_playing = false;
+      say(ui, "the scene ended in frame " + std::to_string(ui.timeline.scene.scene_clock));
     }
   }
+  if (keys.any()) fly_one_frame(ui.view, keys);
 }
 
-// The layout for tests: the grid's corner and cell size, the 3D view's corner, and the
-// named controls, one a line.
+// The layout for tests: the grid's corner and cell size, the frame's corner and scale, the
+// camera, what moves, each part's box and the named controls, one a line.
 void write_layout(Ui& ui) {
   if (ui.layout_file.empty()) return;
   char line[256];
-  std::snprintf(line, sizeof line, "grid %.0f %.0f %.0f\nview %.0f %.0f 2\n", ui.map_x + ui.pan_x,
-                ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(ui.window, &w, &h);
+  std::snprintf(line, sizeof line,
+                "window %d %d\ngrid %.0f %.0f %.0f\nview %.0f %.0f %d\ncamera %u %u %u\n"
+                "light_frame %u\nscene %d %d\nhover %d %d\n",
+                w, h, ui.map_x + ui.pan_x, ui.map_y + ui.pan_y, ui.cell_px, ui.view_x, ui.view_y,
+                ui.layout.view_scale, ui.view.x, ui.view.y, ui.view.angle, ui.view.light_frame,
+                ui.scene_playing ? 1 : 0, ui.timeline.scene.scene_clock, ui.hover_cell[0],
+                ui.hover_cell[1]);
   std::string text = line;
+  const struct {
+    const char* name;
+    const Box& box;
+  } boxes[] = {{"tools", ui.layout.tools},
+               {"grid", ui.layout.grid},
+               {"view", ui.layout.view},
+               {"panels", ui.layout.panels},
+               {"status", ui.layout.status}};
+  for (const auto& b : boxes) {
+    std::snprintf(line, sizeof line, "box %s %.0f %.0f %.0f %.0f\n", b.name, b.box.x, b.box.y,
+                  b.box.w, b.box.h);
+    text += line;
+  }
   for (const auto& [name, at] : ui.spots) {
     std::snprintf(line, sizeof line, "%s %.0f %.0f\n", name.c_str(), at.first, at.second);
     text += line;
   }
   if (text == ui.layout_written) return;
   ui.layout_written = text;
-  std::ofstream(ui.layout_file) << text;
+  const std::string temporary = ui.layout_file + ".new";
+  std::ofstream(temporary) << text;
+  std::error_code ec;
+  fs::rename(temporary, ui.layout_file, ec);
+}
+
+// Without a screen SDL may still start, on a driver that shows nothing: the game's rule
+// holds for the editor too, it says so and ends.
+bool has_display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr) return false;
+  if (asked != nullptr && std::strcmp(asked, driver) == 0) return true;
+  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0 && SDL_GetNumVideoDisplays() > 0;
+}
+
+ScreenRect opening_place(const EditorSettings& settings) {
+  std::vector<ScreenRect> areas;
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(d, &r) == 0) areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return opening_window_rect(areas, settings.has_window ? &settings.window : nullptr);
+}
+
+void set_up_imgui(Ui& ui) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the layout follows the window; nothing to remember
+  ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.Colors[ImGuiCol_WindowBg].w = 0.0f;
+  // No anti-aliased edges: they double the triangles the software renderer fills.
+  style.AntiAliasedLines = false;
+  style.AntiAliasedLinesUseTex = false;
+  style.AntiAliasedFill = false;
+  style.Colors[ImGuiCol_MenuBarBg] = ImVec4(0.14f, 0.14f, 0.14f, 1.0f);
+  style.Colors[ImGuiCol_PopupBg] = ImVec4(0.10f, 0.10f, 0.12f, 1.0f);
+  const std::string font = font_path();
+  if (!font.empty()) {
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2122, 0};
+    io.Fonts->AddFontFromFileTTF(font.c_str(), 15.0f, nullptr, ranges);
+  }
+  ImGui_ImplSDL2_InitForSDLRenderer(ui.window);
+  ImGui_ImplSDLRenderer_Init(ui.renderer);
+}
+
+void draw_window(Ui& ui) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(ui.window, &w, &h);
+  ui.layout =
+      lay_out_window(static_cast<float>(w), static_cast<float>(h), MENU_HEIGHT, STATUS_HEIGHT);
+  refresh_view(ui);
+  upload_slots(ui);
+  update_title(ui);
+  ui.session.problems();  // the checks run here, between frames, never inside a panel
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  draw_menu(ui);
+  draw_tools(ui);
+  draw_map(ui);
+  draw_view(ui);
+  draw_panels(ui);
+  draw_status(ui);
+  draw_dialogs(ui);
+  ImGui::Render();
+  // The windows have no backgrounds of their own: the clear paints them all at once.
+  SDL_SetRenderDrawBlendMode(ui.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(ui.renderer, 15, 15, 15, 255);
+  SDL_RenderClear(ui.renderer);
+  draw_cells(ui);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  // The 3D view goes last and straight, so its pixels are the server's, enlarged.
+  if (ui.frame_valid && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
+    const int scale = ui.layout.view_scale;
+    const SDL_Rect dst{static_cast<int>(ui.view_x), static_cast<int>(ui.view_y), 320 * scale,
+                       240 * scale};
+    SDL_RenderCopy(ui.renderer, ui.view_texture, nullptr, &dst);
+  }
+  SDL_RenderPresent(ui.renderer);
+  ui.frames_drawn += 1;
+  write_layout(ui);
+}
+
+void autosave_clock(Ui& ui, uint64_t now) {
+  if (!ui.session.dirty()) {
+    ui.dirty_since_us = 0;
+    return;
+  }
+  if (ui.dirty_since_us == 0) ui.dirty_since_us = now;
+  if (now - ui.dirty_since_us < AUTOSAVE_AFTER_US) return;
+  std::string error;
+  if (!ui.session.write_autosave(error)) say(ui, "the autosave failed: " + error, true);
+  ui.dirty_since_us = now;
+}
+
+void save_window_place(Ui& ui) {
+  if ((SDL_GetWindowFlags(ui.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) return;
+  ScreenRect r;
+  SDL_GetWindowPosition(ui.window, &r.x, &r.y);
+  SDL_GetWindowSize(ui.window, &r.w, &r.h);
+  ui.settings.has_window = true;
+  ui.settings.window = r;
 }
 
 }  // namespace
@@ -216,99 +307,80 @@ int run_editor_window(const EditorOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "murov-edit: cannot open a window: %s\n", SDL_GetError());
+  SDL_SetMainReady();  // main() is the editor's own, not SDL's
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0 || !has_display()) {
+    std::fprintf(stderr,
+                 "murov-edit: no display is available (set DISPLAY, or run a script without a "
+                 "window with --run SCRIPT)\n");
+    SDL_Quit();
     return 1;
   }
   static Ui ui;
+  std::string problems;
+  ui.settings = load_editor_settings(problems);
+  if (!problems.empty()) std::fprintf(stderr, "murov-edit: %s", problems.c_str());
   ui.session.server_path = options.server;
   ui.session.set_texture_pack_override(options.textures);
   if (const char* layout = std::getenv("MUROV_EDIT_LAYOUT")) ui.layout_file = layout;
-  ui.window = SDL_CreateWindow("murov-edit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               WINDOW_W, WINDOW_H, SDL_WINDOW_RESIZABLE);
+  const ScreenRect place = opening_place(ui.settings);
+  ui.window =
+      SDL_CreateWindow("murov-edit", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
   ui.renderer = ui.window ? SDL_CreateRenderer(ui.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (ui.renderer == nullptr) {
     std::fprintf(stderr, "murov-edit: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_SetWindowMinimumSize(ui.window, std::min(WINDOW_MIN_W, place.w),
+                           std::min(WINDOW_MIN_H, place.h));
   ui.view_texture = SDL_CreateTexture(ui.renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, 320, 240);
   SDL_SetTextureScaleMode(ui.view_texture, SDL_ScaleModeNearest);
+  set_up_imgui(ui);
+  remove_stale_play_folders();
+  if (!problems.empty()) say(ui, "the settings file: " + problems);
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the layout is fixed; nothing to remember
-  ImGui::StyleColorsDark();
-  ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 0.0f;
-  // No anti-aliased edges: they double the triangles the software renderer fills.
-  ImGui::GetStyle().AntiAliasedLines = false;
-  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
-  ImGui::GetStyle().AntiAliasedFill = false;
-  ImGui::GetStyle().Colors[ImGuiCol_MenuBarBg] = ImVec4(0.14f, 0.14f, 0.14f, 1.0f);
-  if (fs::exists(DEJAVU)) {
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2122, 0};
-    io.Fonts->AddFontFromFileTTF(DEJAVU, 15.0f, nullptr, ranges);
-  }
-  ImGui_ImplSDL2_InitForSDLRenderer(ui.window);
-  ImGui_ImplSDLRenderer_Init(ui.renderer);
-
-  {
-    std::ifstream recent(editor_data_dir() + "/recent.txt");
-    for (std::string line; std::getline(recent, line);) {
-      if (!line.empty()) ui.recent.push_back(line);
-    }
-  }
   if (!options.file.empty()) {
     open_now(ui, options.file);
   } else {
-    ui.session.new_level();
-    std::error_code ec;
-    if (fs::exists(ui.session.autosave_path(), ec)) {
-      ui.autosave_offer = ui.session.autosave_path();
+    new_now(ui);
+    const std::string autosave = EditSession::newest_new_level_autosave();
+    if (!autosave.empty()) {
+      ui.autosave_offer = autosave;
       ui.ask_autosave = true;
     }
   }
-  const LevelData& start = ui.session.level().level;
-  ui.view.x = start.spawn_x * 64u + 32u;
-  ui.view.y = start.spawn_y * 64u + 32u;
-  ui.view.angle = start.spawn_angle & 511u;
 
   int redraw = 3;
   uint64_t last_idle = 0;
-  uint64_t next_frame_us = 0;
   while (ui.running) {
-    const bool animating = ui.lights_running || ui.scene_playing || (ui.view_focus && redraw > 0);
-    SDL_Event event;
-    // While something moves, frames come every 1/60 s: the wait ends at the next one.
+    const FlightKeys keys = flight_keys(ui);
+    const bool moving = ui.lights_running || ui.scene_playing || keys.any();
     const uint64_t before_wait = platform_real_time_us();
-    const uint64_t due = next_frame_us > before_wait ? (next_frame_us - before_wait) / 1000 : 0;
-    const int waited = redraw > 0 || animating
-                           ? (due == 0 ? SDL_PollEvent(&event)
-                                       : SDL_WaitEventTimeout(&event, static_cast<int>(due)))
-                           : SDL_WaitEventTimeout(&event, IDLE_WAKE_MS);
+    if (moving) {
+      start_clock(ui.clock, before_wait);
+    } else {
+      stop_clock(ui.clock);
+    }
+    // While something moves the wait ends at the next game frame.
+    const uint64_t due_us = moving ? until_next_frame(ui.clock, before_wait) : 0;
+    const int timeout = moving                      ? static_cast<int>((due_us + 999) / 1000)
+                        : redraw > 0 || ui.wake > 0 ? 0
+                                                    : static_cast<int>(IDLE_WAKE_MS);
+    SDL_Event event;
+    const int waited = timeout == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
     bool had_event = false;
     for (int got = waited; got; got = SDL_PollEvent(&event)) {
       had_event = true;
       ImGui_ImplSDL2_ProcessEvent(&event);
       if (event.type == SDL_QUIT) request_quit(ui);
-      if (event.type == SDL_KEYDOWN) handle_shortcut(ui, event.key);
+      if (event.type == SDL_KEYDOWN) handle_key(ui, event.key);
     }
     const uint64_t now = platform_real_time_us();
     if (now - last_idle > IDLE_WAKE_MS * 1000u) {
       last_idle = now;
       watch_server(ui);
       reap_games(false);
-      if (ui.session.dirty()) {
-        if (ui.dirty_since_us == 0) ui.dirty_since_us = now;
-        if (now - ui.dirty_since_us >= AUTOSAVE_AFTER_US) {
-          std::string error;
-          if (!ui.session.write_autosave(error)) ui.status = error;
-          ui.dirty_since_us = now;
-        }
-      } else {
-        ui.dirty_since_us = 0;
-      }
+      autosave_clock(ui, now);
     }
     // A pointer that moved without an event reaching SDL (seen with synthetic input) still
     // updates what is under it.
@@ -321,50 +393,26 @@ int run_editor_window(const EditorOptions& options) {
       had_event = true;
     }
     if (had_event) redraw = 3;
-    if (ui.lights_running) ui.view.light_frame += 1, redraw = std::max(redraw, 1);
-    if (ui.scene_playing) step_scene(ui), redraw = std::max(redraw, 1);
-    if (fly_camera(ui)) redraw = std::max(redraw, 2);
+    const uint32_t frames = frames_due(ui.clock, now);
+    const FlightKeys held = flight_keys(ui);
+    for (uint32_t f = 0; f < frames; ++f) step_frame(ui, held);
     const PreviewLink& link = ui.session.preview();
     if (!link.failure.empty() || link.host.server == PLATFORM_NO_HANDLE)
       redraw = std::max(redraw, 1);
-    if (redraw <= 0) continue;
-    --redraw;
-    const uint64_t frame_start = platform_real_time_us();
-    if (frame_start < next_frame_us && (ui.lights_running || ui.scene_playing || ui.view_focus) &&
-        !had_event) {
-      ++redraw;  // not yet time for the next frame
-      continue;
+    if (ui.wake > 0) {
+      redraw = std::max(redraw, 1);
+      --ui.wake;
     }
-    next_frame_us = std::max(next_frame_us + FRAME_US, frame_start);
-
-    refresh_view(ui);
-    upload_slots(ui);
-    update_title(ui);
-    ImGui_ImplSDLRenderer_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    draw_menu(ui);
-    draw_tools(ui);
-    draw_map(ui);
-    draw_panels(ui);
-    draw_dialogs(ui);
-    draw_export_dialog(ui);
-    ImGui::Render();
-    // The windows have no backgrounds of their own: the clear paints them all at once.
-    SDL_SetRenderDrawBlendMode(ui.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(ui.renderer, 15, 15, 15, 255);
-    SDL_RenderClear(ui.renderer);
-    draw_cells(ui);
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    // The 3D view goes last and straight, so its pixels are the server's, doubled.
-    if (ui.frame_valid && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
-      const SDL_Rect dst{static_cast<int>(ui.view_x), static_cast<int>(ui.view_y), 640, 480};
-      SDL_RenderCopy(ui.renderer, ui.view_texture, nullptr, &dst);
-    }
-    SDL_RenderPresent(ui.renderer);
-    ui.frames_drawn += 1;
-    write_layout(ui);
+    if (frames == 0 && redraw <= 0) continue;
+    if (redraw > 0) --redraw;
+    draw_window(ui);
   }
+  save_window_place(ui);
+  std::string error;
+  if (!save_editor_settings(ui.settings, error))
+    std::fprintf(stderr, "murov-edit: the settings were not saved: %s\n", error.c_str());
+  // An autosave outlives the editor only while it holds changes nobody saved or discarded.
+  if (!ui.session.dirty()) ui.session.remove_autosave();
   if (const char* stats = std::getenv("MUROV_EDIT_STATS")) {
     std::ofstream(stats) << "frames " << ui.frames_drawn << "\nround_trips " << ui.round_trips
                          << "\nround_trip_us " << ui.round_trip_us << "\nuploads " << ui.uploads

@@ -1,18 +1,17 @@
-// The Export episode dialog: filled from the level being edited (the zip beside it, the
-// level as the start), every field editable, and export_episode issued like any command.
-#include "murov_edit/ui/export_dialog.h"
-
-#include <imgui.h>
-
+// File > Export episode: the episode's fields filled from the level being edited (the zip
+// beside it and the level as the start, or the next version of the episode it was read
+// from), every field editable, export_episode issued like any command, and the problems
+// that kept the package from being written shown in the dialog.
 #include <cstdio>
 #include <filesystem>
 
+#include "imgui.h"
 #include "murov_edit/model/episode_export.h"
 #include "murov_edit/ui/editor_ui.h"
 
-namespace fs = std::filesystem;
-
 namespace {
+
+namespace fs = std::filesystem;
 
 void fill(Ui& ui) {
   ExportDialog& d = ui.export_dialog;
@@ -48,15 +47,8 @@ void fill(Ui& ui) {
 
 void draw_export_dialog(Ui& ui) {
   ExportDialog& d = ui.export_dialog;
-  if (d.ask) {
-    fill(ui);
-    ImGui::OpenPopup("Export episode");
-    d.ask = false;
-  }
-  ImGui::SetNextWindowPos(ImVec2(520, 400), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal("Export episode", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-    return;
-  }
+  if (d.requested) fill(ui);
+  if (!begin_dialog("Export episode", d.requested, ImGuiWindowFlags_AlwaysAutoResize)) return;
   if (ui.session.episode() != nullptr) {
     ImGui::Text("The level is read from %s, read only: this writes a new version of the",
                 ui.session.episode()->archive.c_str());
@@ -69,26 +61,38 @@ void draw_export_dialog(Ui& ui) {
     const char* label;
     char* text;
     size_t size;
+    const char* tip;
   };
   const Field fields[] = {
-      {"File", d.out, sizeof d.out},
-      {"Name", d.name, sizeof d.name},
-      {"Start level", d.start, sizeof d.start},
-      {"Author", d.author, sizeof d.author},
-      {"Version", d.version, sizeof d.version},
-      {"Description", d.description, sizeof d.description},
+      {"File", d.out, sizeof d.out, "the episode's zip file to write"},
+      {"Name", d.name, sizeof d.name, "the episode's name, as the game lists it"},
+      {"Start level", d.start, sizeof d.start, "the level file the episode starts with"},
+      {"Author", d.author, sizeof d.author, "who made it"},
+      {"Version", d.version, sizeof d.version, "saves of another version are refused"},
+      {"Description", d.description, sizeof d.description, "a line about it (may be empty)"},
   };
   for (const Field& f : fields) {
     ImGui::SetNextItemWidth(360);
     ImGui::InputText(f.label, f.text, f.size);
+    tip(f.tip);
   }
   if (!d.problems.empty()) ImGui::TextWrapped("%s", d.problems.c_str());
   if (ImGui::Button("Export")) {
     const EpisodeExport e{d.out, d.name, d.start, d.author, d.version, d.description};
     std::string out;
     if (ui.session.run(export_episode_line(e), out, d.problems)) {
-      ui.status = "exported the episode " + e.out;
+      say(ui, "exported the episode " + e.out);
       ImGui::CloseCurrentPopup();
+    } else {
+      // The refusal as one line for the log and the status line ("...: its problems: a;
+      // b"); the dialog lists them a line each.
+      std::string line = d.problems;
+      const char* separator = " ";
+      for (size_t at = line.find("\n  "); at != std::string::npos; at = line.find("\n  ", at)) {
+        line.replace(at, 3, separator);
+        separator = "; ";
+      }
+      say(ui, line);
     }
   }
   spot(ui, "export_episode.export");
