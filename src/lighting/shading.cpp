@@ -284,6 +284,38 @@ void shade_sample(int32_t x, int32_t y, int32_t distance, int32_t side, Lights w
   shading.shade_b = shade(shading.light_b);
 }
 
+// Within a light-mode-2 frame the lights stand still, so a sample at the point, distance
+// and side of the one before gives what it gave, whichever lights were listed for it.
+bool same_sample_again(int32_t x, int32_t y, int32_t distance, int32_t side) {
+  if (shading.frame_active == 0) return false;
+  if (shading.sample_valid != 0 && shading.sample_x == x && shading.sample_y == y &&
+      shading.sample_distance == distance && shading.sample_side == side) {
+    shading.light_r = shading.sample_light_r;
+    shading.light_g = shading.sample_light_g;
+    shading.light_b = shading.sample_light_b;
+    shading.shade_r = shading.sample_shade_r;
+    shading.shade_g = shading.sample_shade_g;
+    shading.shade_b = shading.sample_shade_b;
+    return true;
+  }
+  return false;
+}
+
+void keep_sample(int32_t x, int32_t y, int32_t distance, int32_t side) {
+  if (shading.frame_active == 0) return;
+  shading.sample_valid = 1;
+  shading.sample_x = x;
+  shading.sample_y = y;
+  shading.sample_distance = distance;
+  shading.sample_side = side;
+  shading.sample_light_r = shading.light_r;
+  shading.sample_light_g = shading.light_g;
+  shading.sample_light_b = shading.light_b;
+  shading.sample_shade_r = shading.shade_r;
+  shading.sample_shade_g = shading.shade_g;
+  shading.sample_shade_b = shading.shade_b;
+}
+
 // Positions within this of 0 are differenced without wrapping.
 constexpr int32_t PLAIN_RANGE = 1 << 24;
 bool plain(int32_t v) { return v > -PLAIN_RANGE && v < PLAIN_RANGE; }
@@ -382,6 +414,7 @@ void begin_shading_frame() {
   close_lanes(frame, count);
   shading.frame_active = 1;
   shading.face_valid = 0;
+  shading.sample_valid = 0;
 }
 
 void end_shading_frame() {
@@ -429,7 +462,9 @@ void shade_wall(int32_t cell_x, int32_t cell_y, int32_t side, int32_t step_x, in
       which = front ? Lights::FaceFront : Lights::Face;
     }
   }
+  if (same_sample_again(hx, hy, depth, side)) return;
   shade_sample(hx, hy, depth, side, which);
+  keep_sample(hx, hy, depth, side);
 }
 
 void shade_sprite(int32_t x, int32_t y, int32_t depth) { shade_point(x, y, depth, 0); }

@@ -65,6 +65,12 @@ struct ShadeState {
   int32_t front_x = 0, front_y = 0;
   int32_t flashlight_clear = 0;
   LightLanes face_lights;
+  // Within such a frame, the last sample shaded (its point, distance and side) and the light
+  // and multipliers it gave: neighbouring columns of a near face often sample one point.
+  int32_t sample_valid = 0;
+  int32_t sample_x = 0, sample_y = 0, sample_distance = 0, sample_side = 0;
+  uint32_t sample_light_r = 0, sample_light_g = 0, sample_light_b = 0;
+  uint32_t sample_shade_r = 256, sample_shade_g = 256, sample_shade_b = 256;
 };
 
 extern ShadeState shading;

@@ -262,12 +262,14 @@ TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
 }
 
 // Inside a frame the wall columns of one face share the list of lights that may reach the
-// face, and a shadowed light's line to a wall sample is kept across columns and frames while
-// the light stands still and the tile map is the same. Every wall sample must shade as the
-// plain per-column path shades it outside a frame: frames of random maps (a tile changed
-// between some of them), lights that stay, move, grow or go out between frames, runs of
-// columns on one face with samples along it, a few straying past its ends, and faces,
-// lights and the player at the extremes of the grid and of the 32-bit range.
+// face, a shadowed light's line to a wall sample is kept across columns and frames while
+// the light stands still and the tile map is the same, and a sample at the point, distance
+// and side of the one before takes its shade. Every wall sample must shade as the plain
+// per-column path shades it outside a frame: frames of random maps (a tile changed between
+// some of them), lights that stay, move, grow or go out between frames, runs of columns on
+// one face with samples along it, some at the point of the one before (at its distance or
+// another), a few straying past its ends, and faces, lights and the player at the extremes
+// of the grid and of the 32-bit range.
 TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
   std::mt19937 random(5113);
   auto coordinate = [&random]() { return random_coordinate(random, 12); };
@@ -370,6 +372,12 @@ TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
           Point p = face;
           const int32_t stray = random() % 8 == 0 ? static_cast<int32_t>(random() % 200) - 100 : 0;
           p.along = static_cast<int32_t>(random() % 64) + stray;
+          // Neighbouring columns of a near face sample one point again, at times at another
+          // distance.
+          if (n > 0 && random() % 3 == 0) {
+            p = points.back();
+            if (random() % 2 == 0) p.depth = static_cast<int32_t>(random() % 900);
+          }
           points.push_back(p);
         }
       }
@@ -431,6 +439,34 @@ TEST_F(ShadingTest, ALightClearToTheFrontCellStillAsksTheLinesOfSamplesPastIt) {
       EXPECT_EQ(inside, outside) << "frame " << frame << ", y " << c.y;
     }
   }
+}
+
+// Within a frame a wall sample at the point, distance and side of the one before takes its
+// shade; a new frame shades it anew, here after its light went out.
+TEST_F(ShadingTest, TheSampleBeforeIsNotKeptIntoTheNextFrame) {
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
+  lights.flashlight_on = 0;
+  for (uint32_t& cell : lights.lightmap) cell = 0;
+  set_tile(5, 5, 1);
+  lights.light_slots[1] =
+      LightSource{300, 330, 200, 200, 200, LIGHT_DYNAMIC, LIGHT_ON, 0xFFFFFF, 0, 0};
+  player.x = 100;
+  player.y = 100;
+  const int32_t raw = (330 - player.y) * 256;  // the sample at (319, 330), 19 from the light
+  uint32_t red[2][2];
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    begin_shading_frame();
+    for (uint32_t& r : red[frame]) {
+      shade_wall(5, 5, 0, 1, 1, raw, 100, 65536, 65536);
+      r = shading.shade_r;
+    }
+    end_shading_frame();
+    lights.light_slots[1].flags = 0;
+  }
+  EXPECT_EQ(red[0][0], 181u);  // (200 - 19) * 200 / 200
+  EXPECT_EQ(red[0][1], 181u);
+  EXPECT_EQ(red[1][0], 0u);
+  EXPECT_EQ(red[1][1], 0u);
 }
 
 // Each channel by its own multiplier; the top byte of the texel is dropped.
