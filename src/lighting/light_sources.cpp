@@ -134,15 +134,21 @@ int32_t light_sample_point(int32_t x, int32_t y) {
   return -1;
 }
 
-int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                        int32_t point) {
-  LightLineCache& cache = light_line_cache;
-  LightLineCache::Source& source = cache.sources[slot];
+uint32_t light_line_epoch(int32_t slot, int32_t x0, int32_t y0) {
+  LightLineCache::Source& source = light_line_cache.sources[slot];
   if (source.epoch == 0 || source.x != x0 || source.y != y0) {
     source.x = x0;
     source.y = y0;
     source.epoch += 1;
   }
+  return source.epoch;
+}
+
+int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                        int32_t point) {
+  LightLineCache& cache = light_line_cache;
+  LightLineCache::Source& source = cache.sources[slot];
+  light_line_epoch(slot, x0, y0);
   if (point < 0) return light_visible(x0, y0, x1, y1);
   LightLineCache::Answers& answers = cache.answers[slot][point >> 5];
   const uint32_t bit = 1u << (point & 31);
@@ -194,6 +200,16 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return 1;
   }
   return walk_light_line(x0, y0, x1, y1);
+}
+
+int32_t light_reaches_cell(int32_t x0, int32_t y0, int32_t cell_x, int32_t cell_y) {
+  if (lights.frame.active == 0) return 0;
+  if (static_cast<uint32_t>(x0) >= MAP_EXTENT || static_cast<uint32_t>(y0) >= MAP_EXTENT ||
+      static_cast<uint32_t>(cell_x) >= static_cast<uint32_t>(MAP_SIZE) ||
+      static_cast<uint32_t>(cell_y) >= static_cast<uint32_t>(MAP_SIZE)) {
+    return 0;
+  }
+  return box_passes_light(cell_of(x0), cell_of(y0), cell_x, cell_y);
 }
 
 namespace {

@@ -36,6 +36,11 @@ int32_t light_visible(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 void begin_light_frame();
 void end_light_frame();
 
+// Within a light frame: 1 when light_visible from (x0, y0) is 1 for every point of cell
+// (cell_x, cell_y) that lies on no grid line, as no cell between the two blocks light (both
+// inside the grid); 0 when that is not known. Outside a light frame always 0.
+int32_t light_reaches_cell(int32_t x0, int32_t y0, int32_t cell_x, int32_t cell_y);
+
 // Within a light frame: light_visible from the light of slot (1..15) standing at (x0, y0)
 // to (x1, y1). The answer for a point on a wall's sample line (one map unit in front of a
 // face) is kept, and given again while the light stands where it stood and the tile map is
@@ -45,6 +50,12 @@ void end_light_frame();
 // lights of a sample.
 int32_t light_line_seen(int32_t slot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                         int32_t point);
+
+// Within a light frame, for reading light_line_seen's kept answers without asking: the
+// epoch of the answers kept for the light of slot standing at (x0, y0), as light_line_seen
+// notes it first (a light that moved drops its answers). It holds for the rest of the
+// frame, as nothing moves within it.
+uint32_t light_line_epoch(int32_t slot, int32_t x0, int32_t y0);
 
 // The index of (x, y) among the SAMPLE_LINE_POINTS points whose lines light_line_seen keeps,
 // or -1 for a point on no sample line.
@@ -95,4 +106,13 @@ inline int32_t light_at(const LightSource& light, int32_t x, int32_t y) {
   const uint32_t d = approx_distance(wrap_sub(x, light.x), wrap_sub(y, light.y));
   if (d >= static_cast<uint32_t>(light.radius)) return 0;
   return light_within_reach(light, x, y, d);
+}
+
+// The answer light_line_seen keeps for slot at its epoch (light_line_epoch) and point
+// (0 or more): 1 seen, 0 not seen, -1 none kept (then ask light_line_seen).
+inline int32_t kept_line_answer(int32_t slot, uint32_t epoch, int32_t point) {
+  const LightLineCache::Answers& answers = light_line_cache.answers[slot][point >> 5];
+  const uint32_t bit = 1u << (point & 31);
+  if (answers.epoch != epoch || (answers.known & bit) == 0) return -1;
+  return (answers.seen & bit) != 0 ? 1 : 0;
 }

@@ -17,6 +17,32 @@
 #include "lighting/light_state.h"
 #include "math/fixed_point.h"
 
+// Light sources side by side for the samples of one frame or of one face, four to a group;
+// the lanes past the last light have radius 0 and so reach nothing. Within a frame in light
+// mode 2 shade_point adds them from here.
+struct LightLanes {
+  int32_t count = 0;
+  int32_t slots[LIGHT_SLOTS] = {};
+  alignas(16) int32_t x[LIGHT_SLOTS] = {};
+  alignas(16) int32_t y[LIGHT_SLOTS] = {};
+  alignas(16) int32_t radius[LIGHT_SLOTS] = {};
+  // For the sums four lights at a time, made when every light fits them (fit: a current
+  // intensity of 0..255 and a radius below 32768): the radius as a float (1 past the last
+  // light), the current intensity, -1 where the light casts no shadow, -1 where it is the
+  // muzzle flash seen at a quarter (any_quartered when one is), -1 where its line to every
+  // sample of the face's front cell off the grid lines is clear; each light's colour as
+  // 16-bit lanes b, g, r, 0; the epoch of the line answers kept for it.
+  int32_t fit = 0;
+  int32_t any_quartered = 0;
+  alignas(16) float radius_f[LIGHT_SLOTS] = {};
+  alignas(16) int32_t intensity[LIGHT_SLOTS] = {};
+  alignas(16) int32_t unshadowed[LIGHT_SLOTS] = {};
+  alignas(16) int32_t quartered[LIGHT_SLOTS] = {};
+  alignas(16) int32_t clear[LIGHT_SLOTS] = {};
+  alignas(16) uint16_t colour[LIGHT_SLOTS][4] = {};
+  uint32_t line_epoch[LIGHT_SLOTS] = {};
+};
+
 struct ShadeState {
   // The multipliers of the last shade_point, read by apply_shade.
   uint32_t shade_r = 256;
@@ -27,25 +53,24 @@ struct ShadeState {
   uint32_t light_r = 0;
   uint32_t light_g = 0;
   uint32_t light_b = 0;
-  // Within a frame in light mode 2 (begin_shading_frame .. end_shading_frame): the slots of
-  // the light sources shade_point adds, and their positions and radii side by side, four
-  // to a group; the lanes past the last light have radius 0 and so reach nothing.
+  // Within a frame in light mode 2 (begin_shading_frame .. end_shading_frame): the light
+  // sources shade_point adds (live, not baked into the Lightmap, with a reach).
   int32_t frame_active = 0;
-  int32_t frame_light_count = 0;
-  int32_t frame_lights[LIGHT_SLOTS] = {};
-  alignas(16) int32_t frame_x[LIGHT_SLOTS] = {};
-  alignas(16) int32_t frame_y[LIGHT_SLOTS] = {};
-  alignas(16) int32_t frame_radius[LIGHT_SLOTS] = {};
-  // Within such a frame, the face the last wall sample was on (its cell, side and step) and
+  LightLanes frame_lights;
+  // Within such a frame, the face the last wall sample was on (its cell, side and step),
+  // the cell in front of it, whether the flashlight's line to every sample of that cell off
+  // the grid lines is clear, and the lights of frame_lights that may reach its samples.
   int32_t face_valid = 0;
   int32_t face_cell_x = 0, face_cell_y = 0, face_side = 0, face_step = 0;
-  // the lights of frame_lights that may reach its samples, laid out as frame_x, frame_y and
-  // frame_radius are.
-  int32_t face_light_count = 0;
-  int32_t face_lights[LIGHT_SLOTS] = {};
-  alignas(16) int32_t face_x[LIGHT_SLOTS] = {};
-  alignas(16) int32_t face_y[LIGHT_SLOTS] = {};
-  alignas(16) int32_t face_radius[LIGHT_SLOTS] = {};
+  int32_t front_x = 0, front_y = 0;
+  int32_t flashlight_clear = 0;
+  LightLanes face_lights;
+  // Within such a frame, the last sample shaded (its point, distance and side) and the light
+  // and multipliers it gave: neighbouring columns of a near face often sample one point.
+  int32_t sample_valid = 0;
+  int32_t sample_x = 0, sample_y = 0, sample_distance = 0, sample_side = 0;
+  uint32_t sample_light_r = 0, sample_light_g = 0, sample_light_b = 0;
+  uint32_t sample_shade_r = 256, sample_shade_g = 256, sample_shade_b = 256;
 };
 
 extern ShadeState shading;
@@ -104,6 +129,15 @@ inline __m128i shade_four_texels(__m128i texels, ShadeFactors f) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), twice), 8);
   const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), twice), 8);
+  return _mm_packus_epi16(low, high);
+}
+// The same for four texels held as two pairs, each in the low 64 bits of its register (the
+// first two texels, the last two), as a row loop reads them.
+inline __m128i shade_texel_pairs(__m128i first_two, __m128i last_two, ShadeFactors f) {
+  const __m128i twice = _mm_unpacklo_epi64(f.lanes, f.lanes);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(first_two, zero), twice), 8);
+  const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(last_two, zero), twice), 8);
   return _mm_packus_epi16(low, high);
 }
 #else

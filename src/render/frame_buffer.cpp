@@ -109,6 +109,25 @@ void fill_rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   int32_t y0 = static_cast<int32_t>(clamp_to(y, 0, FB_HEIGHT));
   int32_t y1 = static_cast<int32_t>(clamp_to(int64_t{y} + h, 0, FB_HEIGHT));
   if (x0 >= x1) return;
+#if defined(__SSE2__)
+  // Rows of 4 to 16 pixels (the weapon's parts, the bars and boxes of the HUD): four stores
+  // a row at offsets worked out once for the rectangle, overlapping on a shorter row.
+  const int32_t width = x1 - x0;
+  if (width >= 4 && width <= 16) {
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(colour));
+    const int32_t last = width - 4;
+    const int32_t second = last < 4 ? last : 4;
+    const int32_t third = last < 8 ? last : 8;
+    uint32_t* line = frame_buffer + y0 * FB_WIDTH + x0;
+    for (int32_t row = y0; row < y1; ++row, line += FB_WIDTH) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + second), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + third), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + last), four);
+    }
+    return;
+  }
+#endif
   for (int32_t row = y0; row < y1; ++row) fill_row(frame_buffer + row * FB_WIDTH + x0, x1 - x0, colour);
 }
 

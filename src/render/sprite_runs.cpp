@@ -8,6 +8,33 @@ SpriteRunCache sprite_run_cache;
 
 namespace {
 
+// The colours of the texels other than the key, each texel's index among them; no palette
+// (a count of 0) past MAX_PALETTE_COLOURS.
+void make_palette(const uint32_t* texture, SlotRuns& out) {
+  int32_t count = 0;
+  int32_t last = 0;  // neighbouring texels mostly share a colour
+  for (int32_t i = 0; i < TEXTURE_TEXELS; ++i) {
+    const uint32_t texel = texture[i];
+    if (texel == TEXTURE_TRANSPARENT_KEY) {
+      out.indices[i] = 0;
+      continue;
+    }
+    if (count == 0 || out.palette[last] != texel) {
+      last = 0;
+      while (last < count && out.palette[last] != texel) ++last;
+      if (last == count) {
+        if (count == MAX_PALETTE_COLOURS) {
+          out.palette_count = 0;
+          return;
+        }
+        out.palette[count++] = texel;
+      }
+    }
+    out.indices[i] = static_cast<uint8_t>(last);
+  }
+  out.palette_count = count;
+}
+
 void make_runs(int32_t slot) {
   SpriteRunCache& cache = sprite_run_cache;
   const uint32_t* texture = texture_bank.slots[slot];
@@ -26,6 +53,20 @@ void make_runs(int32_t slot) {
     }
     out.count[u] = static_cast<uint8_t>(count);
   }
+  bool edge[TEXTURE_SIZE + 2] = {};
+  for (int32_t u = 0; u < TEXTURE_SIZE; ++u) {
+    for (int32_t k = 0; k < out.count[u]; ++k) {
+      edge[out.runs[u][k].first] = true;
+      edge[out.runs[u][k].last + 1] = true;
+    }
+    if (out.count[u] > 0 && out.runs[u][0].first == 0)
+      edge[TEXTURE_SIZE] = edge[TEXTURE_SIZE + 1] = true;
+  }
+  out.edge_count = 0;
+  for (int32_t t = 0; t < TEXTURE_SIZE + 2; ++t) {
+    if (edge[t]) out.edges[out.edge_count++] = static_cast<uint8_t>(t);
+  }
+  make_palette(texture, out);
   cache.made_at[slot] = texture_bank_change_count();
 }
 

@@ -1,5 +1,6 @@
 // The opaque runs of the sprite textures: for each column of a texture slot, the texture
-// rows holding texels other than the transparent key, as runs of consecutive rows. The
+// rows holding texels other than the transparent key, as runs of consecutive rows; and the
+// palette of a slot with few colours. The
 // sprite pass draws a run's rows without testing their texels and never visits the keyed
 // rows between runs, which are most of the rows of a slim sprite.
 //
@@ -21,9 +22,23 @@ struct SpriteRun {
   uint8_t last;
 };
 
+// A slot of at most this many colours other than the key also keeps its texels as indices
+// into its palette, so that a sprite shaded or halved changes the palette's few colours
+// instead of every pixel.
+constexpr int32_t MAX_PALETTE_COLOURS = 64;
+
 struct SlotRuns {
   uint8_t count[TEXTURE_SIZE] = {};  // runs of each texture column
   SpriteRun runs[TEXTURE_SIZE][MAX_COLUMN_RUNS] = {};
+  // The texture rows where a run begins or ends (each first, and each last + 1; 128 and 129
+  // too when a run begins at row 0, for the floor row that shows it again), each once.
+  int32_t edge_count = 0;
+  uint8_t edges[TEXTURE_SIZE + 2] = {};
+  // The slot's colours (0 when it has more than MAX_PALETTE_COLOURS), and the palette index
+  // of each texel other than the key, laid out as the bank's texels.
+  int32_t palette_count = 0;
+  alignas(16) uint32_t palette[MAX_PALETTE_COLOURS] = {};
+  uint8_t indices[TEXTURE_TEXELS] = {};
 };
 
 struct SpriteRunCache {

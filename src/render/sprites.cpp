@@ -51,6 +51,17 @@ void draw_opaque_rows(uint32_t* pixel, const uint32_t* texture_column, const uin
   }
 }
 
+// Rows of one opaque run from the slot's palette indices: each texel's colour as the look
+// makes it, made once for the sprite.
+void draw_paletted_rows(uint32_t* pixel, const uint8_t* index_column, const uint32_t* row_offsets,
+                        int32_t rows, const uint32_t* colours) {
+#pragma GCC unroll 8
+  for (; rows > 0; --rows) {
+    *pixel = colours[index_column[*row_offsets++]];
+    pixel += FB_WIDTH;
+  }
+}
+
 // Where a sprite lands on screen, all clipped to the view.
 struct SpriteRect {
   int32_t depth;
@@ -122,8 +133,10 @@ int project(const EntityRecord& e, Fixed16 c, Fixed16 s, SpriteRect& rect) {
 
 // The texture row v >> 16 only grows down the sprite, from the clipped top row's place in
 // the texture; it reaches 128 only on the floor row of a sprite whose size divides the
-// texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked).
-void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
+// texture's 128 << 16 exactly, and that row shows texture row 0 (the row is masked). Where
+// the screen rows of texture row t begin is needed only where a run of the slot begins or
+// ends (its edges).
+void fill_sprite_rows(const SpriteRect& rect, const SlotRuns& runs, SpriteRows& table) {
   const uint32_t step = rect.step;
   const uint32_t v0 = static_cast<uint32_t>(wrap_sub(rect.y0, rect.top)) * step;
   const int32_t rows = rect.y1 - rect.y0 + 1;
@@ -144,48 +157,53 @@ void fill_sprite_rows(const SpriteRect& rect, SpriteRows& table) {
     v += step;
   }
 #endif
-  // The first row whose v reaches t << 16 is ceil(((t << 16) - v0) / step), or 0: found
-  // texture row by texture row with the remainder carried (e = r * step - ((t << 16) - v0),
-  // kept in 0..step - 1), so one division starts it.
-  uint32_t t = 0;
-  const uint32_t first_below = (v0 >> 16) + 1;  // the texture rows before it begin on row 0
-  for (; t < first_below && t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = 0;
-  if (step != 0 && t <= TEXTURE_SIZE + 1) {
-    const uint32_t q = (t << 16) - v0;
-    uint32_t r = (q + step - 1) / step;
-    int32_t e = static_cast<int32_t>(r * step - q);
-    const uint32_t whole = 65536 / step;
-    const int32_t part = static_cast<int32_t>(65536 % step);
-    for (; t <= TEXTURE_SIZE + 1 && r < static_cast<uint32_t>(rows); ++t) {
-      table.first_row[t] = static_cast<int32_t>(r);
-      r += whole;
-      e -= part;
-      if (e < 0) {
-        e += static_cast<int32_t>(step);
-        ++r;
-      }
+  // The first row whose v reaches t << 16: ceil(((t << 16) - v0) / step), 0 if v0 is there
+  // already, at most rows (never, for a sprite so wide that its step is 0).
+  for (int32_t k = 0; k < runs.edge_count; ++k) {
+    const uint32_t t = runs.edges[k];
+    const uint32_t target = t << 16;
+    uint32_t first = 0;
+    if (target > v0) {
+      first = step == 0 ? static_cast<uint32_t>(rows) : (target - v0 - 1) / step + 1;
+      if (first > static_cast<uint32_t>(rows)) first = static_cast<uint32_t>(rows);
     }
+    table.first_row[t] = static_cast<int32_t>(first);
   }
-  for (; t <= TEXTURE_SIZE + 1; ++t) table.first_row[t] = rows;
 }
 
 // One column: the screen rows of each opaque run of its texture column, and the floor row
-// if it shows texture row 0 again.
-template <Look LOOK>
-void draw_sprite_column(uint32_t* top_pixel, const uint32_t* texture_column,
-                        const SpriteRows& table, const SpriteRun* runs, int32_t count,
-                        ShadeFactors shade) {
+// if it shows texture row 0 again, each span drawn by draw(first pixel, first row offset,
+// rows).
+template <typename DrawRows>
+void draw_sprite_column(uint32_t* top_pixel, const SpriteRows& table, const SpriteRun* runs,
+                        int32_t count, DrawRows draw) {
   for (int32_t k = 0; k < count; ++k) {
     const int32_t begin = table.first_row[runs[k].first];
     const int32_t end = table.first_row[runs[k].last + 1];
-    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
-                           end - begin, shade);
+    draw(top_pixel + begin * FB_WIDTH, table.offsets + begin, end - begin);
   }
   if (count > 0 && runs[0].first == 0) {
     const int32_t begin = table.first_row[TEXTURE_SIZE];
     const int32_t end = table.first_row[TEXTURE_SIZE + 1];
-    draw_opaque_rows<LOOK>(top_pixel + begin * FB_WIDTH, texture_column, table.offsets + begin,
-                           end - begin, shade);
+    draw(top_pixel + begin * FB_WIDTH, table.offsets + begin, end - begin);
+  }
+}
+
+// The colours of a slot's palette as the look makes them.
+template <Look LOOK>
+void make_colours(const SlotRuns& runs, ShadeFactors shade, uint32_t* colours) {
+  const int32_t count = runs.palette_count;
+  if constexpr (LOOK == Look::Halved) {
+    for (int32_t i = 0; i < count; ++i) colours[i] = halve_channels(runs.palette[i]);
+  } else {
+#if defined(__SSE2__)
+    for (int32_t i = 0; i < count; i += 4) {
+      const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(runs.palette + i));
+      _mm_store_si128(reinterpret_cast<__m128i*>(colours + i), shade_four_texels(texels, shade));
+    }
+#else
+    for (int32_t i = 0; i < count; ++i) colours[i] = shade_texel(runs.palette[i], shade);
+#endif
   }
 }
 
@@ -209,6 +227,11 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
   SpriteRows& table = sprite_state.rows[index];
   const SlotRuns* runs = nullptr;
   ShadeFactors shade = shade_factors(256, 256, 256);
+  // A shaded or halved sprite of a slot with a palette draws from the palette's colours,
+  // shaded or halved once.
+  constexpr bool MAY_USE_PALETTE = LOOK == Look::Shaded || LOOK == Look::Halved;
+  alignas(16) uint32_t colours[MAX_PALETTE_COLOURS];
+  bool paletted = false;
   for (int32_t c = from; c <= to; ++c) {
     if (rect.depth >= column_buffers.wall_depth[c]) continue;
     const int32_t glass = column_buffers.glass_depth[c];
@@ -221,18 +244,36 @@ void draw_sprite_columns(int32_t index, const SpriteRect& rect, SpritePass pass)
     // Set up on the first column drawn, so a sprite hidden in this pass costs neither the
     // row table nor its shading; the multipliers are the same for every column.
     if (runs == nullptr) {
+      runs = &sprite_runs(slot);
       if (sprite_state.rows_made[index] == 0) {
-        fill_sprite_rows(rect, table);
+        fill_sprite_rows(rect, *runs, table);
         sprite_state.rows_made[index] = 1;
       }
-      runs = &sprite_runs(slot);
       if constexpr (LOOK == Look::Shaded) {
         shade_sprite(e.x, e.y, rect.depth);
         shade = current_shade();
       }
+      if constexpr (MAY_USE_PALETTE) {
+        paletted = runs->palette_count > 0;
+        if (paletted) make_colours<LOOK>(*runs, shade, colours);
+      }
     }
     const uint32_t u = ((static_cast<uint32_t>(wrap_sub(c, rect.left)) * rect.step) >> 16) & 127;
-    draw_sprite_column<LOOK>(top_row + c, texture + u, table, runs->runs[u], runs->count[u], shade);
+    if (MAY_USE_PALETTE && paletted) {
+      const uint8_t* index_column = runs->indices + u;
+      draw_sprite_column(
+          top_row + c, table, runs->runs[u], runs->count[u],
+          [index_column, &colours](uint32_t* pixel, const uint32_t* offsets, int32_t rows) {
+            draw_paletted_rows(pixel, index_column, offsets, rows, colours);
+          });
+    } else {
+      const uint32_t* texture_column = texture + u;
+      draw_sprite_column(
+          top_row + c, table, runs->runs[u], runs->count[u],
+          [texture_column, shade](uint32_t* pixel, const uint32_t* offsets, int32_t rows) {
+            draw_opaque_rows<LOOK>(pixel, texture_column, offsets, rows, shade);
+          });
+    }
   }
   if (first_pass) {
     sprite_state.before_glass_first[index] = static_cast<int16_t>(before_first);

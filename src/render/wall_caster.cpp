@@ -151,21 +151,29 @@ void draw_column_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint3
 void draw_shaded_rows(uint32_t* pixel, const uint32_t* column, uint32_t v, uint32_t vstep,
                       int32_t rows, ShadeFactors shade) {
 #if defined(__SSE2__)
-  // Four rows a turn, their texture rows read from the lanes as in draw_column_rows, the
-  // four texels shaded by one multiplication.
-  if (rows >= 4) {
-    __m128i positions = four_row_positions(v, vstep);
-    const __m128i four_steps = _mm_set1_epi32(static_cast<int32_t>(4 * vstep));
-    for (; rows >= 4; rows -= 4) {
-      const __m128i texels = _mm_setr_epi32(static_cast<int32_t>(column[_mm_extract_epi16(positions, 1)]),
-                                            static_cast<int32_t>(column[_mm_extract_epi16(positions, 3)]),
-                                            static_cast<int32_t>(column[_mm_extract_epi16(positions, 5)]),
-                                            static_cast<int32_t>(column[_mm_extract_epi16(positions, 7)]));
-      store_four_rows(pixel, shade_four_texels(texels, shade));
-      pixel += 4 * FB_WIDTH;
-      positions = _mm_add_epi32(positions, four_steps);
+  // Eight rows a turn, their texture rows read from the lanes as in draw_column_rows, each
+  // four texels read as two pairs and shaded by one multiplication a pair.
+  if (rows >= 8) {
+    __m128i first = four_row_positions(v, vstep);
+    __m128i second = _mm_add_epi32(first, _mm_set1_epi32(static_cast<int32_t>(4 * vstep)));
+    const __m128i eight_steps = _mm_set1_epi32(static_cast<int32_t>(8 * vstep));
+    const auto texel = [column](int32_t row) { return _mm_loadu_si32(column + row); };
+    for (; rows >= 8; rows -= 8) {
+      const __m128i a = _mm_unpacklo_epi32(texel(_mm_extract_epi16(first, 1)),
+                                           texel(_mm_extract_epi16(first, 3)));
+      const __m128i b = _mm_unpacklo_epi32(texel(_mm_extract_epi16(first, 5)),
+                                           texel(_mm_extract_epi16(first, 7)));
+      const __m128i c = _mm_unpacklo_epi32(texel(_mm_extract_epi16(second, 1)),
+                                           texel(_mm_extract_epi16(second, 3)));
+      const __m128i d = _mm_unpacklo_epi32(texel(_mm_extract_epi16(second, 5)),
+                                           texel(_mm_extract_epi16(second, 7)));
+      store_four_rows(pixel, shade_texel_pairs(a, b, shade));
+      store_four_rows(pixel + 4 * FB_WIDTH, shade_texel_pairs(c, d, shade));
+      pixel += 8 * FB_WIDTH;
+      first = _mm_add_epi32(first, eight_steps);
+      second = _mm_add_epi32(second, eight_steps);
     }
-    v = static_cast<uint32_t>(_mm_cvtsi128_si32(positions));
+    v = static_cast<uint32_t>(_mm_cvtsi128_si32(first));
   }
 #endif
 #pragma GCC unroll 4
@@ -219,6 +227,12 @@ void draw_shaded_slice(uint32_t* pixel, int32_t slot, const Face& face, LitColum
   } else {
     draw_shaded_rows(pixel, column, v, vstep, rows, current_shade());
   }
+}
+
+// The column has glass whose texture column lies in the pane's frame.
+bool glass_frame_column(int32_t column) {
+  const uint32_t u = static_cast<uint32_t>(column_buffers.glass_u[column]);
+  return column_buffers.glass_depth[column] != 0 && (u < GLASS_PANE_FIRST || u >= GLASS_PANE_END);
 }
 
 void record_glass(int32_t column, const Face& face, int32_t side) {
@@ -308,6 +322,10 @@ void cast_column(int32_t column, LitColumn& lit, const WalledMap& walled) {
 
   const Face face = face_geometry(column, side, raw, dir_x, dir_y);
   column_buffers.wall_depth[column] = face.depth;
+  // A glass face in front whose texture column lies in the pane's frame covers the wall
+  // with opaque texels: it is nearer, so at least as tall, and the glass pass draws every
+  // row of it.
+  if (glass_frame_column(column)) return;
   const int32_t slot = tile == TILE_PORTAL ? WALL_TEXTURE_PORTAL : tile & (TEXTURE_SLOTS - 1);
   uint32_t* pixel = frame_buffer + face.top * FB_WIDTH + column;
   if constexpr (FLAT_LIGHT) {
@@ -339,6 +357,7 @@ void make_wall_textures() {
       }
     }
   }
+  make_glass_texels();
   wall_textures.made_at = count;
 }
 

@@ -33,6 +33,12 @@ constexpr int32_t WALL_TEXTURE_PORTAL = TEXTURE_SLOTS;
 constexpr int32_t WALL_COLUMN_STRIDE = TEXTURE_SIZE + 4;  // rows 0..128, then padding
 struct WallTextures {
   alignas(16) uint32_t columns[3][TEXTURE_SLOTS + 1][TEXTURE_SIZE][WALL_COLUMN_STRIDE] = {};
+  // Slot 8 as the glass pass draws it, column by column as above: glass[h][u][v] for the
+  // texel darkened h times (0..2), or for h 3 the dark grey of a far pane. On the pane
+  // (u and v AND 127 both in 6..121) it is half that texel, plus the glint on the streaks:
+  // what is added, each channel stopping at 255, to half the pixel behind. On the frame it
+  // is the opaque texel itself.
+  alignas(16) uint32_t glass[4][TEXTURE_SIZE][WALL_COLUMN_STRIDE] = {};
   uint32_t made_at = 0;  // the bank's change count they were made at; 0 for never
 };
 extern WallTextures wall_textures;

@@ -262,22 +262,37 @@ TEST_F(ShadingTest, LightModeTwoShadesTheSameInsideAFrame) {
 }
 
 // Inside a frame the wall columns of one face share the list of lights that may reach the
-// face, and a shadowed light's line to a wall sample is kept across columns and frames while
-// the light stands still and the tile map is the same. Every wall sample must shade as the
-// plain per-column path shades it outside a frame: frames of random maps (a tile changed
-// between some of them), lights that stay, move, grow or go out between frames, runs of
-// columns on one face with samples along it, a few straying past its ends, and faces,
-// lights and the player at the extremes of the grid and of the 32-bit range.
+// face, a shadowed light's line to a wall sample is kept across columns and frames while
+// the light stands still and the tile map is the same, and a sample at the point, distance
+// and side of the one before takes its shade. Every wall sample must shade as the plain
+// per-column path shades it outside a frame: frames of random maps (a tile changed between
+// some of them), lights that stay, move, grow or go out between frames, runs of columns on
+// one face with samples along it, some at the point of the one before (at its distance or
+// another), a few straying past its ends, and faces, lights and the player at the extremes
+// of the grid and of the 32-bit range.
 TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
   std::mt19937 random(5113);
   auto coordinate = [&random]() { return random_coordinate(random, 12); };
+  // Mostly lights of a level's ranges, now and then a radius or an intensity past them (a
+  // preview request or a test can set any), which the light sums four at a time leave to
+  // the one-by-one path.
   auto new_light = [&]() {
     const int32_t types[] = {LIGHT_STATIC, LIGHT_DYNAMIC, LIGHT_FADING, LIGHT_PULSING};
-    const int32_t radius = random() % 8 == 0 ? 0 : static_cast<int32_t>(random() % 700);
-    const int32_t intensity = static_cast<int32_t>(random() % 256);
-    return LightSource{coordinate(), coordinate(), radius, intensity, intensity,
-                       types[random() % 4], static_cast<int32_t>(random() % 8),
-                       static_cast<int32_t>(random() & 0xFFFFFF), 0, 0};
+    int32_t radius = random() % 8 == 0 ? 0 : static_cast<int32_t>(random() % 700);
+    if (random() % 40 == 0) radius = 32000 + static_cast<int32_t>(random() % 70000);
+    int32_t intensity = static_cast<int32_t>(random() % 256);
+    if (random() % 60 == 0)
+      intensity = random() % 2 == 0 ? 256 + static_cast<int32_t>(random() % 200) : -1;
+    return LightSource{coordinate(),
+                       coordinate(),
+                       radius,
+                       intensity,
+                       intensity,
+                       types[random() % 4],
+                       static_cast<int32_t>(random() % 8),
+                       static_cast<int32_t>(random() & 0xFFFFFFFF),
+                       0,
+                       0};
   };
   struct Sample {
     int32_t cell_x, cell_y, side, step_x, step_y, raw, depth;
@@ -341,6 +356,8 @@ TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
       player.y = random() % 10 == 0 ? coordinate() : static_cast<int32_t>(random() % 2048);
       player.angle = static_cast<int32_t>(random() % 512);
       lights.flashlight_on = static_cast<int32_t>(random() % 2);
+      view_settings.fewer_flashes =
+          static_cast<int32_t>(random() % 2);  // the muzzle flash's quarter
 
       // Most of the faces and points of the frame before come again, as they do while
       // the player walks, so that lines kept in one frame are asked again in the next.
@@ -355,6 +372,12 @@ TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
           Point p = face;
           const int32_t stray = random() % 8 == 0 ? static_cast<int32_t>(random() % 200) - 100 : 0;
           p.along = static_cast<int32_t>(random() % 64) + stray;
+          // Neighbouring columns of a near face sample one point again, at times at another
+          // distance.
+          if (n > 0 && random() % 3 == 0) {
+            p = points.back();
+            if (random() % 2 == 0) p.depth = static_cast<int32_t>(random() % 900);
+          }
           points.push_back(p);
         }
       }
@@ -379,6 +402,71 @@ TEST_F(ShadingTest, LightModeTwoPerFaceShadesAsPerColumnAcrossFrames) {
     }
   }
   EXPECT_GT(shaded_by_lights, 1000);  // the lights reach many of the samples
+}
+
+// A light whose line to the whole cell in front of a face is clear lights the face's
+// samples in that cell without asking their lines, but a sample that strays past the end
+// of the face into the next cell is still asked: here the light at (32, 350) sees the front
+// cell (4, 5) of the west face of wall (5, 5) across open cells, while its lines to the
+// samples 10..16 into cell (4, 6) reach row 6 left of x 256 and enter the wall (3, 6).
+TEST_F(ShadingTest, ALightClearToTheFrontCellStillAsksTheLinesOfSamplesPastIt) {
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
+  for (uint32_t& cell : lights.lightmap) cell = 0;
+  set_tile(5, 5, 1);
+  set_tile(3, 6, 1);
+  lights.light_slots[1] =
+      LightSource{32, 350, 600, 200, 200, LIGHT_DYNAMIC, LIGHT_ON | LIGHT_SHADOWS, 0xFFFFFF, 0, 0};
+  player.x = 100;
+  player.y = 100;
+  struct Seen {
+    int32_t y;
+    bool lit;
+  };
+  // The samples lie at x 319, one map unit in front of the face.
+  const Seen cases[] = {{330, true}, {383, true},  {384, true}, {385, true},
+                        {393, true}, {394, false}, {400, false}};
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    for (const Seen& c : cases) {
+      const int32_t raw = (c.y - player.y) * 256;
+      shade_wall(5, 5, 0, 1, 1, raw, 100, 65536, 65536);
+      const Shade outside{shading.shade_r, shading.shade_g, shading.shade_b};
+      EXPECT_EQ(outside.r > 0, c.lit) << c.y;
+      begin_shading_frame();
+      shade_wall(5, 5, 0, 1, 1, 0, 100, 65536, 65536);  // the face's first sample, at y 100
+      shade_wall(5, 5, 0, 1, 1, raw, 100, 65536, 65536);
+      const Shade inside{shading.shade_r, shading.shade_g, shading.shade_b};
+      end_shading_frame();
+      EXPECT_EQ(inside, outside) << "frame " << frame << ", y " << c.y;
+    }
+  }
+}
+
+// Within a frame a wall sample at the point, distance and side of the one before takes its
+// shade; a new frame shades it anew, here after its light went out.
+TEST_F(ShadingTest, TheSampleBeforeIsNotKeptIntoTheNextFrame) {
+  lights.light_mode = LIGHT_MODE_DYNAMIC;
+  lights.flashlight_on = 0;
+  for (uint32_t& cell : lights.lightmap) cell = 0;
+  set_tile(5, 5, 1);
+  lights.light_slots[1] =
+      LightSource{300, 330, 200, 200, 200, LIGHT_DYNAMIC, LIGHT_ON, 0xFFFFFF, 0, 0};
+  player.x = 100;
+  player.y = 100;
+  const int32_t raw = (330 - player.y) * 256;  // the sample at (319, 330), 19 from the light
+  uint32_t red[2][2];
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    begin_shading_frame();
+    for (uint32_t& r : red[frame]) {
+      shade_wall(5, 5, 0, 1, 1, raw, 100, 65536, 65536);
+      r = shading.shade_r;
+    }
+    end_shading_frame();
+    lights.light_slots[1].flags = 0;
+  }
+  EXPECT_EQ(red[0][0], 181u);  // (200 - 19) * 200 / 200
+  EXPECT_EQ(red[0][1], 181u);
+  EXPECT_EQ(red[1][0], 0u);
+  EXPECT_EQ(red[1][1], 0u);
 }
 
 // Each channel by its own multiplier; the top byte of the texel is dropped.

@@ -173,4 +173,93 @@ TEST_F(GlassPassTest, LightModesLeaveGlassUnlit) {
   }
 }
 
+// The pass pixel by pixel, as its rule reads: the column's texel darkened by side and
+// depth, opaque on the frame, and on the pane the even blend with the glint on the
+// streaks, each channel stopping at 255.
+void reference_glass(const uint32_t* slot8, uint32_t* frame) {
+  for (int32_t c = 0; c < FB_WIDTH; ++c) {
+    const int32_t g = column_buffers.glass_depth[c];
+    if (g == 0) continue;
+    const int32_t top = column_buffers.glass_top[c];
+    const int32_t h = column_buffers.glass_height[c];
+    const uint32_t u = static_cast<uint32_t>(column_buffers.glass_u[c]) & 127;
+    const uint32_t vstep = 8388608u / static_cast<uint32_t>(h);
+    uint32_t v = static_cast<uint32_t>(top - 120 + (h >> 1)) * vstep;
+    for (int32_t r = top; r <= column_buffers.glass_bottom[c]; ++r) {
+      const uint32_t tv = (v >> 16) & 127;
+      uint32_t texel = slot8[texel_index(static_cast<int32_t>(u), static_cast<int32_t>(tv))];
+      if (column_buffers.glass_side[c] == 1) texel = halve(texel);
+      if (g >= 700) {
+        texel = 0x111111;
+      } else if (g >= 350) {
+        texel = halve(texel);
+      }
+      uint32_t& out = frame[r * FB_WIDTH + c];
+      if (u >= 6 && u < 122 && tv >= 6 && tv < 122) {
+        uint32_t blend = halve(out) + halve(texel);
+        const uint32_t s = (u + tv) & 63;
+        if (s < 4 || (s >= 24 && s < 28)) {
+          uint32_t sum = 0;
+          for (int32_t shift = 0; shift <= 16; shift += 8) {
+            const uint32_t channel = ((blend >> shift) & 255) + ((0x203040u >> shift) & 255);
+            sum |= (channel > 255 ? 255 : channel) << shift;
+          }
+          blend = sum;
+        }
+        out = blend;
+      } else {
+        out = texel;
+      }
+      v += vstep;
+    }
+  }
+}
+
+// Random panes side by side over a random frame, with a slot 8 of any bits (bright texels
+// that saturate, top bytes set): runs of neighbouring glass columns of every kind of
+// height, depth, side and u, faces taller than the screen, lone columns and gaps, all as
+// the pixel-by-pixel rule draws them.
+TEST_F(GlassPassTest, RandomPanesDrawAsThePixelByPixelRule) {
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  static uint32_t expected[FB_PIXELS];
+  for (int32_t round = 0; round < 40; ++round) {
+    for (uint32_t& t : texture_bank.slots[8]) t = (next() << 8) ^ next();
+    if (round % 4 == 0) build_textures();  // the procedural glass too
+    texture_bank_changed();
+    for (uint32_t& p : frame_buffer) p = next() & (round % 2 == 0 ? 0xFFFFFFu : 0xFFFFFFFFu);
+    column_buffers = ColumnBuffers{};
+    int32_t c = static_cast<int32_t>(next() % 8);
+    while (c < FB_WIDTH) {
+      const int32_t run = 1 + static_cast<int32_t>(next() % 40);
+      int32_t h = 1 + static_cast<int32_t>(next() % (next() % 3 == 0 ? 1200 : 300));
+      const int32_t depth = 1 + static_cast<int32_t>(next() % 900);
+      uint32_t u = next() % 128;
+      for (int32_t k = 0; k < run && c < FB_WIDTH; ++k, ++c) {
+        h += static_cast<int32_t>(next() % 5) - 2;
+        if (h < 1) h = 1;
+        column_buffers.glass_depth[c] =
+            next() % 16 == 0 ? 1 + static_cast<int32_t>(next() % 900) : depth;
+        column_buffers.glass_height[c] = h;
+        column_buffers.glass_top[c] = 120 - (h >> 1) < 0 ? 0 : 120 - (h >> 1);
+        column_buffers.glass_bottom[c] = 120 + (h >> 1) > 239 ? 239 : 120 + (h >> 1);
+        column_buffers.glass_u[c] = static_cast<int32_t>(u);
+        column_buffers.glass_side[c] = static_cast<int32_t>(next() % 7 == 0);
+        u = (u + next() % 4) & 127;
+      }
+      c += static_cast<int32_t>(next() % 6);
+    }
+    std::memcpy(expected, frame_buffer, sizeof expected);
+    reference_glass(texture_bank.slots[8], expected);
+    draw_glass();
+    for (int32_t i = 0; i < FB_PIXELS; ++i) {
+      ASSERT_EQ(frame_buffer[i], expected[i])
+          << "round " << round << " column " << i % FB_WIDTH << " row " << i / FB_WIDTH;
+    }
+  }
+}
+
 }  // namespace

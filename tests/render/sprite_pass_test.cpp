@@ -95,6 +95,8 @@ TEST_F(SpritePassTest, NearPlaneWallsScaleAndTheKey) {
       {"scale 0 counts as 1.0", 288, 160, 0, 0, 60, true},
       {"scale 1.0", 288, 160, 0x10000, 0, 60, true},
       {"a negative scale draws one pixel", 288, 160, -5, 0, 179, true},
+      // 15296 / 9 = 1699 pixels times nearly 32768: wider than 8388608, a texture step of 0.
+      {"a sprite so wide its step is 0 shows texel (0, 0)", 169, 160, 0x7FFFFFFF, 0, 120, true},
   };
   for (const Case& c : cases) {
     world = WorldState{};
@@ -251,6 +253,58 @@ TEST_F(SpritePassTest, LitModesShadeBySpriteCell) {
   lights.light_slots[1] = LightSource{288, 160, 200, 255, 255, LIGHT_DYNAMIC, LIGHT_ON, 0xFF, 0, 0};
   render_view();
   EXPECT_EQ(pixel(160, 120), 0x7F3FFFu);
+}
+
+// A slot of few colours is drawn from its palette, the colours shaded or halved once; one
+// of more colours texel by texel. Both must draw every texel as the rule does, also after
+// the bank was written with another number of colours: slots of 1, 64 and 65 colours and
+// of every texel different, a key in every seventh texel, the sprite near (as it is), at
+// depth 400 (halved) and in light mode 1 (shaded by its cell's 0x806040).
+TEST_F(SpritePassTest, FewAndManyColouredSlotsDrawEveryTexelAsTheRule) {
+  reset_lights();
+  lights.flashlight_on = 0;
+  lights.lightmap[2 * 32 + 4] = 0x806040;
+  lights.lightmap[2 * 32 + 8] = 0x806040;
+  struct Look {
+    const char* what;
+    int32_t mode, entity_x;
+  };
+  const Look looks[] = {{"near", 0, 288}, {"halved", 0, 560}, {"shaded", 1, 288}};
+  for (const int32_t colours : {65, 1, 64, 16384, 2}) {
+    for (int32_t i = 0; i < TEXTURE_TEXELS; ++i) {
+      texture_bank.slots[12][i] =
+          i % 7 == 3 ? KEY : 0x010203u * static_cast<uint32_t>((i * 37) % colours) + 0x405060;
+    }
+    texture_bank_changed();
+    for (const Look& look : looks) {
+      lights.light_mode = look.mode;
+      world.entity_count = 0;
+      add_entity(look.entity_x, 160, 12);
+      render_view();
+      const int32_t depth = look.entity_x - 160;
+      const int32_t w = 15296 / depth;
+      const uint32_t step = 8388608u / static_cast<uint32_t>(w);
+      const int32_t left = 160 - (w >> 1);
+      const int32_t top = 120 + (w >> 1) - w;
+      for (int32_t c = left; c < left + w; ++c) {
+        const uint32_t u = (static_cast<uint32_t>(c - left) * step >> 16) & 127;
+        for (int32_t r = top; r <= 120 + (w >> 1); ++r) {
+          const uint32_t v = (static_cast<uint32_t>(r - top) * step >> 16) & 127;
+          uint32_t texel =
+              texture_bank.slots[12][texel_index(static_cast<int32_t>(u), static_cast<int32_t>(v))];
+          if (texel == KEY) continue;
+          if (look.mode == 1) {
+            texel = ((texel & 255) * 0x40 >> 8) | (((texel >> 8 & 255) * 0x60 >> 8) << 8) |
+                    (((texel >> 16 & 255) * 0x80 >> 8) << 16);
+          } else if (depth >= 350) {
+            texel = halve(texel);
+          }
+          ASSERT_EQ(pixel(c, r), texel)
+              << colours << " colours, " << look.what << ", column " << c << ", row " << r;
+        }
+      }
+    }
+  }
 }
 
 // Glass pane in cell (4, 2), its face 96 away. A sprite behind it, or at exactly its depth,
