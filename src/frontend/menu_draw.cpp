@@ -376,8 +376,8 @@ void draw_options(const MenuLevel& level) {
   panel(16, 22, 288, 196);
   centred(30, t(T_OPTIONS), TITLE);
   static constexpr int32_t TEXTS[OPTION_ENTRIES] = {
-      T_EFFECTS_VOLUME, T_MUSIC_VOLUME, T_MOUSE_SENSITIVITY, T_FEWER_FLASHES, T_MINIMAP_AT_START,
-      T_WINDOW_SCALE,   T_FULLSCREEN,   T_LANGUAGE,          T_SCENE_VOLUME,  T_BACK};
+      T_EFFECTS_VOLUME,   T_MUSIC_VOLUME, T_SCENE_VOLUME, T_MOUSE_SENSITIVITY, T_FEWER_FLASHES,
+      T_MINIMAP_AT_START, T_WINDOW_SCALE, T_FULLSCREEN,   T_LANGUAGE,          T_BACK};
   const MenuLayout l = menu_layout(level);
   char value[32];
   for (int32_t i = 0; i < OPTION_ENTRIES; ++i) {

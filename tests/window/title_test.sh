@@ -84,8 +84,8 @@ grep -qx 'language=1' "$game/config/murov/settings.ini" &&
   fail "the settings before the menus: $(cat "$game/config/murov/settings.ini")"
 start_game "$game" --title
 sleep 0.3
-# Options, the fourth entry: the language is three rows above Back; Right switches it.
-for key in Down Down Down Return Up Up Up Right Escape; do hold "$key"; sleep 0.1; done
+# Options, the fourth entry: the language is the row above Back; Right switches it.
+for key in Down Down Down Return Up Up Right Escape; do hold "$key"; sleep 0.1; done
 # Controls, the fifth: Enter on forward's key, then U. Quit, the last entry, asks nothing
 # at the title.
 for key in Down Return Return u Escape Down Down Down Return; do hold "$key"; sleep 0.1; done
