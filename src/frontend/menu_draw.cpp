@@ -278,22 +278,9 @@ void draw_picture(int32_t x, int32_t y, const uint16_t* picture) {
   }
 }
 
-void draw_save_list(const MenuLevel& level, bool saving) {
-  panel(2, 22, 316, 196);
-  centred(28, t(saving ? T_SAVE_GAME : T_LOAD_GAME), TITLE);
-  if (!front_end.saves_listed) {
-    centred(110, t(T_READING), ENTRY);
-    return;
-  }
-  const MenuLayout l = menu_layout(level);
-  char text[64];
-  for (int32_t row = 0; row < l.count; ++row) {
-    slot_row_text(row, text, sizeof text);
-    const int32_t status = front_end.saves[row].status;
-    const bool usable = saving || status == SLOT_LOADS;
-    entry_row(l, row, text, level.selected == row, usable, false);
-  }
-  const SaveSlotView& s = front_end.saves[level.selected];
+// The chosen slot's picture and what it holds, right of the list; a black picture for a
+// slot that does not load.
+void draw_slot_summary(const SaveSlotView& s) {
   frame_rect(223, 39, SAVE_PICTURE_W + 2, SAVE_PICTURE_H + 2, 0x606060);
   if (s.status != SLOT_LOADS) {
     fill_rect(224, 40, SAVE_PICTURE_W, SAVE_PICTURE_H, 0x000000);
@@ -313,6 +300,24 @@ void draw_save_list(const MenuLevel& level, bool saving) {
   draw_text(222, 156, line, 0xA0A0A0);
   std::snprintf(line, sizeof line, "%02d:%02d", m.date.hour, m.date.minute);
   draw_text(222, 168, line, 0xA0A0A0);
+}
+
+void draw_save_list(const MenuLevel& level, bool saving) {
+  panel(2, 22, 316, 196);
+  centred(28, t(saving ? T_SAVE_GAME : T_LOAD_GAME), TITLE);
+  if (!front_end.saves_listed) {
+    centred(110, t(T_READING), ENTRY);
+    return;
+  }
+  const MenuLayout l = menu_layout(level);
+  char text[64];
+  for (int32_t row = 0; row < l.count; ++row) {
+    slot_row_text(row, text, sizeof text);
+    const int32_t status = front_end.saves[row].status;
+    const bool usable = saving || status == SLOT_LOADS;
+    entry_row(l, row, text, level.selected == row, usable, false);
+  }
+  draw_slot_summary(front_end.saves[level.selected]);
   message_line(204);
   hint(T_HINT_MENU);
 }

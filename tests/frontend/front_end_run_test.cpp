@@ -229,6 +229,10 @@ TEST_F(FrontEnd, TheLoadListNamesADamagedOrForeignSaveAndWillNotLoadIt) {
   EXPECT_TRUE(text_drawn_at(shot.data(), 12, 42, "1  DAMAGED", GREYED));
   EXPECT_TRUE(text_drawn_at(shot.data(), 12, 68, "3  ANOTHER VERSION", GREYED));
   EXPECT_FALSE(text_drawn_at(shot.data(), 12, 55, "2  DAMAGED", GREYED));
+  // Below the list, centred: why the save was not loaded, and the line of the menu's keys.
+  EXPECT_TRUE(text_drawn_at(shot.data(), 160 - 4 * 7, 204, "DAMAGED", 0xFF8040));
+  EXPECT_TRUE(text_drawn_at(shot.data(), 160 - 4 * 37, 228, "UP/DOWN: CHOOSE  ENTER: OK  ESC: BACK",
+                            0x00FF00));
 
   const TitleRun loaded = play(list + press("DOWN") + press("RETURN") + after, "start.dat", "1");
   ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
