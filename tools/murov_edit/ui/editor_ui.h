@@ -25,7 +25,7 @@ constexpr int TOOL_COUNT = 7;
 // What waits behind a "save changes?" question.
 enum class Pending { NONE, NEW, OPEN, QUIT };
 
-enum class Panel { INSPECTOR, LEVEL, SCENE, TEXTURES, PROBLEMS, LOG };
+enum class Panel { SELECTION, LEVEL, SCENE, TEXTURES, PROBLEMS, LOG };
 constexpr int PANEL_COUNT = 6;
 
 struct Message {
@@ -71,7 +71,7 @@ struct Ui {
   uint8_t paint_code = 1;
   uint32_t lightmap_colour = 0x606060;
   bool spawn_selected = false;  // the spawn, beside the session's selection of things
-  Panel panel = Panel::INSPECTOR;
+  Panel panel = Panel::SELECTION;
   int32_t selected_event = -1, selected_text = -1, selected_slot = 0;
 
   // The grid: the screen position of cell (0, 0)'s corner relative to the map area,
@@ -158,7 +158,7 @@ void draw_cells(Ui& ui);  // the grid's cells with SDL, under the controls Dear 
 void draw_view(Ui& ui);
 void draw_panels(Ui& ui);
 void draw_status(Ui& ui);
-void draw_inspector(Ui& ui);
+void draw_selection_panel(Ui& ui);
 void draw_level_panel(Ui& ui);
 void draw_scene_panel(Ui& ui);
 void draw_textures_panel(Ui& ui);

@@ -1,4 +1,4 @@
-// The Inspector's and the panels' fields: each shows a value, refuses what the level
+// The selection's and the other panels' fields: each shows a value, refuses what the level
 // cannot hold with a message, explains itself in a tooltip, and issues its command when
 // the edit is done.
 #pragma once

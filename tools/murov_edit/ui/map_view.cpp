@@ -152,7 +152,7 @@ void select_press(Ui& ui, float mx, float my) {
     now.push_back(picked);
     ui.session.set_selection(now);
   }
-  ui.panel = Panel::INSPECTOR;
+  ui.panel = Panel::SELECTION;
   ui.dragging_things = true;
 }
 

@@ -63,7 +63,7 @@ void select_finding(Ui& ui, const Finding& f) {
       case RecordKind::LIGHT:
         ui.session.set_selection({ThingRef{f.thing, f.index}});
         ui.spawn_selected = false;
-        ui.panel = Panel::INSPECTOR;
+        ui.panel = Panel::SELECTION;
         break;
       case RecordKind::EVENT:
         ui.selected_event = f.index;

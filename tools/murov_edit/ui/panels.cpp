@@ -23,8 +23,8 @@ void draw_panels(Ui& ui) {
   ImGui::Separator();
   ImGui::BeginChild("panel");
   switch (ui.panel) {
-    case Panel::INSPECTOR:
-      draw_inspector(ui);
+    case Panel::SELECTION:
+      draw_selection_panel(ui);
       break;
     case Panel::LEVEL:
       draw_level_panel(ui);

@@ -1,4 +1,4 @@
-// The Inspector: every field of the selected entity, portal, light or the spawn, the fields
+// The selection's panel: every field of the selected entity, portal, light or the spawn, the fields
 // that several selected things share, and the buttons that add things in front of the 3D
 // camera. Each field says in its tooltip what it means and what 0 means.
 #include <cstdio>
@@ -45,7 +45,7 @@ void slot_combo(Ui& ui, uint32_t value, const std::string& command_head) {
       "(11 barrel, 13 enemy, 14 medkit, 15 ammunition)");
 }
 
-void inspect_entity(Ui& ui, const LevelData& l, int32_t i) {
+void entity_fields(Ui& ui, const LevelData& l, int32_t i) {
   const EntityRecord& e = l.entities[static_cast<size_t>(i)];
   const std::string head = "set entity " + std::to_string(i) + " ";
   const EntityBehaviour b = decode_behaviour(e.behaviour);
@@ -100,7 +100,7 @@ void inspect_entity(Ui& ui, const LevelData& l, int32_t i) {
             sight.c_str());
 }
 
-void inspect_portal(Ui& ui, const LevelData& l, int32_t i) {
+void portal_fields(Ui& ui, const LevelData& l, int32_t i) {
   const PortalRecord& p = l.portals[static_cast<size_t>(i)];
   const std::string head = "set portal " + std::to_string(i) + " ";
   ImGui::Text("portal %d at cell (%d, %d)", i, p.cell_x, p.cell_y);
@@ -133,7 +133,7 @@ void inspect_portal(Ui& ui, const LevelData& l, int32_t i) {
   tip("the level change fades to black and back; 0 changes at once");
 }
 
-void inspect_light(Ui& ui, const LevelData& l, int32_t i) {
+void light_fields(Ui& ui, const LevelData& l, int32_t i) {
   const LightSource& s = l.lights[static_cast<size_t>(i)];
   const std::string head = "set light " + std::to_string(i) + " ";
   ImGui::Text("light %d", i);
@@ -161,7 +161,7 @@ void inspect_light(Ui& ui, const LevelData& l, int32_t i) {
 }
 
 // The fields that several selected things share, set on all of them at once.
-void inspect_many(Ui& ui, const LevelData& l, const std::vector<ThingRef>& s) {
+void shared_fields(Ui& ui, const LevelData& l, const std::vector<ThingRef>& s) {
   size_t counts[3] = {};
   for (const ThingRef& t : s) counts[static_cast<int>(t.kind)] += 1;
   ImGui::Text("%zu selected: %zu entities, %zu portals, %zu lights", s.size(), counts[0], counts[1],
@@ -257,16 +257,16 @@ void add_buttons(Ui& ui) {
 
 }  // namespace
 
-void draw_inspector(Ui& ui) {
+void draw_selection_panel(Ui& ui) {
   const LevelData& l = ui.session.level().level;
   const std::vector<ThingRef>& s = ui.session.selection();
   if (s.size() == 1) {
     const ThingRef t = s.front();
-    if (t.kind == RecordKind::ENTITY) inspect_entity(ui, l, t.index);
-    if (t.kind == RecordKind::PORTAL) inspect_portal(ui, l, t.index);
-    if (t.kind == RecordKind::LIGHT) inspect_light(ui, l, t.index);
+    if (t.kind == RecordKind::ENTITY) entity_fields(ui, l, t.index);
+    if (t.kind == RecordKind::PORTAL) portal_fields(ui, l, t.index);
+    if (t.kind == RecordKind::LIGHT) light_fields(ui, l, t.index);
   } else if (s.size() > 1) {
-    inspect_many(ui, l, s);
+    shared_fields(ui, l, s);
   } else if (ui.spawn_selected) {
     ImGui::Text("spawn at cell (%d, %d)", l.spawn_x, l.spawn_y);
     const std::string at = std::to_string(l.spawn_x) + " " + std::to_string(l.spawn_y);
