@@ -11,7 +11,7 @@
 
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "platform/vorbis_decoder.h"
+#include "support/decoded_track.h"
 #include "support/engine_reset.h"
 #include "support/temp_dir.h"
 #include "support/wave_file.h"
@@ -41,19 +41,6 @@ std::vector<int16_t> render(uint32_t frames) {
     mixer_render(out.data() + 2 * at, n);
   }
   return out;
-}
-
-// Every sample frame of a track, as the decoder gives them, once through.
-std::vector<int16_t> decode_track(const std::string& bytes) {
-  std::vector<int16_t> all;
-  EXPECT_EQ(vorbis_open_bytes(0, reinterpret_cast<const uint8_t*>(bytes.data()),
-                              static_cast<uint32_t>(bytes.size())),
-            VORBIS_OPENED);
-  int16_t block[2048];
-  for (uint32_t n; (n = vorbis_read(0, block, 1024)) > 0;)
-    all.insert(all.end(), block, block + 2 * n);
-  vorbis_close(0);
-  return all;
 }
 
 class Mixer : public ::testing::Test {

@@ -10,25 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/vorbis_decoder.h"
 #include "sound/sound_run.h"
+#include "support/decoded_track.h"
 
 namespace {
 
 constexpr uint8_t SOUND = 6, END = 0, PORTAL_TILE = 10;
 constexpr uint32_t FRAME = 768;
-
-std::vector<int16_t> decode(const std::string& bytes) {
-  std::vector<int16_t> all;
-  EXPECT_EQ(vorbis_open_bytes(0, reinterpret_cast<const uint8_t*>(bytes.data()),
-                              static_cast<uint32_t>(bytes.size())),
-            VORBIS_OPENED);
-  int16_t block[2048];
-  for (uint32_t n; (n = vorbis_read(0, block, 1024)) > 0;)
-    all.insert(all.end(), block, block + 2 * n);
-  vorbis_close(0);
-  return all;
-}
 
 class MixedOutput : public ::testing::Test {
  protected:
@@ -97,7 +85,7 @@ TEST_F(MixedOutput, TheSceneChannelReplacesLoopsAndStopsInTheMix) {
 }
 
 TEST_F(MixedOutput, ALevelsMusicLoopsWithoutAGapAndHoldsWhilePaused) {
-  const std::vector<int16_t> track = decode(track_);
+  const std::vector<int16_t> track = decode_track(track_);
   ASSERT_GT(track.size(), 0u);
   write_file("assets/sound.music", "# a test level's music\nmusic=a.ogg\n");
   LevelBuilder level;
@@ -119,7 +107,7 @@ TEST_F(MixedOutput, ALevelsMusicLoopsWithoutAGapAndHoldsWhilePaused) {
 }
 
 TEST_F(MixedOutput, APortalCrossfadesIntoTheNextLevelsMusic) {
-  const std::vector<int16_t> track = decode(track_);
+  const std::vector<int16_t> track = decode_track(track_);
   write_file("assets/sound.music", "music=a.ogg\n");
   write_file("assets/next.music", "music=c.ogg\n");
   LevelBuilder next;
@@ -142,7 +130,7 @@ TEST_F(MixedOutput, APortalCrossfadesIntoTheNextLevelsMusic) {
 }
 
 TEST_F(MixedOutput, ALoadPlaysTheLoadedLevelsMusicFromItsStart) {
-  const std::vector<int16_t> track = decode(track_);
+  const std::vector<int16_t> track = decode_track(track_);
   write_file("assets/sound.music", "music=a.ogg\n");
   write_file("assets/next.music", "music=c.ogg\n");
   // A quicksave in the first level (the end of frame 1), and the same track again goes on.
