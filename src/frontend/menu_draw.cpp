@@ -202,7 +202,8 @@ void draw_difficulty(const MenuLevel& level) {
 }
 
 void draw_confirm(const MenuLevel& level) {
-  panel(40, 84, 240, 80);
+  // Wide enough for the warning's 30 letters in either language inside the frames.
+  panel(24, 84, 272, 80);
   centred(94, t(front_end.confirm_action == CONFIRM_QUIT ? T_CONFIRM_QUIT : T_CONFIRM_TITLE),
           TITLE);
   centred(108, t(T_CONFIRM_LOSS), 0xA0A0A0);

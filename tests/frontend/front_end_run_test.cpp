@@ -7,6 +7,7 @@
 // ones written here; the shipped start level's intro has a test of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -321,9 +322,28 @@ TEST_F(FrontEnd, QuitAsksOnlyWhileThereIsProgressToLose) {
   // In a game that has moved, the game menu's Quit asks; No goes back, Yes quits.
   const std::string played = "10: -\n" + NEW_GAME + NORMAL + "10: S\n";
   const std::string quit = press("ESC") + press("UP") + press("RETURN");
-  const TitleRun asked = play(played + quit + "5: -\n");
-  EXPECT_EQ(asked.screen(), SCREEN_CONFIRM);
-  EXPECT_EQ(asked.fe("selected"), 1) << "No is chosen at first";
+  for (const char* language : {"0", "1"}) {
+    const TitleRun asked = play(played + quit + "5: -\nF12\n", "start.dat", language);
+    EXPECT_EQ(asked.screen(), SCREEN_CONFIRM);
+    EXPECT_EQ(asked.fe("selected"), 1) << "No is chosen at first";
+    // The warning under the question lies inside the panel's white inner frame on every
+    // row of its letters, in both languages.
+    const std::vector<uint32_t> shot = screenshot_pixels();
+    ASSERT_EQ(shot.size(), static_cast<size_t>(FB_PIXELS));
+    for (int32_t y = 108; y < 116; ++y) {
+      const uint32_t* row = shot.data() + y * FB_WIDTH;
+      int32_t first_text = FB_WIDTH, last_text = -1, left_frame = FB_WIDTH, right_frame = -1;
+      for (int32_t x = 0; x < FB_WIDTH; ++x) {
+        if ((row[x] & 0xFFFFFF) == 0xA0A0A0) first_text = std::min(first_text, x);
+        if ((row[x] & 0xFFFFFF) == 0xA0A0A0) last_text = std::max(last_text, x);
+        if ((row[x] & 0xFFFFFF) == 0xFFFFFF) left_frame = std::min(left_frame, x);
+        if ((row[x] & 0xFFFFFF) == 0xFFFFFF) right_frame = std::max(right_frame, x);
+      }
+      if (last_text < 0) continue;
+      EXPECT_LT(left_frame, first_text) << "language " << language << ", row " << y;
+      EXPECT_GT(right_frame, last_text) << "language " << language << ", row " << y;
+    }
+  }
   const TitleRun no = play(played + quit + press("RETURN") + "5: -\n");
   EXPECT_EQ(no.screen(), SCREEN_GAME_MENU);
   const TitleRun yes = play(played + quit + press("UP") + press("RETURN") + "100: -\n");
