@@ -53,5 +53,7 @@ uint32_t help_line(int32_t i, char* out, uint32_t size);
 
 // The Controls table's columns: the action's name, its two keys, its controller button.
 constexpr int32_t CONTROLS_NAME_X = 8;
-constexpr int32_t CONTROLS_COLUMN_X[BIND_SLOTS] = {124, 184, 244};
-constexpr int32_t CONTROLS_COLUMN_W = 56;
+// The action's name (at most 15 letters) then three cells of 7 letters, a cell's frame 2
+// pixels out from its text.
+constexpr int32_t CONTROLS_COLUMN_X[BIND_SLOTS] = {136, 194, 252};
+constexpr int32_t CONTROLS_COLUMN_W = 58;

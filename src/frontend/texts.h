@@ -83,8 +83,8 @@ enum Language : int32_t {
   X(T_OFF, "ВЫКЛ", "OFF") \
   X(T_FIT, "ПО ЭКРАНУ", "FIT") \
   X(T_LANGUAGE_NAME, "РУССКИЙ", "ENGLISH") \
-  X(T_KEY_1, "КЛАВИША", "KEY") \
-  X(T_KEY_2, "ЕЩЁ", "ALSO") \
+  X(T_KEY_1, "ПЕРВАЯ", "KEY") \
+  X(T_KEY_2, "ВТОРАЯ", "ALSO") \
   X(T_PAD, "ГЕЙМПАД", "PAD") \
   X(T_RESET_BINDINGS, "ВСЁ КАК БЫЛО", "RESET ALL") \
   X(T_PRESS_KEY_FOR, "НАЖМИТЕ КЛАВИШУ:", "PRESS A KEY FOR:") \

@@ -9,6 +9,7 @@
 #include "frontend/bindings.h"
 #include "frontend/front_end.h"
 #include "frontend/level_texts.h"
+#include "frontend/menu_layout.h"
 #include "frontend/texts.h"
 #include "math/cp1251.h"
 #include "support/engine_reset.h"
@@ -55,6 +56,25 @@ TEST(FrontEndTexts, TheEnginesWordsInEachLanguage) {
   for (int32_t id = 0; id < TEXT_COUNT; ++id) {
     EXPECT_NE(text_in(LANGUAGE_RUSSIAN, id)[0], 0) << id;
     EXPECT_NE(text_in(LANGUAGE_ENGLISH, id)[0], 0) << id;
+  }
+}
+
+// In Controls every action's name, in either language, ends a letter short of the first
+// column of keys, and each column's heading a letter short of the next column.
+TEST(FrontEndTexts, EveryActionsNameFitsBeforeItsKeys) {
+  const int32_t heads[BIND_SLOTS] = {T_KEY_1, T_KEY_2, T_PAD};
+  for (int32_t c = 0; c + 1 < BIND_SLOTS; ++c) {
+    for (int32_t language : {LANGUAGE_RUSSIAN, LANGUAGE_ENGLISH}) {
+      const int32_t end =
+          CONTROLS_COLUMN_X[c] + 8 * static_cast<int32_t>(std::strlen(text_in(language, heads[c])));
+      EXPECT_LE(end + 8, CONTROLS_COLUMN_X[c + 1]) << utf8(text_in(language, heads[c]));
+    }
+  }
+  for (int32_t id = T_ACTION_FORWARD; id <= T_ACTION_MENU; ++id) {
+    for (int32_t language : {LANGUAGE_RUSSIAN, LANGUAGE_ENGLISH}) {
+      const int32_t end = CONTROLS_NAME_X + 8 * static_cast<int32_t>(std::strlen(text_in(language, id)));
+      EXPECT_LE(end + 8, CONTROLS_COLUMN_X[0]) << utf8(text_in(language, id));
+    }
   }
 }
 
